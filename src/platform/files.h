@@ -1,0 +1,74 @@
+// The host's file services as the programs need them: names expanded to full
+// paths and split, directory searches with DOS wildcards, case-blind opening
+// of the upper-case names the programs store, whole-file reads, appends and
+// atomic replacement.
+//
+// The programs keep DOS habits: they upper-case names for their comparisons,
+// displays and stored records. On a case-sensitive file system a name is
+// opened as it stands first and, when that finds nothing, resolved component
+// by component without regard to case (ResolveName).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace pelko::platform {
+
+// A full path split: directory with its trailing '/', base name, and the
+// extension with its dot ("" when there is none).
+struct PathParts {
+  std::string directory;
+  std::string name;
+  std::string extension;
+};
+
+// The name as an absolute path: the current directory put in front of a
+// relative name, "." and ".." steps resolved lexically, repeated '/' folded.
+// A name ending in '/' keeps it. Case is kept.
+std::string ExpandPath(std::string_view name);
+PathParts SplitPath(std::string_view full_path);
+
+// A regular file found by a directory search.
+struct FoundFile {
+  std::string name;    // the name as the directory holds it, without directory
+  uint64_t size = 0;   // bytes
+  int64_t stamp = 0;   // modification time, nanoseconds since the epoch
+};
+
+// Ordinary files of the directory (regular files, not directories or other
+// kinds, not hidden dot-files; a symbolic link counts as what it points at)
+// whose names match pattern, where '*' and '?' are wildcards and letters
+// match in either case. In the order the directory yields them, at most
+// limit of them. A directory that cannot be read yields none.
+std::vector<FoundFile> FindFiles(std::string_view directory, std::string_view pattern,
+                                 std::size_t limit = SIZE_MAX);
+
+// Does the pattern match the name under the rules of FindFiles?
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// The name to open for name: name itself when it exists, else the path found
+// by matching each component case-insensitively, else name unchanged.
+std::string ResolveName(std::string_view name);
+
+// Reads the whole file (after ResolveName). kMissing when it does not exist,
+// kDamaged when it exists but cannot be read or is not a regular file.
+LoadStatus ReadFile(std::string_view name, std::string& contents);
+// Reads at most max_bytes from the start of the file.
+LoadStatus ReadFilePrefix(std::string_view name, std::size_t max_bytes, std::string& contents);
+
+// Does an ordinary file (or anything else) exist under this name?
+bool Exists(std::string_view name);
+
+// Replaces the file's contents with bytes so that the old file stays whole
+// until the new one is complete: a temporary file in the same directory,
+// flushed, renamed over the old one; the old file's permissions are kept and a
+// symbolic link is written through to its target. Fails cleanly, leaving the
+// old file as it was.
+Status WriteFileAtomically(std::string_view name, std::string_view bytes);
+
+}  // namespace pelko::platform

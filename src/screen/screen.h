@@ -1,0 +1,63 @@
+// The text-screen library: cells and strings with a colour attribute, runs of
+// one cell, single-line boxes with dividers and a drop shadow, scrolling,
+// cursor control, saving and restoring screen areas, and the key read.
+//
+// Cells reach the display by one of two paths, chosen by DirectVideo: off,
+// each cell goes through the display's per-cell services (the cursor is left
+// on the last cell written); on, cells are stored straight into page 0's cell
+// array. No operation checks its arguments against the screen; the display
+// drops whatever would fall outside a page.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "screen/display.h"
+#include "screen/short_string.h"
+
+namespace pelko::screen {
+
+inline constexpr uint8_t kShadowAttribute = 0x08;
+
+class Screen {
+ public:
+  explicit Screen(Display& display) : display_(display) {}
+
+  // The library's two switches, set from the command line before the first drawing.
+  bool DirectVideo = false;
+  bool MarkCursor = false;
+
+  Display& display() { return display_; }
+
+  void PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row, uint8_t character);
+  void PutString(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
+                 std::string_view text);
+  // cell is attribute * 256 + character.
+  void FillRow(uint8_t page, uint16_t cell, uint8_t from, uint8_t to, uint8_t row);
+  void FillColumn(uint8_t page, uint16_t cell, uint8_t column, uint8_t from, uint8_t to);
+  void DrawBox(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+               uint8_t attribute);
+  void DrawDivider(uint8_t page, uint8_t attribute, uint8_t left, uint8_t right, uint8_t row);
+  void DrawShadow(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
+  void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
+                uint8_t bottom);
+  void ScrollDown(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
+                  uint8_t bottom);
+  void ShowPage(uint8_t page);
+  void GetCursor(uint8_t page, uint8_t& column, uint8_t& row);
+  uint16_t GetCursorShape(uint8_t page);
+  void SetCursor(uint8_t page, uint8_t column, uint8_t row);
+  void SetCursorShape(uint16_t shape);
+  void SaveRect(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                ScreenImage& image);
+  void RestoreRect(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                   const ScreenImage& image);
+  void SaveScreen(uint8_t page, ScreenImage& image);
+  void RestoreScreen(uint8_t page, const ScreenImage& image);
+  uint16_t ReadKeyCode();
+
+ private:
+  Display& display_;
+};
+
+}  // namespace pelko::screen

@@ -1,0 +1,118 @@
+#include "screen/video_model.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pelko::screen {
+
+namespace {
+std::size_t CellOffset(int column, int row) { return 2 * static_cast<std::size_t>(row * kColumns + column); }
+}  // namespace
+
+VideoModel::VideoModel() {
+  for (auto& page : pages_) {
+    for (int i = 0; i < kPageCells; ++i) {
+      page[2 * i] = ' ';
+      page[2 * i + 1] = 0x07;
+    }
+  }
+}
+
+void VideoModel::WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute,
+                               uint16_t count) {
+  ScreenImage& cells = pages_[page % kPages];
+  const Cursor& cursor = cursors_[page % kPages];
+  int index = cursor.row * kColumns + cursor.column;
+  for (int n = 0; n < count && index < kPageCells; ++n, ++index) {
+    cells[2 * index] = character;
+    cells[2 * index + 1] = attribute;
+  }
+}
+
+Cell VideoModel::ReadCharAttr(uint8_t page) {
+  const Cursor& cursor = cursors_[page % kPages];
+  if (cursor.row >= kRows || cursor.column >= kColumns) return Cell{};
+  return CellAt(page, cursor.column, cursor.row);
+}
+
+void VideoModel::MoveCursor(uint8_t page, uint8_t column, uint8_t row) {
+  cursors_[page % kPages] = Cursor{column, row};
+}
+
+void VideoModel::ReadCursor(uint8_t page, uint8_t& column, uint8_t& row) {
+  column = cursors_[page % kPages].column;
+  row = cursors_[page % kPages].row;
+}
+
+void VideoModel::ScrollUp(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top,
+                          uint8_t right, uint8_t bottom) {
+  ScrollRect(true, lines, attribute, left, top, right, bottom);
+}
+
+void VideoModel::ScrollDown(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top,
+                            uint8_t right, uint8_t bottom) {
+  ScrollRect(false, lines, attribute, left, top, right, bottom);
+}
+
+void VideoModel::ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t left,
+                            uint8_t top, uint8_t right, uint8_t bottom) {
+  // Clip to the page so that no call can reach outside it.
+  int l = std::min<int>(left, kColumns - 1), r = std::min<int>(right, kColumns - 1);
+  int t = std::min<int>(top, kRows - 1), b = std::min<int>(bottom, kRows - 1);
+  if (l > r || t > b) return;
+  ScreenImage& cells = pages_[shown_page_];
+  int height = b - t + 1;
+  int n = (lines == 0 || lines >= height) ? height : lines;
+  auto move_row = [&](int from, int to) {
+    std::copy_n(cells.begin() + CellOffset(l, from), 2 * (r - l + 1),
+                cells.begin() + CellOffset(l, to));
+  };
+  auto blank_row = [&](int row) {
+    for (int c = l; c <= r; ++c) {
+      cells[CellOffset(c, row)] = ' ';
+      cells[CellOffset(c, row) + 1] = attribute;
+    }
+  };
+  if (up) {
+    for (int row = t; row + n <= b; ++row) move_row(row + n, row);
+    for (int row = b - n + 1; row <= b; ++row) blank_row(row);
+  } else {
+    for (int row = b; row - n >= t; --row) move_row(row - n, row);
+    for (int row = t; row < t + n; ++row) blank_row(row);
+  }
+}
+
+void VideoModel::ShowPage(uint8_t page) { shown_page_ = page % kPages; }
+
+Cell VideoModel::CellAt(uint8_t page, int column, int row) const {
+  const ScreenImage& cells = pages_[page % kPages];
+  std::size_t off = CellOffset(column, row);
+  return Cell{cells[off], cells[off + 1]};
+}
+
+std::string VideoModel::RowText(uint8_t page, int row) const {
+  std::string out;
+  for (int c = 0; c < kColumns; ++c) AppendUtf8(out, Cp437ToUnicode(CellAt(page, c, row).character));
+  return out;
+}
+
+std::string VideoModel::RowAttributes(uint8_t page, int row) const {
+  std::string out;
+  char buf[3];
+  for (int c = 0; c < kColumns; ++c) {
+    std::snprintf(buf, sizeof buf, "%02X", CellAt(page, c, row).attribute);
+    out += buf;
+  }
+  return out;
+}
+
+std::string VideoModel::PageText(uint8_t page) const {
+  std::string out;
+  for (int r = 0; r < kRows; ++r) {
+    if (r) out += '\n';
+    out += RowText(page, r);
+  }
+  return out;
+}
+
+}  // namespace pelko::screen

@@ -1,0 +1,68 @@
+// The pages of the display in memory: 8 pages of 80 x 25 cells, the shown
+// page, a cursor per page and one cursor shape. Every backend keeps its
+// display here; this is the truth that both cell paths of the library act on.
+// Writes past the last cell of a page are dropped.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "screen/display.h"
+
+namespace pelko::screen {
+
+class VideoModel : public Display {
+ public:
+  VideoModel();
+
+  void WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute,
+                     uint16_t count) override;
+  Cell ReadCharAttr(uint8_t page) override;
+  void MoveCursor(uint8_t page, uint8_t column, uint8_t row) override;
+  void ReadCursor(uint8_t page, uint8_t& column, uint8_t& row) override;
+  uint16_t ReadCursorShape() override { return cursor_shape_; }
+  void SetCursorShape(uint16_t shape) override { cursor_shape_ = shape; }
+  void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
+                uint8_t bottom) override;
+  void ScrollDown(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
+                  uint8_t bottom) override;
+  void ShowPage(uint8_t page) override;
+  uint8_t ShownPage() override { return shown_page_; }
+  std::span<uint8_t, kImageBytes> DirectCells() override { return pages_[0]; }
+
+  // Inspection, for backends and tests.
+  Cell CellAt(uint8_t page, int column, int row) const;
+  const ScreenImage& Page(uint8_t page) const { return pages_[page % kPages]; }
+  // Row of a page as text, CP437 shown as UTF-8 (see Cp437ToUnicode).
+  std::string RowText(uint8_t page, int row) const;
+  // Attributes of a row, two hex digits per cell ("1F1F70...").
+  std::string RowAttributes(uint8_t page, int row) const;
+  // Whole page: 25 lines of RowText joined by newlines.
+  std::string PageText(uint8_t page) const;
+
+ private:
+  void ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top,
+                  uint8_t right, uint8_t bottom);
+
+  std::array<ScreenImage, kPages> pages_;
+  struct Cursor {
+    uint8_t column = 0;
+    uint8_t row = 0;
+  };
+  std::array<Cursor, kPages> cursors_{};
+  uint16_t cursor_shape_ = NormalCursor;
+  uint8_t shown_page_ = 0;
+};
+
+// The Unicode code point of a CP437 character, the control range 0x00-0x1F and
+// 0x7F as their PC glyphs (0x18 up arrow, 0x19 down arrow, 0x1F down triangle).
+char32_t Cp437ToUnicode(uint8_t c);
+// The CP437 code of a Unicode code point, or -1 when CP437 has none. Codes
+// below 0x20 and 0x7F map only from their glyphs, never from control points.
+int UnicodeToCp437(char32_t u);
+// UTF-8 of a code point.
+void AppendUtf8(std::string& out, char32_t u);
+
+}  // namespace pelko::screen
