@@ -1,0 +1,44 @@
+// The display on a real terminal, through ncursesw. The pages live in memory
+// (VideoModel); the shown page is rendered when the program waits for a key,
+// so the terminal receives only what changed since the last wait.
+//
+// The terminal is opened at the first key wait, not before: messages written
+// before the screen is taken over need no terminal, and a run that never
+// waits for a key never touches one.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "screen/video_model.h"
+
+namespace pelko::platform {
+
+struct TerminalOptions {
+  std::string program_name;  // for the one-line messages on standard error
+  // The terminal device to use; empty means standard input and output when
+  // they are a terminal, else the controlling terminal (/dev/tty).
+  std::string device;
+  // TERM to use; empty means the environment's.
+  std::string term;
+};
+
+class TerminalDisplay : public screen::VideoModel {
+ public:
+  explicit TerminalDisplay(TerminalOptions options);
+  ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  uint16_t WaitKey() override;
+
+  // Gives the terminal back (the user's screen, cursor and modes) if it was
+  // taken. Safe to call more than once; the destructor calls it too.
+  void Close();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pelko::platform
