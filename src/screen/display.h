@@ -50,8 +50,8 @@ class Display {
   virtual void SetCursorShape(uint16_t shape) = 0;
   // Scroll a rectangle of the shown page by lines rows; blanks in the
   // attribute come in. 0 lines, or at least the rectangle's height, blanks it.
-  virtual void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top,
-                        uint8_t right, uint8_t bottom) = 0;
+  virtual void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
+                        uint8_t bottom) = 0;
   virtual void ScrollDown(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top,
                           uint8_t right, uint8_t bottom) = 0;
   virtual void ShowPage(uint8_t page) = 0;

@@ -10,8 +10,12 @@ namespace pelko::screen {
 constexpr uint16_t KeyCode(uint8_t scan, uint8_t character) {
   return static_cast<uint16_t>(scan << 8 | character);
 }
-constexpr uint8_t ScanOf(uint16_t key) { return static_cast<uint8_t>(key >> 8); }
-constexpr uint8_t CharOf(uint16_t key) { return static_cast<uint8_t>(key & 0xFF); }
+constexpr uint8_t ScanOf(uint16_t key) {
+  return static_cast<uint8_t>(key >> 8);
+}
+constexpr uint8_t CharOf(uint16_t key) {
+  return static_cast<uint8_t>(key & 0xFF);
+}
 
 namespace scan {
 inline constexpr uint8_t kEsc = 0x01;
@@ -19,7 +23,7 @@ inline constexpr uint8_t kBackspace = 0x0E;
 inline constexpr uint8_t kTab = 0x0F;
 inline constexpr uint8_t kEnter = 0x1C;
 inline constexpr uint8_t kAltR = 0x13;
-inline constexpr uint8_t kF1 = 0x3B;  // F1 to F10: 0x3B to 0x44
+inline constexpr uint8_t kF1 = 0x3B;       // F1 to F10: 0x3B to 0x44
 inline constexpr uint8_t kShiftF1 = 0x54;  // Shift-F1 to Shift-F10: 0x54 to 0x5D
 inline constexpr uint8_t kCtrlF1 = 0x5E;   // Ctrl-F1 to Ctrl-F10: 0x5E to 0x67
 inline constexpr uint8_t kAltF1 = 0x68;    // Alt-F1 to Alt-F10: 0x68 to 0x71
@@ -57,12 +61,18 @@ inline constexpr uint16_t kDel = KeyCode(scan::kDel, 0);
 inline constexpr uint16_t kCtrlLeft = KeyCode(scan::kCtrlLeft, 0);
 inline constexpr uint16_t kCtrlRight = KeyCode(scan::kCtrlRight, 0);
 // n from 1 to 10.
-constexpr uint16_t F(int n) { return KeyCode(static_cast<uint8_t>(scan::kF1 + n - 1), 0); }
+constexpr uint16_t F(int n) {
+  return KeyCode(static_cast<uint8_t>(scan::kF1 + n - 1), 0);
+}
 constexpr uint16_t ShiftF(int n) {
   return KeyCode(static_cast<uint8_t>(scan::kShiftF1 + n - 1), 0);
 }
-constexpr uint16_t CtrlF(int n) { return KeyCode(static_cast<uint8_t>(scan::kCtrlF1 + n - 1), 0); }
-constexpr uint16_t AltF(int n) { return KeyCode(static_cast<uint8_t>(scan::kAltF1 + n - 1), 0); }
+constexpr uint16_t CtrlF(int n) {
+  return KeyCode(static_cast<uint8_t>(scan::kCtrlF1 + n - 1), 0);
+}
+constexpr uint16_t AltF(int n) {
+  return KeyCode(static_cast<uint8_t>(scan::kAltF1 + n - 1), 0);
+}
 }  // namespace key
 
 // The US-layout scan code of a printable ASCII character (0 when it has none),

@@ -26,8 +26,8 @@ void PromptBox(Screen& screen, PromptState& state, ShortString<255>& text, uint8
                std::string_view prompt);
 
 // The editor alone, over the field (L, T) to (R, B); column R is never written.
-void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, uint8_t L, uint8_t T,
-              uint8_t R, uint8_t B, uint8_t attribute);
+void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, uint8_t L, uint8_t T, uint8_t R,
+              uint8_t B, uint8_t attribute);
 
 // With MarkCursor on, inverts the colours of the cell under the page's cursor
 // (attribute exclusive-or 0x7F) through the per-cell services; else nothing.

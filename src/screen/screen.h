@@ -5,8 +5,10 @@
 // Cells reach the display by one of two paths, chosen by DirectVideo: off,
 // each cell goes through the display's per-cell services (the cursor is left
 // on the last cell written); on, cells are stored straight into page 0's cell
-// array. No operation checks its arguments against the screen; the display
-// drops whatever would fall outside a page.
+// array (always page 0's: the direct path is only used with page 0). No
+// operation checks its arguments against the screen, but nothing is ever
+// written outside a page: cells past a page's last one are dropped. Positions
+// count by cell index, so a column past 79 runs on into the next row.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +59,12 @@ class Screen {
   uint16_t ReadKeyCode();
 
  private:
+  // One cell at a cell index of the page by the path in force; an index past
+  // the page's last cell is dropped.
+  void WriteCellAt(uint8_t page, int index, uint8_t character, uint8_t attribute);
+  // FillRow over columns that may lie past 255 (dividers of boxes at the edge).
+  void FillRowSpan(uint8_t page, uint16_t cell, int from, int to, int row);
+
   Display& display_;
 };
 

@@ -8,7 +8,9 @@
 
 namespace pelko {
 
-constexpr uint8_t UpcaseChar(uint8_t c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+constexpr uint8_t UpcaseChar(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
+}
 
 template <std::size_t N>
 void UpcaseString(ShortString<N>& text) {

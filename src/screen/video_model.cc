@@ -6,7 +6,9 @@
 namespace pelko::screen {
 
 namespace {
-std::size_t CellOffset(int column, int row) { return 2 * static_cast<std::size_t>(row * kColumns + column); }
+std::size_t CellOffset(int column, int row) {
+  return 2 * static_cast<std::size_t>(row * kColumns + column);
+}
 }  // namespace
 
 VideoModel::VideoModel() {
@@ -18,8 +20,7 @@ VideoModel::VideoModel() {
   }
 }
 
-void VideoModel::WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute,
-                               uint16_t count) {
+void VideoModel::WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute, uint16_t count) {
   ScreenImage& cells = pages_[page % kPages];
   const Cursor& cursor = cursors_[page % kPages];
   int index = cursor.row * kColumns + cursor.column;
@@ -30,9 +31,13 @@ void VideoModel::WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribut
 }
 
 Cell VideoModel::ReadCharAttr(uint8_t page) {
+  // By cell index, like WriteCharAttr, so that a read and a write at the same
+  // cursor always meet the same cell; past the page's last cell reads a blank.
   const Cursor& cursor = cursors_[page % kPages];
-  if (cursor.row >= kRows || cursor.column >= kColumns) return Cell{};
-  return CellAt(page, cursor.column, cursor.row);
+  int index = cursor.row * kColumns + cursor.column;
+  if (index >= kPageCells) return Cell{};
+  const ScreenImage& cells = pages_[page % kPages];
+  return Cell{cells[2 * index], cells[2 * index + 1]};
 }
 
 void VideoModel::MoveCursor(uint8_t page, uint8_t column, uint8_t row) {
@@ -54,8 +59,8 @@ void VideoModel::ScrollDown(uint8_t lines, uint8_t attribute, uint8_t left, uint
   ScrollRect(false, lines, attribute, left, top, right, bottom);
 }
 
-void VideoModel::ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t left,
-                            uint8_t top, uint8_t right, uint8_t bottom) {
+void VideoModel::ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top,
+                            uint8_t right, uint8_t bottom) {
   // Clip to the page so that no call can reach outside it.
   int l = std::min<int>(left, kColumns - 1), r = std::min<int>(right, kColumns - 1);
   int t = std::min<int>(top, kRows - 1), b = std::min<int>(bottom, kRows - 1);
@@ -82,9 +87,12 @@ void VideoModel::ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t l
   }
 }
 
-void VideoModel::ShowPage(uint8_t page) { shown_page_ = page % kPages; }
+void VideoModel::ShowPage(uint8_t page) {
+  shown_page_ = page % kPages;
+}
 
 Cell VideoModel::CellAt(uint8_t page, int column, int row) const {
+  if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return Cell{};
   const ScreenImage& cells = pages_[page % kPages];
   std::size_t off = CellOffset(column, row);
   return Cell{cells[off], cells[off + 1]};
@@ -92,7 +100,8 @@ Cell VideoModel::CellAt(uint8_t page, int column, int row) const {
 
 std::string VideoModel::RowText(uint8_t page, int row) const {
   std::string out;
-  for (int c = 0; c < kColumns; ++c) AppendUtf8(out, Cp437ToUnicode(CellAt(page, c, row).character));
+  for (int c = 0; c < kColumns; ++c)
+    AppendUtf8(out, Cp437ToUnicode(CellAt(page, c, row).character));
   return out;
 }
 

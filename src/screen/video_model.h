@@ -17,8 +17,7 @@ class VideoModel : public Display {
  public:
   VideoModel();
 
-  void WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute,
-                     uint16_t count) override;
+  void WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute, uint16_t count) override;
   Cell ReadCharAttr(uint8_t page) override;
   void MoveCursor(uint8_t page, uint8_t column, uint8_t row) override;
   void ReadCursor(uint8_t page, uint8_t& column, uint8_t& row) override;
@@ -33,6 +32,7 @@ class VideoModel : public Display {
   std::span<uint8_t, kImageBytes> DirectCells() override { return pages_[0]; }
 
   // Inspection, for backends and tests.
+  // A position outside the page reads as a blank in 0x07.
   Cell CellAt(uint8_t page, int column, int row) const;
   const ScreenImage& Page(uint8_t page) const { return pages_[page % kPages]; }
   // Row of a page as text, CP437 shown as UTF-8 (see Cp437ToUnicode).

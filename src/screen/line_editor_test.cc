@@ -1,0 +1,278 @@
+#include "screen/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/headless_display.h"
+#include "screen/keys.h"
+#include "support/screen_assert.h"
+
+namespace pelko::screen {
+namespace {
+
+using pelko::testing::ExpectAttributes;
+using pelko::testing::ExpectCells;
+using pelko::testing::ExpectRowText;
+
+// Calls a test's observer each time the editor waits for a key, with the
+// screen as the user sees it then.
+class WatchedDisplay : public HeadlessDisplay {
+ public:
+  uint16_t WaitKey() override {
+    if (on_wait) on_wait(*this);
+    return HeadlessDisplay::WaitKey();
+  }
+  std::function<void(WatchedDisplay&)> on_wait;
+};
+
+// Where the cursor stands, and how its cell looks, at one key wait.
+struct Seen {
+  int column, row;
+  Cell cell;
+  uint16_t shape;
+};
+
+std::string PathName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "DirectVideo" : "PerCell";
+}
+
+// The main program's prompt fields: box at columns 1-78 from row 8, so the
+// field is columns 2-76 (W = 75) from row 9.
+constexpr uint8_t kL = 2, kT = 9, kR = 77;
+constexpr uint8_t kAttr = 0x1F;
+
+class LineEditorTest : public ::testing::TestWithParam<bool> {
+ protected:
+  LineEditorTest() {
+    screen.DirectVideo = GetParam();
+    display.on_wait = [this](WatchedDisplay& d) {
+      uint8_t column = 0, row = 0;
+      d.ReadCursor(0, column, row);
+      seen.push_back({column, row, d.CellAt(0, column, row), d.ReadCursorShape()});
+    };
+  }
+
+  // Edits text in a field of rows kT to bottom with the keys given; returns the result.
+  std::string Edit(std::string text, std::initializer_list<uint16_t> keys, uint8_t bottom = kT) {
+    display.PushKeys(keys);
+    ShortString<255> s(text);
+    EditLine(screen, s, 0, kL, kT, kR, bottom, kAttr);
+    EXPECT_EQ(display.KeysLeft(), 0u) << "the editor ended before its last key";
+    return s.str();
+  }
+  const Seen& Last() const { return seen.back(); }
+
+  WatchedDisplay display;
+  Screen screen{display};
+  std::vector<Seen> seen;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, LineEditorTest, ::testing::Bool(), PathName);
+
+uint16_t Char(char c) {
+  return CharKey(static_cast<uint8_t>(c));
+}
+
+TEST_P(LineEditorTest, EmptyTextAndEnter) {
+  EXPECT_EQ(Edit("", {key::kEnter}), "");
+  EXPECT_EQ(display.ReadCursorShape(), HiddenCursor);
+}
+
+TEST_P(LineEditorTest, EscGivesTheTextBack) {
+  EXPECT_EQ(Edit("abc", {Char('x'), key::kEsc}), "abc");
+}
+
+TEST_P(LineEditorTest, TypingOverwritesThenEndAppends) {
+  EXPECT_EQ(Edit("abc", {Char('x'), key::kEnter}), "xbc");
+  EXPECT_EQ(Last().column, kL + 1) << "the cursor stands on b";
+  seen.clear();
+  EXPECT_EQ(Edit("xbc", {key::kEnd, Char('d'), key::kEnter}), "xbcd");
+  ExpectRowText(display, 0, kT, "  xbcd ");
+}
+
+TEST_P(LineEditorTest, TextIsDrawnAndTheCursorStartsOnTheFirstCharacter) {
+  Edit("abc", {key::kEnter});
+  ExpectCells(display, 0, kL, kT, "abc");
+  ExpectAttributes(display, 0, kL, kL + 2, kT, kAttr);
+  EXPECT_EQ(Last().column, kL);
+  EXPECT_EQ(Last().row, kT);
+  EXPECT_EQ(Last().shape, NormalCursor);
+}
+
+TEST_P(LineEditorTest, BackspaceOnlyAtTheEnd) {
+  EXPECT_EQ(Edit("abc", {key::kRight, key::kBackspace, key::kEnter}), "abc");
+  EXPECT_EQ(Last().column, kL + 1);
+  EXPECT_EQ(Edit("abc", {key::kEnd, key::kBackspace, key::kEnter}), "ab");
+  ExpectCells(display, 0, kL, kT, "ab ");
+  ExpectAttributes(display, 0, kL + 2, kL + 2, kT, kAttr);
+  EXPECT_EQ(Last().column, kL + 2);
+}
+
+TEST_P(LineEditorTest, MovementStopsAtBothEnds) {
+  struct Case {
+    const char* name;
+    std::initializer_list<uint16_t> keys;
+    int column;
+  };
+  for (const Case& c :
+       {Case{"Left at 0", {key::kLeft, key::kEnter}, kL},
+        Case{"Right at len", {key::kEnd, key::kRight, key::kEnter}, kL + 3},
+        Case{"Right Right Home", {key::kRight, key::kRight, key::kHome, key::kEnter}, kL},
+        Case{"F1 Up Del", {key::F(1), key::kUp, key::kDel, key::kEnter}, kL}}) {
+    seen.clear();
+    EXPECT_EQ(Edit("abc", c.keys), "abc") << c.name;
+    EXPECT_EQ(Last().column, c.column) << c.name;
+  }
+}
+
+TEST_P(LineEditorTest, ControlCharactersAreTyped) {
+  EXPECT_EQ(Edit("abc", {key::kTab, KeyCode(0, 130), key::kEnter}),
+            "\t\x82"
+            "c");
+}
+
+TEST_P(LineEditorTest, OneRowFieldStopsWhenFull) {
+  display.PushText(std::string(75, 'a'));
+  display.PushText("zz");
+  EXPECT_EQ(Edit("", {key::kEnter}).size(), 75u);
+  // The 75th character moved the cursor past the field, to column 2 of row 10.
+  EXPECT_EQ(seen[75].column, 2);
+  EXPECT_EQ(seen[75].row, 10);
+  EXPECT_EQ(Last().row, 10);
+  ExpectCells(display, 0, 77, 9, " ");  // column R is never written
+  ExpectRowText(display, 0, 10, std::string(80, ' '));
+
+  seen.clear();
+  display.PushText(std::string(75, 'a'));
+  EXPECT_EQ(Edit("", {key::kLeft, key::kEnter}), std::string(75, 'a'));
+  EXPECT_EQ(Last().column, 76);
+  EXPECT_EQ(Last().row, 9);
+}
+
+TEST_P(LineEditorTest, ThreeRowFieldWrapsAndBackspacesAcrossRows) {
+  display.PushText(std::string(75, 'a') + "b");
+  EXPECT_EQ(Edit("", {key::kEnter}, 11), std::string(75, 'a') + "b");
+  ExpectCells(display, 0, 2, 10, "b");
+
+  seen.clear();
+  EXPECT_EQ(Edit(std::string(75, 'a'), {key::kEnd, key::kBackspace, key::kEnter}, 11),
+            std::string(74, 'a'));
+  EXPECT_EQ(seen[1].column, 2);  // after End: pos = len = 75
+  EXPECT_EQ(seen[1].row, 10);
+  EXPECT_EQ(Last().column, 76);
+  EXPECT_EQ(Last().row, 9);
+  ExpectCells(display, 0, 75, 9, "a ");
+}
+
+TEST_P(LineEditorTest, FullTextTakesNoMoreTypingButBackspace) {
+  const std::string full(255, 'q');
+  EXPECT_EQ(Edit(full, {key::kEnd, Char('x'), key::kEnter}, 12), full);
+  EXPECT_EQ(Edit(full, {key::kEnd, key::kBackspace, key::kEnter}, 12), std::string(254, 'q'));
+}
+
+TEST_P(LineEditorTest, BackspaceWorksBehindAFullField) {
+  display.PushText(std::string(75, 'a'));
+  EXPECT_EQ(Edit("", {key::kBackspace, key::kEnter}), std::string(74, 'a'));
+  EXPECT_EQ(Last().column, 76);
+}
+
+TEST_P(LineEditorTest, TextLongerThanTheFieldIsDrawnInFullAndKept) {
+  const std::string text = std::string(75, 'a') + std::string(25, 'b');
+  EXPECT_EQ(Edit(text, {key::kEnter}), text);
+  ExpectRowText(display, 0, 10, "  " + std::string(25, 'b') + " ");
+  EXPECT_EQ(Edit(text, {Char('x'), key::kEnter}), "x" + text.substr(1));
+}
+
+TEST_P(LineEditorTest, LongTextInANarrowFieldStaysOnThePage) {
+  // One column wide from row 20: most of the text would fall below row 24.
+  HeadlessDisplay before;
+  ShortString<255> text(std::string(255, 'n'));
+  display.PushKeys({key::kEnd, Char('x'), key::kEnter});
+  EditLine(screen, text, 0, 10, 20, 11, 24, kAttr);
+  EXPECT_EQ(text.str(), std::string(255, 'n'));
+  for (int row = 0; row < 20; ++row) EXPECT_EQ(display.RowText(0, row), before.RowText(0, row));
+  for (int row = 20; row < 25; ++row) ExpectCells(display, 0, 9, row, " n ");
+}
+
+TEST_P(LineEditorTest, MarkCursorInvertsTheCursorCellAtEveryWait) {
+  screen.MarkCursor = true;
+  EXPECT_EQ(Edit("abc", {key::F(5), key::kRight, Char('x'), key::kEnd, key::kEnter}), "axc");
+  ASSERT_EQ(seen.size(), 5u);
+  const std::vector<Seen> want = {
+      {kL, kT, {'a', 0x60}, NormalCursor},      // first wait
+      {kL, kT, {'a', 0x60}, NormalCursor},      // after a key without effect
+      {kL + 1, kT, {'b', 0x60}, NormalCursor},  // after Right
+      {kL + 2, kT, {'c', 0x60}, NormalCursor},  // after typing x over b
+      {kL + 3, kT, {' ', 0x78}, NormalCursor},  // after End: the blank behind the text
+  };
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(seen[i].column, want[i].column) << "wait " << i;
+    EXPECT_EQ(seen[i].cell, want[i].cell) << "wait " << i;
+  }
+  // Only the cell the editor ended on still shows the mark.
+  ExpectAttributes(display, 0, kL, kL + 2, kT, kAttr);
+  ExpectAttributes(display, 0, kL + 3, kL + 3, kT, 0x78);
+}
+
+TEST_P(LineEditorTest, WithoutMarkCursorTheColoursStay) {
+  Edit("abc", {key::kRight, key::kEnter});
+  for (const Seen& s : seen) EXPECT_EQ(s.cell.attribute, kAttr);
+}
+
+TEST_P(LineEditorTest, ToggleCursorMarkTwiceRestoresTheCell) {
+  screen.MarkCursor = true;
+  screen.PutCell(0, 0x9F, 5, 5, 'k');
+  screen.SetCursor(0, 5, 5);
+  ToggleCursorMark(screen, 0);
+  EXPECT_EQ(display.CellAt(0, 5, 5), (Cell{'k', 0xE0}));  // bit 7 stays
+  ToggleCursorMark(screen, 0);
+  EXPECT_EQ(display.CellAt(0, 5, 5), (Cell{'k', 0x9F}));
+  screen.MarkCursor = false;
+  ToggleCursorMark(screen, 0);
+  EXPECT_EQ(display.CellAt(0, 5, 5), (Cell{'k', 0x9F}));
+}
+
+TEST_P(LineEditorTest, PromptBoxDrawsItsWindowAndRestoresTheScreen) {
+  for (int row = 0; row < kRows; ++row) {
+    screen.PutString(0, static_cast<uint8_t>(0x40 | row), 0, static_cast<uint8_t>(row),
+                     std::string(80, static_cast<char>('A' + row)));
+  }
+  const HeadlessDisplay before = display;
+  bool checked = false;
+  display.on_wait = [&](WatchedDisplay& d) {
+    if (checked) return;
+    checked = true;
+    ExpectRowText(d, 0, 8, "I┌ Tag: ───");
+    ExpectCells(d, 0, 78, 8, "┐I");
+    ExpectRowText(d, 0, 9, "J│old");
+    ExpectCells(d, 0, 77, 9, " │J");
+    ExpectRowText(d, 0, 10, "K└──");
+    ExpectAttributes(d, 0, 1, 78, 10, 0x4E);
+    ExpectRowText(d, 0, 11, "LL");  // the shadow keeps the characters
+    ExpectAttributes(d, 0, 2, 79, 11, kShadowAttribute);
+    ExpectAttributes(d, 0, 79, 79, 9, kShadowAttribute);
+    ExpectAttributes(d, 0, 79, 79, 8, 0x48);  // the row above the shadow keeps its colour
+  };
+  ShortString<255> text("old");
+  display.PushKeys({key::kEnd, Char('!'), key::kEnter});
+  PromptState state;
+  PromptBox(screen, state, text, 0, 1, 8, 78, 10, 0x4E, "Tag:");
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(text.str(), "old!");
+  EXPECT_EQ(display.Page(0), before.Page(0));
+  EXPECT_EQ(display.ReadCursorShape(), HiddenCursor);
+}
+
+TEST_P(LineEditorTest, PromptBoxEscKeepsTheText) {
+  ShortString<255> text("keep");
+  display.PushKeys({Char('x'), Char('y'), key::kEsc});
+  PromptState state;
+  PromptBox(screen, state, text, 0, 1, 8, 78, 12, 0x1F, "Edit");
+  EXPECT_EQ(text.str(), "keep");
+}
+
+}  // namespace
+}  // namespace pelko::screen

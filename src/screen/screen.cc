@@ -1,0 +1,203 @@
+#include "screen/screen.h"
+
+#include <algorithm>
+
+namespace pelko::screen {
+
+namespace {
+
+constexpr uint8_t kHorizontal = 196;
+constexpr uint8_t kVertical = 179;
+constexpr uint8_t kTopLeft = 218;
+constexpr uint8_t kTopRight = 191;
+constexpr uint8_t kBottomLeft = 192;
+constexpr uint8_t kBottomRight = 217;
+constexpr uint8_t kLeftTee = 195;
+constexpr uint8_t kRightTee = 180;
+
+constexpr uint8_t CharacterOf(uint16_t cell) {
+  return static_cast<uint8_t>(cell & 0xFF);
+}
+constexpr uint8_t AttributeOf(uint16_t cell) {
+  return static_cast<uint8_t>(cell >> 8);
+}
+constexpr uint16_t CellValue(uint8_t attribute, uint8_t character) {
+  return static_cast<uint16_t>(attribute << 8 | character);
+}
+constexpr int IndexOf(int column, int row) {
+  return row * kColumns + column;
+}
+constexpr uint8_t ColumnOf(int index) {
+  return static_cast<uint8_t>(index % kColumns);
+}
+constexpr uint8_t RowOf(int index) {
+  return static_cast<uint8_t>(index / kColumns);
+}
+
+}  // namespace
+
+void Screen::WriteCellAt(uint8_t page, int index, uint8_t character, uint8_t attribute) {
+  if (index < 0 || index >= kPageCells) return;
+  if (DirectVideo) {
+    std::span<uint8_t, kImageBytes> cells = display_.DirectCells();
+    cells[2 * index] = character;
+    cells[2 * index + 1] = attribute;
+  } else {
+    display_.MoveCursor(page, ColumnOf(index), RowOf(index));
+    display_.WriteCharAttr(page, character, attribute, 1);
+  }
+}
+
+void Screen::PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
+                     uint8_t character) {
+  WriteCellAt(page, IndexOf(column, row), character, attribute);
+}
+
+void Screen::PutString(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
+                       std::string_view text) {
+  // By cell index in both paths, so a long text runs on into the next row
+  // instead of wrapping the 8-bit column back onto its own row.
+  int index = IndexOf(column, row);
+  for (char c : text) WriteCellAt(page, index++, static_cast<uint8_t>(c), attribute);
+}
+
+void Screen::FillRowSpan(uint8_t page, uint16_t cell, int from, int to, int row) {
+  if (to < from) return;
+  int first = IndexOf(from, row);
+  if (first >= kPageCells) return;
+  if (DirectVideo) {
+    int last = std::min(IndexOf(to, row), kPageCells - 1);
+    for (int index = first; index <= last; ++index) {
+      WriteCellAt(page, index, CharacterOf(cell), AttributeOf(cell));
+    }
+  } else {
+    // One repeated write; the display drops what runs past the page.
+    display_.MoveCursor(page, ColumnOf(first), RowOf(first));
+    display_.WriteCharAttr(page, CharacterOf(cell), AttributeOf(cell),
+                           static_cast<uint16_t>(to - from + 1));
+  }
+}
+
+void Screen::FillRow(uint8_t page, uint16_t cell, uint8_t from, uint8_t to, uint8_t row) {
+  FillRowSpan(page, cell, from, to, row);
+}
+
+void Screen::FillColumn(uint8_t page, uint16_t cell, uint8_t column, uint8_t from, uint8_t to) {
+  for (int row = from; row <= to; ++row) {
+    WriteCellAt(page, IndexOf(column, row), CharacterOf(cell), AttributeOf(cell));
+  }
+}
+
+void Screen::DrawBox(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                     uint8_t attribute) {
+  // Clears the shown page's rectangle, as the scroll service does; the
+  // callers always draw on the shown page.
+  display_.ScrollUp(0, attribute, left, top, right, bottom);
+  FillRow(page, CellValue(attribute, kHorizontal), left, right, top);
+  FillRow(page, CellValue(attribute, kHorizontal), left, right, bottom);
+  FillColumn(page, CellValue(attribute, kVertical), left, top, bottom);
+  FillColumn(page, CellValue(attribute, kVertical), right, top, bottom);
+  PutCell(page, attribute, left, top, kTopLeft);
+  PutCell(page, attribute, right, top, kTopRight);
+  PutCell(page, attribute, left, bottom, kBottomLeft);
+  PutCell(page, attribute, right, bottom, kBottomRight);
+}
+
+void Screen::DrawDivider(uint8_t page, uint8_t attribute, uint8_t left, uint8_t right,
+                         uint8_t row) {
+  FillRowSpan(page, CellValue(attribute, kHorizontal), left + 1, right - 1, row);
+  PutCell(page, attribute, left, row, kLeftTee);
+  PutCell(page, attribute, right, row, kRightTee);
+}
+
+void Screen::DrawShadow(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
+  // Always per cell: the character under the shadow is read back and kept.
+  auto grey = [&](int column, int row) {
+    if (column > 255 || row > 255) return;  // past any page
+    display_.MoveCursor(page, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
+    Cell cell = display_.ReadCharAttr(page);
+    display_.WriteCharAttr(page, cell.character, kShadowAttribute, 1);
+  };
+  for (int column = left + 1; column <= right; ++column) grey(column, bottom + 1);
+  for (int row = bottom + 1; row >= top + 1; --row) grey(right + 1, row);
+}
+
+void Screen::ScrollUp(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
+                      uint8_t bottom) {
+  display_.ScrollUp(lines, attribute, left, top, right, bottom);
+}
+
+void Screen::ScrollDown(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
+                        uint8_t bottom) {
+  display_.ScrollDown(lines, attribute, left, top, right, bottom);
+}
+
+void Screen::ShowPage(uint8_t page) {
+  display_.ShowPage(page);
+}
+
+void Screen::GetCursor(uint8_t page, uint8_t& column, uint8_t& row) {
+  display_.ReadCursor(page, column, row);
+}
+
+uint16_t Screen::GetCursorShape(uint8_t /*page*/) {
+  return display_.ReadCursorShape();
+}
+
+void Screen::SetCursor(uint8_t page, uint8_t column, uint8_t row) {
+  display_.MoveCursor(page, column, row);
+}
+
+void Screen::SetCursorShape(uint16_t shape) {
+  display_.SetCursorShape(shape);
+}
+
+void Screen::SaveRect(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                      ScreenImage& image) {
+  if (DirectVideo) {
+    std::span<uint8_t, kImageBytes> cells = display_.DirectCells();
+    std::copy(cells.begin(), cells.end(), image.begin());
+    return;
+  }
+  for (int column = right; column >= left; --column) {
+    for (int row = bottom; row >= top; --row) {
+      int index = IndexOf(column, row);
+      if (index >= kPageCells) continue;  // no such cell, and no such place in the image
+      display_.MoveCursor(page, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
+      Cell cell = display_.ReadCharAttr(page);
+      image[2 * index] = cell.character;
+      image[2 * index + 1] = cell.attribute;
+    }
+  }
+}
+
+void Screen::RestoreRect(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                         const ScreenImage& image) {
+  if (DirectVideo) {
+    std::span<uint8_t, kImageBytes> cells = display_.DirectCells();
+    std::copy(image.begin(), image.end(), cells.begin());
+    return;
+  }
+  for (int column = right; column >= left; --column) {
+    for (int row = bottom; row >= top; --row) {
+      int index = IndexOf(column, row);
+      if (index >= kPageCells) continue;
+      display_.MoveCursor(page, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
+      display_.WriteCharAttr(page, image[2 * index], image[2 * index + 1], 1);
+    }
+  }
+}
+
+void Screen::SaveScreen(uint8_t page, ScreenImage& image) {
+  SaveRect(page, 0, 0, kColumns - 1, kRows - 1, image);
+}
+
+void Screen::RestoreScreen(uint8_t page, const ScreenImage& image) {
+  RestoreRect(page, 0, 0, kColumns - 1, kRows - 1, image);
+}
+
+uint16_t Screen::ReadKeyCode() {
+  return display_.WaitKey();
+}
+
+}  // namespace pelko::screen

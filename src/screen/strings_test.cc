@@ -1,0 +1,47 @@
+#include "screen/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelko {
+namespace {
+
+TEST(StringsTest, UpcaseChangesOnlyTheLettersAToZ) {
+  ShortString<255> text("azA0\x82\x84{`");
+  UpcaseString(text);
+  EXPECT_EQ(text.view(), "AZA0\x82\x84{`");
+}
+
+TEST(StringsTest, UpcaseLeavesCodesAbove127Alone) {
+  for (int c = 128; c < 256; ++c) {
+    EXPECT_EQ(UpcaseChar(static_cast<uint8_t>(c)), c) << "code " << c;
+  }
+}
+
+TEST(StringsTest, UpcasedCopyLeavesTheArgument) {
+  const ShortString<255> text("Mixed case");
+  EXPECT_EQ(UpcasedCopy(text).view(), "MIXED CASE");
+  EXPECT_EQ(text.view(), "Mixed case");
+  EXPECT_TRUE(UpcasedCopy(ShortString<255>()).empty());
+}
+
+TEST(StringsTest, Spaces) {
+  EXPECT_TRUE(Spaces(0).empty());
+  EXPECT_EQ(Spaces(3).view(), "   ");
+  EXPECT_EQ(Spaces(255).str(), std::string(255, ' '));
+}
+
+TEST(StringsTest, TwoDigits) {
+  struct Case {
+    uint8_t n;
+    const char* digits;
+  };
+  for (const Case& c : {Case{0, "00"}, Case{7, "07"}, Case{9, "09"}, Case{10, "10"}, Case{60, "60"},
+                        Case{80, "80"}, Case{99, "99"}}) {
+    EXPECT_EQ(TwoDigits(c.n).view(), c.digits) << "n = " << int{c.n};
+  }
+}
+
+}  // namespace
+}  // namespace pelko
