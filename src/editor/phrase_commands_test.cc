@@ -1,0 +1,287 @@
+#include "editor/phrase_commands.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editor/command_test_support.h"
+#include "screen/keys.h"
+#include "sig/phrase_list.h"
+
+namespace pelko::editor {
+namespace {
+
+namespace key = screen::key;
+
+constexpr uint8_t kPrompt = 0x3F;
+constexpr uint8_t kMessage = 0x4E;
+
+class PhraseCommandsTest : public ::testing::Test {
+ protected:
+  void SetPhrases(std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts) ASSERT_TRUE(sig::AppendPhrase(phrases, text));
+  }
+  std::string Phrase(uint16_t n) { return sig::ReadPhrase(phrases, n).str(); }
+
+  void Add() { AddPhrase(screen, 0, prompt, popup, kPrompt, kMessage, phrases); }
+  void Edit(uint16_t current) {
+    EditPhrase(screen, 0, prompt, popup, kPrompt, kMessage, phrases, current);
+  }
+  void Search(uint16_t start) {
+    SearchPhrases(screen, 0, prompt, popup, kPrompt, kMessage, phrases, search_text, start,
+                  current);
+  }
+  // Row 9 of the message box, snapshot shot, as the box shows it.
+  std::string MessageRow(std::size_t shot) { return display.ShotRow(shot, 9); }
+
+  testing::SnapshotDisplay display;
+  screen::Screen screen{display};
+  screen::PromptState prompt;
+  screen::ScreenImage popup{};
+  sig::TagPhraseList phrases;
+  ShortString<255> search_text;
+  uint16_t current = 0;
+};
+
+TEST_F(PhraseCommandsTest, AddCancelledAddsNothing) {
+  SetPhrases({"one"});
+  for (uint16_t last : {key::kEsc, key::kEnter}) {
+    display.PushText(last == key::kEsc ? "typed" : "");
+    display.PushKey(last);
+    Add();
+    EXPECT_EQ(phrases.PhraseCount(), 1);
+    EXPECT_FALSE(phrases.PhrasesModified);
+  }
+  EXPECT_EQ(display.KeysLeft(), 0u);
+}
+
+TEST_F(PhraseCommandsTest, AddShowsItsPromptAndAppendsTheText) {
+  SetPhrases({"one"});
+  screen::ScreenImage before = display.Page(0);
+  display.PushText("Two words ");
+  display.PushKey(key::kEnter);
+  Add();
+  ASSERT_EQ(phrases.PhraseCount(), 2);
+  EXPECT_EQ(Phrase(2), "Two words ");
+  EXPECT_TRUE(phrases.PhrasesModified);
+  EXPECT_EQ(display.Page(0), before);
+
+  // The window at the first key wait: box columns 1-78, rows 8-12.
+  std::string top = display.ShotRow(0, 8);
+  EXPECT_EQ(top.substr(2, 17), " Add Tag-Phrase: ") << top;
+  EXPECT_EQ(display.ShotAttribute(0, 1, 8), kPrompt);
+  EXPECT_EQ(display.ShotAttribute(0, 78, 12), kPrompt);
+  EXPECT_EQ(display.ShotAttribute(0, 0, 8), before[2 * (8 * 80) + 1]);
+}
+
+TEST_F(PhraseCommandsTest, AddStoresWhatTheFileWouldReadBack) {
+  struct Case {
+    std::string typed;
+    bool stored;
+    std::string phrase;
+  };
+  const Case cases[] = {
+      {"  lead", true, "lead"},  {"\tTabbed", true, "Tabbed"},
+      {"a;b", true, "a;b"},      {"end blanks  ", true, "end blanks  "},
+      {"   ", false, ""},        {";comment", false, ""},
+      {"  ;comment", false, ""},
+  };
+  for (const Case& c : cases) {
+    sig::TagPhraseList fresh;
+    phrases = std::move(fresh);
+    display.shots.clear();
+    display.PushText(c.typed);
+    display.PushKey(key::kEnter);
+    bool comment = !c.stored && c.typed.find(';') != std::string::npos;
+    if (comment) display.PushKey(key::kEsc);
+    Add();
+    SCOPED_TRACE("typed: \"" + c.typed + "\"");
+    EXPECT_EQ(display.KeysLeft(), 0u);
+    EXPECT_EQ(phrases.PhraseCount(), c.stored ? 1 : 0);
+    EXPECT_EQ(phrases.PhrasesModified, c.stored);
+    if (c.stored) {
+      EXPECT_EQ(Phrase(1), c.phrase);
+    }
+    if (comment) {
+      std::string row = MessageRow(display.shots.size() - 1);
+      EXPECT_NE(row.find("Tag-Phrase can not begin with ;: Press <ESC>"), std::string::npos) << row;
+    }
+  }
+}
+
+TEST_F(PhraseCommandsTest, AddToAFullListSaysSoWithoutAPrompt) {
+  for (int i = 0; i < sig::MaxPhrases; ++i) {
+    ASSERT_TRUE(sig::AppendPhrase(phrases, "p" + std::to_string(i)));
+  }
+  display.PushKey(key::kEsc);
+  Add();
+  EXPECT_EQ(phrases.PhraseCount(), sig::MaxPhrases);
+  EXPECT_FALSE(phrases.PhrasesModified);
+  ASSERT_EQ(display.shots.size(), 1u);
+  EXPECT_NE(MessageRow(0).find("Tag-Phrase list is full: Press <ESC>"), std::string::npos)
+      << MessageRow(0);
+}
+
+TEST_F(PhraseCommandsTest, EditWorksOnTheCurrentPhrase) {
+  SetPhrases({"first", "second", "third"});
+  display.PushKeys({key::kEnd});
+  display.PushText("!");
+  display.PushKey(key::kEnter);
+  Edit(2);
+  EXPECT_EQ(Phrase(1), "first");
+  EXPECT_EQ(Phrase(2), "second!");
+  EXPECT_EQ(Phrase(3), "third");
+  EXPECT_TRUE(phrases.PhrasesModified);
+  std::string top = display.ShotRow(0, 8);
+  EXPECT_EQ(top.substr(2, 18), " Edit Tag-Phrase: ") << top;
+  EXPECT_EQ(display.ShotRow(0, 9).substr(2, 6), "second");
+}
+
+TEST_F(PhraseCommandsTest, EditChangesOnlyWhenTheTextDiffers) {
+  struct Case {
+    std::string name;
+    std::vector<uint16_t> keys;
+    std::string phrase;
+    bool modified;
+  };
+  std::vector<uint16_t> upper;
+  for (char c : std::string("HELLO")) upper.push_back(screen::CharKey(static_cast<uint8_t>(c)));
+  upper.push_back(key::kEnter);
+  std::vector<uint16_t> emptied{key::kEnd};
+  for (int i = 0; i < 5; ++i) emptied.push_back(key::kBackspace);
+  emptied.push_back(key::kEnter);
+  const Case cases[] = {
+      {"Esc", {screen::CharKey('x'), key::kEsc}, "hello", false},
+      {"Enter unchanged", {key::kEnter}, "hello", false},
+      {"upper case", upper, "HELLO", true},
+      {"emptied", emptied, "hello", false},
+      {"leading blank", {screen::CharKey(' '), key::kEnter}, "ello", true},
+      {"semicolon", {screen::CharKey(';'), key::kEnter, key::kEsc}, "hello", false},
+  };
+  for (const Case& c : cases) {
+    sig::TagPhraseList fresh;
+    phrases = std::move(fresh);
+    SetPhrases({"hello"});
+    for (uint16_t k : c.keys) display.PushKey(k);
+    Edit(1);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(display.KeysLeft(), 0u);
+    EXPECT_EQ(Phrase(1), c.phrase);
+    EXPECT_EQ(phrases.PhrasesModified, c.modified);
+  }
+}
+
+TEST_F(PhraseCommandsTest, EditOfNoPhraseDoesNothing) {
+  Edit(1);
+  SetPhrases({"one"});
+  Edit(0);
+  Edit(2);
+  EXPECT_EQ(display.KeyWaits(), 0);
+}
+
+class SearchPhrasesTest : public PhraseCommandsTest {
+ protected:
+  void SetUp() override {
+    SetPhrases({"Alpha one", "beta TWO", "Gamma Two", "caf\x82", "zeta"});
+    current = 5;
+  }
+  void TypeSearch(std::string_view text) {
+    display.PushText(text);
+    display.PushKey(key::kEnter);
+  }
+  // Was "Text not found" shown in the last snapshot, at columns 26 to 52?
+  void ExpectNotFound() {
+    ASSERT_FALSE(display.shots.empty());
+    std::string row = MessageRow(display.shots.size() - 1);
+    EXPECT_EQ(row.substr(26, 27), "Text not found: Press <ESC>") << row;
+    EXPECT_EQ(display.ShotAttribute(display.shots.size() - 1, 26, 9), kMessage);
+  }
+};
+
+TEST_F(SearchPhrasesTest, FindsCaseBlindFromTheStartOn) {
+  TypeSearch("two");
+  Search(1);
+  EXPECT_EQ(current, 2);
+  EXPECT_EQ(search_text.str(), "TWO");
+  TypeSearch("two");
+  Search(3);
+  EXPECT_EQ(current, 3);
+  // The start itself is examined first.
+  TypeSearch("two");
+  Search(2);
+  EXPECT_EQ(current, 2);
+  EXPECT_EQ(Phrase(2), "beta TWO");
+  std::string top = display.ShotRow(0, 8);
+  EXPECT_EQ(top.substr(2, 30), " Search Tag-Phrases for Text: ") << top;
+  EXPECT_EQ(display.ShotAttribute(0, 78, 10), kPrompt);
+}
+
+TEST_F(SearchPhrasesTest, UpperCasesOnlyAToZ) {
+  // 0x90 is the upper-case form of 0x82 in the PC character set.
+  display.PushKey(screen::CharKey(0x90));
+  display.PushKey(key::kEnter);
+  display.PushKey(key::kEsc);
+  Search(1);
+  ExpectNotFound();
+  EXPECT_EQ(current, 5);
+  TypeSearch("CAF\x82");
+  Search(1);
+  EXPECT_EQ(current, 4);
+}
+
+TEST_F(SearchPhrasesTest, NoWrapAround) {
+  TypeSearch("alpha");
+  display.PushKey(key::kEsc);
+  Search(2);
+  ExpectNotFound();
+  EXPECT_EQ(current, 5);
+}
+
+TEST_F(SearchPhrasesTest, EscSearchesAgainWithThePreviousText) {
+  TypeSearch("gamma");
+  Search(1);
+  ASSERT_EQ(current, 3);
+  current = 1;
+  display.shots.clear();
+  display.PushKey(key::kEsc);
+  Search(1);
+  EXPECT_EQ(current, 3);
+  // The prompt showed the previous text, upper-cased.
+  EXPECT_EQ(display.ShotRow(0, 9).substr(2, 6), "GAMMA ");
+}
+
+TEST_F(SearchPhrasesTest, EmptyPromptChangesNothing) {
+  display.PushKey(key::kEsc);
+  Search(1);
+  EXPECT_EQ(current, 5);
+  EXPECT_EQ(search_text.str(), "");
+  EXPECT_EQ(display.KeyWaits(), 1);
+}
+
+TEST_F(SearchPhrasesTest, ExaminesOnlyPhrasesThatExist) {
+  for (uint16_t start : {uint16_t{6}, uint16_t{8192}, uint16_t{65535}}) {
+    TypeSearch("a");
+    display.PushKey(key::kEsc);
+    Search(start);
+    SCOPED_TRACE("start " + std::to_string(start));
+    ExpectNotFound();
+    EXPECT_EQ(current, 5);
+  }
+  TypeSearch("alpha");
+  Search(0);
+  EXPECT_EQ(current, 1);
+
+  sig::TagPhraseList empty;
+  phrases = std::move(empty);
+  current = 0;
+  TypeSearch("a");
+  display.PushKey(key::kEsc);
+  Search(1);
+  ExpectNotFound();
+  EXPECT_EQ(current, 0);
+}
+
+}  // namespace
+}  // namespace pelko::editor

@@ -1,0 +1,37 @@
+// The reply view (F3): the first and the last ten lines of the reply file,
+// read once at the start of the run and shown in a full-screen window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "editor/key_read.h"
+#include "screen/display.h"
+#include "screen/screen.h"
+#include "screen/short_string.h"
+
+namespace pelko::editor {
+
+inline constexpr int kReplyViewLines = 10;
+
+// Line i (from 1) of each half is at index i - 1. Lines the file does not
+// have are empty; a file of ten lines or fewer has ReplyTail == ReplyHead.
+struct ReplyView {
+  std::array<ShortString<255>, kReplyViewLines> ReplyHead{};
+  std::array<ShortString<255>, kReplyViewLines> ReplyTail{};
+};
+
+// Reads the reply file once, as bytes, through a LineReader; memory stays
+// bounded whatever the file's size. A file that cannot be opened or read
+// leaves the lines read before the failure and the rest empty.
+void LoadReplyView(std::string_view reply_name, ReplyView& view);
+
+// Shows the view on page until one key is read with ReadKey (a scan code it
+// leaves pending goes to the caller's next read), then restores the page
+// from popup_image. The titles carry reply_name; text lines are cut at 77.
+void ViewReply(screen::Screen& screen, uint8_t page, screen::ScreenImage& popup_image,
+               KeyReader& keys, uint8_t ViewFrameColor, uint8_t ViewTextColor,
+               const ReplyView& view, std::string_view reply_name);
+
+}  // namespace pelko::editor
