@@ -1,0 +1,47 @@
+#include "app/run_frame.h"
+
+#include "editor/main_screen.h"
+#include "editor/reply_view.h"
+#include "sig/phrase_list.h"
+#include "sig/sig_block.h"
+
+namespace pelko::app {
+
+void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
+              std::string_view reply_name) {
+  screen::Screen& screen = state.screen;
+  frame.SecondPage = SecondPage;
+  state.page = SecondPage ? 1 : 0;
+  screen.GetCursor(state.page, frame.cursor_column, frame.cursor_row);
+  frame.cursor_shape = screen.GetCursorShape(state.page);
+  screen.SetCursorShape(screen::HiddenCursor);
+  // With the second page the user's page 0 is neither read nor written
+  // until the end shows it again.
+  if (SecondPage) {
+    screen.ShowPage(1);
+  } else {
+    screen.SaveScreen(0, frame.user_screen);
+  }
+  editor::DrawMainScreen(screen, state.page, state.record);
+
+  state.phrases.PhrasesModified = false;
+  sig::LoadPhraseList(state.phrases, state.record.PhraseFile.view());
+  sig::LoadSig(state.block, state.SigFileName.view());
+  state.reply_name = std::string(reply_name);
+  editor::LoadReplyView(reply_name, state.reply_view);
+}
+
+void EndRun(editor::EditorState& state, RunFrame& frame) {
+  screen::Screen& screen = state.screen;
+  // A failed write is not reported: the run ends as it would have.
+  sig::SavePhraseList(state.phrases, state.record.PhraseFile.view());
+  if (frame.SecondPage) {
+    screen.ShowPage(0);
+  } else {
+    screen.RestoreScreen(0, frame.user_screen);
+  }
+  screen.SetCursorShape(frame.cursor_shape);
+  screen.SetCursor(state.page, frame.cursor_column, frame.cursor_row);
+}
+
+}  // namespace pelko::app

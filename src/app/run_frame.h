@@ -1,0 +1,40 @@
+// The start and the end of a run of the main program: the screen is taken
+// over (what the user had is remembered), the main screen drawn and the
+// three inputs loaded; at the end the tag-phrases are written back when they
+// changed and the screen, page and cursor are given back as they were found.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "editor/editor_state.h"
+#include "screen/display.h"
+
+namespace pelko::app {
+
+// What the start remembers for the end. The user's screen image is used by
+// nothing else.
+struct RunFrame {
+  bool SecondPage = false;
+  uint8_t cursor_column = 0;
+  uint8_t cursor_row = 0;
+  uint16_t cursor_shape = 0;
+  screen::ScreenImage user_screen{};
+};
+
+// In this order: the page in use (1 with SecondPage, else 0) into
+// state.page; cursor position and shape remembered; the cursor hidden; page
+// 1 shown, or page 0 saved; DrawMainScreen; LoadPhraseList from the record's
+// PhraseFile, LoadSig from state.SigFileName, LoadReplyView from reply_name
+// (kept in state.reply_name). A file that cannot be read supplies nothing and
+// keeps none of the others from being read. Precondition: the record and the
+// working values are loaded into state (TakeWorkingValues).
+void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
+              std::string_view reply_name);
+
+// SavePhraseList to PhraseFile (written only when a phrase was added or
+// edited, released in every case); then page 0 shown again, or restored from
+// the remembered image; then the cursor shape and position given back.
+void EndRun(editor::EditorState& state, RunFrame& frame);
+
+}  // namespace pelko::app

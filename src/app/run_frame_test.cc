@@ -1,0 +1,125 @@
+// The start and end of a run on the headless display: the user's screen,
+// page and cursor given back, the main screen drawn, the loads in order.
+#include "app/run_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/config_record.h"
+#include "editor/editor_state.h"
+#include "screen/headless_display.h"
+#include "screen/screen.h"
+#include "sig/phrase_list.h"
+#include "sig/sig_block.h"
+#include "support/temp_dir.h"
+
+namespace pelko::app {
+namespace {
+
+std::string Cells(const screen::HeadlessDisplay& d, uint8_t page, int row, int from, int length) {
+  std::string text;
+  for (int c = from; c < from + length; ++c)
+    text += static_cast<char>(d.CellAt(page, c, row).character);
+  return text;
+}
+
+struct RunFixture {
+  RunFixture() {
+    record.FrameColor = 0x1F;
+    record.StatusColor = 0x70;
+    block.LineWidth = 40;
+    for (int row = 0; row < 25; ++row) {
+      for (int col = 0; col < 80; ++col) {
+        for (uint8_t page : {0, 1}) {
+          screen.PutCell(page, static_cast<uint8_t>(row + col), static_cast<uint8_t>(col),
+                         static_cast<uint8_t>(row), static_cast<uint8_t>('a' + (row * col) % 26));
+        }
+      }
+    }
+    screen.SetCursor(0, 12, 7);
+    screen.SetCursor(1, 3, 4);
+    screen.SetCursorShape(0x0607);
+  }
+  pelko::testing::TempDir dir;
+  screen::HeadlessDisplay display;
+  screen::Screen screen{display};
+  config::ConfigRecord record;
+  sig::SigBlock block;
+  sig::TagPhraseList phrases;
+  editor::EditorState state{screen, record, block, phrases};
+  RunFrame frame;
+};
+
+TEST(RunFrameTest, ScreenAndCursorComeBackCellForCell) {
+  RunFixture r;
+  const screen::ScreenImage before = r.display.Page(0);
+  StartRun(r.state, r.frame, false, r.dir.Path("REPLY.TXT"));
+  EXPECT_EQ(r.state.page, 0);
+  EXPECT_EQ(r.display.ReadCursorShape(), screen::HiddenCursor);
+  EXPECT_EQ(Cells(r.display, 0, 1, 5, 10), "Pelko 3.30");
+  EXPECT_EQ(r.display.CellAt(0, 0, 0).character, 0xDA);
+  r.screen.PutString(0, 0x07, 10, 10, "drawn during the run");
+  EndRun(r.state, r.frame);
+  EXPECT_EQ(r.display.Page(0), before);
+  EXPECT_EQ(r.display.ReadCursorShape(), 0x0607);
+  uint8_t column = 0, row = 0;
+  r.display.ReadCursor(0, column, row);
+  EXPECT_EQ(column, 12);
+  EXPECT_EQ(row, 7);
+}
+
+TEST(RunFrameTest, SecondPageLeavesPageZeroAlone) {
+  RunFixture r;
+  const screen::ScreenImage before = r.display.Page(0);
+  StartRun(r.state, r.frame, true, r.dir.Path("REPLY.TXT"));
+  EXPECT_EQ(r.state.page, 1);
+  EXPECT_EQ(r.display.ShownPage(), 1);
+  EXPECT_EQ(Cells(r.display, 1, 1, 5, 10), "Pelko 3.30");
+  EXPECT_EQ(r.display.Page(0), before);
+  EndRun(r.state, r.frame);
+  EXPECT_EQ(r.display.ShownPage(), 0);
+  EXPECT_EQ(r.display.Page(0), before);
+  uint8_t column = 0, row = 0;
+  r.display.ReadCursor(1, column, row);
+  EXPECT_EQ(column, 3);
+  EXPECT_EQ(row, 4);
+  EXPECT_EQ(r.display.ReadCursorShape(), 0x0607);
+}
+
+TEST(RunFrameTest, LoadsAllThreeInputsAndAMissingOneStopsNone) {
+  for (bool phrase_file_there : {true, false}) {
+    RunFixture r;
+    if (phrase_file_there)
+      r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "One\r\n;c\r\nTwo\r\n"));
+    else
+      r.record.PhraseFile.Assign(r.dir.Path("NONE.TXT"));
+    r.state.SigFileName.Assign(r.dir.Write("SIG.TXT", "Jane\r\n"));
+    std::string reply = r.dir.Write("REPLY.TXT", "Hello\r\nworld\r\n");
+    StartRun(r.state, r.frame, false, reply);
+    EXPECT_EQ(r.phrases.PhraseCount(), phrase_file_there ? 2 : 0);
+    EXPECT_EQ(r.block.LineCount, 1) << phrase_file_there;
+    EXPECT_EQ(r.block.Line(1).view().substr(0, 4), "Jane");
+    EXPECT_EQ(r.state.reply_view.ReplyHead[1].view(), "world");
+    EXPECT_EQ(r.state.reply_name, reply);
+    EndRun(r.state, r.frame);
+    EXPECT_EQ(r.phrases.PhraseCount(), 0) << "the phrases are released";
+  }
+}
+
+TEST(RunFrameTest, PhraseFileRewrittenOnlyWhenChanged) {
+  for (bool modified : {false, true}) {
+    RunFixture r;
+    r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "; comment\r\nOne\r\n"));
+    StartRun(r.state, r.frame, false, r.dir.Path("REPLY.TXT"));
+    if (modified) {
+      sig::AppendPhrase(r.phrases, "Two");
+      r.phrases.PhrasesModified = true;
+    }
+    EndRun(r.state, r.frame);
+    EXPECT_EQ(r.dir.Read("TAGS.TXT"), modified ? "One\r\nTwo\r\n" : "; comment\r\nOne\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace pelko::app

@@ -1,0 +1,29 @@
+#include "editor/editor_state.h"
+
+namespace pelko::editor {
+
+void TakeWorkingValues(EditorState& state, const config::WorkingValues& values) {
+  state.SigFileName = values.SigFileName;
+  state.block.LineWidth = values.LineWidth;
+  state.layout.PhraseLeft = values.PhraseLeft;
+  state.layout.PhraseRight = values.PhraseRight;
+  state.layout.Alignment = sig::kAlignLeft;
+  state.layout.FormatActive = values.FormatActive;
+  state.layout.CharSet = values.CharSet;
+  state.ListTop = values.ListTop;
+  state.ArrowColor = values.ArrowColor;
+  state.TagLineShown = values.TagLineShown;
+}
+
+config::FoldBackValues FoldBackValuesOf(const EditorState& state) {
+  config::FoldBackValues values;
+  values.TagLineShown = state.TagLineShown;
+  values.LineCount = state.block.LineCount;
+  values.FormatActive = state.layout.FormatActive;
+  values.SigFileName = state.SigFileName;
+  values.CurrentPhrase = state.CurrentPhrase;
+  values.CharSet = state.layout.CharSet;
+  return values;
+}
+
+}  // namespace pelko::editor

@@ -1,0 +1,79 @@
+// The editor's composition state for one run: what the loop, the list
+// browser, the layout commands and the phrase, tag-line, load-sig and view
+// commands share. One instance is made by the start of the run and passed to
+// every command explicitly; nothing of it is global.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "config/config_record.h"
+#include "config/record_file.h"
+#include "editor/key_read.h"
+#include "editor/reply_view.h"
+#include "screen/display.h"
+#include "screen/line_editor.h"
+#include "screen/screen.h"
+#include "screen/short_string.h"
+#include "sig/phrase_list.h"
+#include "sig/placement.h"
+#include "sig/sig_block.h"
+
+namespace pelko::editor {
+
+// A uniform pick of 0 .. n - 1 for n >= 1; the program seeds it from the
+// clock, tests fix it.
+using RandomPick = std::function<uint16_t(uint16_t n)>;
+
+struct EditorState {
+  EditorState(screen::Screen& screen, config::ConfigRecord& record, sig::SigBlock& block,
+              sig::TagPhraseList& phrases)
+      : screen(screen), record(record), block(block), phrases(phrases) {}
+
+  // Where everything is drawn: the page in use for the run.
+  screen::Screen& screen;
+  uint8_t page = 0;
+
+  config::ConfigRecord& record;
+  sig::SigBlock& block;
+  sig::TagPhraseList& phrases;
+  // Head and tail of the reply file, loaded at the start of the run.
+  ReplyView reply_view;
+  std::string reply_name;
+
+  // List browser. Invariant once the editor has entered, on a non-empty list:
+  // 1 <= CurrentPhrase, ListTop <= PhraseCount. On an empty list ListTop is 0
+  // and CurrentPhrase keeps the stored number, which names no phrase.
+  uint16_t CurrentPhrase = 0;
+  uint16_t ListTop = 0;
+  uint16_t ListSpan = 7;
+  std::string highlight_text;  // the highlight row as last written, for Up
+
+  // Margins, alignment, format and the working character set (0 extended,
+  // 12 the 7-bit set), as the placement reads them.
+  sig::Layout layout;
+  // Whether the block's last line is the tag-line.
+  bool TagLineShown = false;
+
+  bool AutoMode = false;
+  bool SignFlag = true;
+  ShortString<255> SearchText;
+  ShortString<255> SigFileName;
+  uint8_t ArrowColor = 0;
+
+  KeyReader keys;
+  // Shared by every pop-up window; only one is open at a time.
+  screen::ScreenImage popup_image{};
+  screen::PromptState prompt;
+  RandomPick random;
+};
+
+// The working values derived from the record at load go into the state;
+// LineWidth becomes the block's.
+void TakeWorkingValues(EditorState& state, const config::WorkingValues& values);
+
+// What the store at the end of the run folds back into the record.
+config::FoldBackValues FoldBackValuesOf(const EditorState& state);
+
+}  // namespace pelko::editor

@@ -1,0 +1,34 @@
+// The help window of F1: the F-key commands in a shadowed box over the left
+// half of the screen, closed by any key.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "editor/key_read.h"
+#include "screen/display.h"
+#include "screen/screen.h"
+
+namespace pelko::editor {
+
+// Rows 4 to 21 of the window, each 32 characters.
+inline constexpr std::array<std::string_view, 18> kHelpLines = {
+    "Help (This Screen)            F1", "Add Tag-Phrase                F2",
+    "Edit Tag-Phrase         Shift-F2", "View Reply File               F3",
+    "Load Sig File                 F4", "Extended ASCII Toggle         F5",
+    "Increase Border Height        F6", "Decrease Border Height  Shift-F6",
+    "Border on/off Toggle     Ctrl-F6", "Tag-Line on/off Toggle        F7",
+    "Change Tag-Line         Shift-F7", "Format Left/Center/Right      F8",
+    "Format on/off Toggle    Shift-F8", "Select Tag-Phrase             F9",
+    "Search Tag-Phrases      Shift-F9", "Pick Random Tag & Exit  Ctrl-F10",
+    "Done (Sign & Exit)           F10", "Exit without Signing   Shift-F10",
+};
+
+// Saves columns 0-40 of the page into popup_image, shows the window, reads one
+// key with ReadKey (a key without a character leaves its scan code pending in
+// reader) and restores what the window covered.
+void ShowHelp(screen::Screen& screen, uint8_t page, screen::ScreenImage& popup_image,
+              KeyReader& reader, uint8_t HelpColor);
+
+}  // namespace pelko::editor

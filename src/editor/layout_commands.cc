@@ -1,0 +1,161 @@
+#include "editor/layout_commands.h"
+
+#include <string_view>
+
+#include "editor/sig_access.h"
+
+namespace pelko::editor {
+
+namespace {
+
+constexpr uint8_t kRulerRow = 2;
+constexpr uint8_t kRulerLine = 0xC4;
+constexpr uint8_t kMarker = 0x1F;
+constexpr uint8_t kStatusRow = 24;
+constexpr int kMaxLines = 10;
+
+int LeftMarkerColumn(const EditorState& state) {
+  return state.block.DividerColumn + state.layout.PhraseLeft;
+}
+int RightMarkerColumn(const EditorState& state) {
+  return state.layout.PhraseRight - 2;
+}
+
+// A marker column outside the row would land on another row of the page.
+void PutRulerCell(EditorState& state, int column, uint8_t character) {
+  if (column < 0 || column >= screen::kColumns) return;
+  state.screen.PutCell(state.page, state.record.FrameColor, static_cast<uint8_t>(column), kRulerRow,
+                       character);
+}
+
+bool BorderOn(const EditorState& state) {
+  return state.record.BorderOn != 0;
+}
+
+// The number of the bottom border line: the last line, or the one above the
+// tag-line.
+int BottomBorderLine(const EditorState& state) {
+  return state.block.LineCount - (state.TagLineShown ? 1 : 0);
+}
+
+}  // namespace
+
+void DrawFormatAndCharSetIndicators(EditorState& state) {
+  uint8_t colour = state.record.StatusColor;
+  state.screen.PutString(state.page, colour, 59, kStatusRow,
+                         state.layout.FormatActive ? "Tag-Phrase Format" : "                 ");
+  state.screen.PutString(state.page, colour, 20, kStatusRow,
+                         state.layout.CharSet == 0 ? "Extended" : " 7-Bits ");
+}
+
+void DrawAlignmentIndicator(EditorState& state) {
+  std::string_view text = state.layout.Alignment == 0   ? "Left  "
+                          : state.layout.Alignment == 1 ? "Center"
+                                                        : "Right ";
+  state.screen.PutString(state.page, state.record.StatusColor, 50, kStatusRow, text);
+}
+
+void DrawMarginMarkers(EditorState& state) {
+  PutRulerCell(state, LeftMarkerColumn(state), kMarker);
+  PutRulerCell(state, RightMarkerColumn(state), kMarker);
+}
+
+bool MoveRightMarginLeft(EditorState& state) {
+  if (state.layout.PhraseRight <= state.block.DividerColumn + state.layout.PhraseLeft + 1)
+    return false;
+  PutRulerCell(state, RightMarkerColumn(state), kRulerLine);
+  --state.layout.PhraseRight;
+  return true;
+}
+
+bool MoveRightMarginRight(EditorState& state) {
+  int limit = state.block.LineWidth + (BorderOn(state) ? 0 : 2);
+  if (state.layout.PhraseRight >= limit) return false;
+  PutRulerCell(state, RightMarkerColumn(state), kRulerLine);
+  ++state.layout.PhraseRight;
+  return true;
+}
+
+bool MoveLeftMarginLeft(EditorState& state) {
+  if (state.layout.PhraseLeft <= 2) return false;
+  PutRulerCell(state, LeftMarkerColumn(state), kRulerLine);
+  --state.layout.PhraseLeft;
+  return true;
+}
+
+bool MoveLeftMarginRight(EditorState& state) {
+  if (state.block.DividerColumn + state.layout.PhraseLeft + 1 >= state.layout.PhraseRight)
+    return false;
+  PutRulerCell(state, LeftMarkerColumn(state), kRulerLine);
+  ++state.layout.PhraseLeft;
+  return true;
+}
+
+bool RaiseBorder(EditorState& state) {
+  if (!BorderOn(state) || state.block.LineCount >= kMaxLines) return false;
+  int n = BottomBorderLine(state);
+  if (n < 1) return false;
+  for (int i = kMaxLines; i > n; --i) BlockLineRef(state, i) = BlockLineRef(state, i - 1);
+  ShortString<255>& line = BlockLineRef(state, n);
+  int width = state.block.LineWidth;
+  int divider = state.block.DividerColumn;
+  for (int p = 2; p <= width - 1; ++p) {
+    if (p != divider) line[p - 1] = ' ';
+  }
+  uint8_t set = state.layout.CharSet;
+  line[0] = config::BorderChar(state.record, set, config::role::kLeftEdge);
+  if (divider >= 1 && divider <= width) {
+    line[divider - 1] = config::BorderChar(state.record, set, config::role::kDivider);
+  }
+  if (width >= 1) line[width - 1] = config::BorderChar(state.record, set, config::role::kRightEdge);
+  ++state.block.LineCount;
+  return true;
+}
+
+bool LowerBorder(EditorState& state) {
+  if (!BorderOn(state) || state.block.LineCount <= state.block.MinLineCount) return false;
+  int n = BottomBorderLine(state);
+  if (n < 2) return false;
+  for (int i = n; i <= 11; ++i) BlockLineRef(state, i - 1) = BlockLineRef(state, i);
+  ShortString<255>& gone = BlockLineRef(state, state.block.LineCount);
+  for (int p = 0; p < state.block.LineWidth; ++p) gone[p] = ' ';
+  --state.block.LineCount;
+  return true;
+}
+
+bool ToggleBorder(EditorState& state) {
+  PutRulerCell(state, LeftMarkerColumn(state), kRulerLine);
+  state.record.BorderOn = static_cast<uint8_t>(~state.record.BorderOn);
+  state.TagLineShown = state.record.BorderOn != 0 && state.record.TagLineOn != 0;
+  for (int i = 1; i <= kMaxLines; ++i) {
+    ShortString<255>& line = BlockLineRef(state, i);
+    line.SetLength(state.block.LineWidth);
+    for (int p = 0; p < state.block.LineWidth; ++p) line[p] = ' ';
+  }
+  ReloadSig(state);
+  return true;
+}
+
+bool ToggleCharSet(EditorState& state) {
+  state.layout.CharSet = state.layout.CharSet == 0 ? config::kSevenBitSet : config::kExtendedSet;
+  if (BorderOn(state)) RedrawBorder(state);
+  return true;
+}
+
+bool CycleAlignment(EditorState& state) {
+  state.layout.Alignment = static_cast<uint8_t>((state.layout.Alignment + 1) % 3);
+  return true;
+}
+
+bool ToggleFormat(EditorState& state) {
+  state.layout.FormatActive = !state.layout.FormatActive;
+  return true;
+}
+
+void AfterLoadSig(EditorState& state) {
+  state.screen.FillRow(state.page, static_cast<uint16_t>(state.record.FrameColor << 8 | kRulerLine),
+                       1, 78, kRulerRow);
+  state.layout.PhraseRight = state.block.LineWidth;
+}
+
+}  // namespace pelko::editor

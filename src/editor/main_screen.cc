@@ -1,0 +1,18 @@
+#include "editor/main_screen.h"
+
+namespace pelko::editor {
+
+void DrawTitle(screen::Screen& screen, uint8_t page, uint8_t attribute) {
+  screen.PutString(page, attribute, 5, 1, kTitleBanner);
+}
+
+void DrawMainScreen(screen::Screen& screen, uint8_t page, const config::ConfigRecord& record) {
+  screen.ScrollUp(2, record.StatusColor, 0, 23, 79, 24);
+  screen.DrawBox(page, 0, 0, 79, 22, record.FrameColor);
+  DrawTitle(screen, page, record.FrameColor);
+  screen.DrawDivider(page, record.FrameColor, 0, 79, 13);
+  screen.DrawDivider(page, record.FrameColor, 0, 79, 2);
+  screen.PutString(page, record.StatusColor, 2, 23, kKeySummary);
+}
+
+}  // namespace pelko::editor

@@ -1,0 +1,32 @@
+#include "editor/message_box.h"
+
+#include <string>
+
+#include "screen/keys.h"
+
+namespace pelko::editor {
+
+namespace {
+constexpr std::string_view kPressEsc = ": Press <ESC>";
+}  // namespace
+
+void ShowMessage(screen::Screen& screen, uint8_t page, screen::ScreenImage& popup_image,
+                 uint8_t MessageColor, std::string_view text) {
+  screen.SaveRect(page, 1, 8, 79, 11, popup_image);
+  screen.DrawBox(page, 1, 8, 78, 10, MessageColor);
+  screen.DrawShadow(page, 1, 8, 78, 10);
+  std::string line(text);
+  line += kPressEsc;
+  // A text over the documented 63 characters would leave the box; such a
+  // line is cut to the box's inside rather than drawn over its frame.
+  if (line.size() > 76) line.resize(76);
+  auto column = static_cast<uint8_t>((80 - line.size()) / 2);
+  screen.PutString(page, MessageColor, column, 9, line);
+  // Only Esc closes the box: it waits on the key service itself, so a scan
+  // code pending in the editor's own read is neither taken nor changed.
+  while (screen::CharOf(screen.ReadKeyCode()) != 27) {
+  }
+  screen.RestoreRect(page, 1, 8, 79, 11, popup_image);
+}
+
+}  // namespace pelko::editor

@@ -1,0 +1,161 @@
+#include "editor/phrase_list.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "editor/sig_access.h"
+
+namespace pelko::editor {
+
+namespace {
+
+constexpr uint8_t kListLeft = 1;
+constexpr uint8_t kListRight = 78;
+constexpr uint8_t kListTopRow = 14;
+constexpr uint8_t kListBottomRow = 21;
+constexpr uint8_t kBarColumn = 79;
+constexpr std::size_t kRowWidth = 78;
+
+std::string_view RowText(const EditorState& state, uint16_t number) {
+  return PhraseText(state, number).substr(0, kRowWidth);
+}
+
+void PutPhraseRow(EditorState& state, uint16_t number, uint8_t row) {
+  state.screen.PutString(state.page, state.record.PhraseColor, kListLeft, row,
+                         RowText(state, number));
+}
+
+}  // namespace
+
+void ClampListOnEntry(EditorState& state) {
+  uint16_t count = PhraseCount(state);
+  if (count == 0) {
+    state.ListSpan = 0;
+    state.ListTop = 0;
+    return;
+  }
+  if (count - 1 < state.ListSpan) state.ListSpan = count - 1;
+  if (count - state.ListSpan < state.ListTop) state.ListTop = count - state.ListSpan;
+  // A record never written back by the editor holds 0, and a shrunken phrase
+  // file can leave a number past its end: neither may be placed or shown.
+  if (state.ListTop == 0) state.ListTop = 1;
+  state.CurrentPhrase = std::clamp<uint16_t>(state.CurrentPhrase, 1, count);
+}
+
+void DrawPhraseList(EditorState& state) {
+  state.screen.ScrollUp(0, state.record.PhraseColor, kListLeft, kListTopRow, kListRight,
+                        kListBottomRow);
+  uint16_t count = PhraseCount(state);
+  for (uint16_t i = 0; i <= state.ListSpan; ++i) {
+    uint32_t number = uint32_t{state.ListTop} + i;
+    if (number == 0 || number > count) continue;
+    PutPhraseRow(state, static_cast<uint16_t>(number), static_cast<uint8_t>(kListTopRow + i));
+  }
+}
+
+void DrawHighlightRow(EditorState& state) {
+  uint8_t colour = state.record.SelectColor;
+  if (state.ListTop == 0 || state.ListTop > PhraseCount(state)) {
+    state.highlight_text.assign(kRowWidth, ' ');
+    colour = state.record.PhraseColor;  // nothing to select: the area stays empty
+  } else {
+    state.highlight_text.assign(RowText(state, state.ListTop));
+    state.highlight_text.resize(kRowWidth, ' ');
+  }
+  state.screen.PutString(state.page, colour, kListLeft, kListTopRow, state.highlight_text);
+}
+
+void DrawScrollBar(EditorState& state) {
+  uint8_t colour = state.record.PhraseColor;
+  state.screen.FillColumn(state.page, static_cast<uint16_t>(colour << 8 | 0xB0), kBarColumn,
+                          kListTopRow, kListBottomRow);
+  uint16_t count = PhraseCount(state);
+  if (count == 0) return;
+  uint32_t offset = 7u * state.ListTop / count;
+  state.screen.PutCell(state.page, colour, kBarColumn, static_cast<uint8_t>(kListTopRow + offset),
+                       0xDB);
+}
+
+void DrawScrollArrows(EditorState& state) {
+  state.screen.PutCell(state.page, state.ArrowColor, kBarColumn, 13, 0x18);
+  state.screen.PutCell(state.page, state.ArrowColor, kBarColumn, 22, 0x19);
+}
+
+void ListUp(EditorState& state) {
+  if (state.ListTop <= 1) return;
+  --state.ListTop;
+  uint8_t colour = state.record.PhraseColor;
+  state.screen.PutString(state.page, colour, kListLeft, kListTopRow, state.highlight_text);
+  state.screen.ScrollDown(1, colour, kListLeft, kListTopRow, kListRight, kListBottomRow);
+}
+
+void ListDown(EditorState& state) {
+  uint16_t count = PhraseCount(state);
+  if (state.ListTop >= count) return;
+  state.screen.ScrollUp(1, state.record.PhraseColor, kListLeft, kListTopRow, kListRight,
+                        kListBottomRow);
+  ++state.ListTop;
+  if (state.ListTop + state.ListSpan <= count) {
+    PutPhraseRow(state, static_cast<uint16_t>(state.ListTop + state.ListSpan),
+                 static_cast<uint8_t>(kListTopRow + state.ListSpan));
+  }
+}
+
+void ListPageUp(EditorState& state) {
+  if (PhraseCount(state) == 0) return;
+  if (state.ListTop <= state.ListSpan + 1) {
+    state.ListTop = 1;
+  } else {
+    state.ListTop = static_cast<uint16_t>(state.ListTop - (state.ListSpan + 1));
+  }
+  DrawPhraseList(state);
+}
+
+void ListPageDown(EditorState& state) {
+  uint16_t count = PhraseCount(state);
+  if (count == 0) return;
+  if (state.ListTop < count - state.ListSpan) {
+    state.ListTop = static_cast<uint16_t>(state.ListTop + state.ListSpan);
+  } else {
+    state.ListTop = static_cast<uint16_t>(count - state.ListSpan);
+  }
+  DrawPhraseList(state);
+}
+
+void ListHome(EditorState& state) {
+  if (PhraseCount(state) == 0) return;
+  state.ListTop = 1;
+  DrawPhraseList(state);
+}
+
+void ListEnd(EditorState& state) {
+  uint16_t count = PhraseCount(state);
+  if (count == 0) return;
+  state.ListTop = static_cast<uint16_t>(count - state.ListSpan);
+  DrawPhraseList(state);
+}
+
+bool SelectPhrase(EditorState& state) {
+  if (state.ListTop == 0 || state.ListTop > PhraseCount(state)) return false;
+  state.CurrentPhrase = state.ListTop;
+  return true;
+}
+
+void AfterAddPhrase(EditorState& state) {
+  state.ListTop = PhraseCount(state);
+  state.CurrentPhrase = state.ListTop;
+  state.screen.ScrollUp(0, state.record.PhraseColor, kListLeft, kListTopRow, kListRight,
+                        kListBottomRow);
+  state.screen.ScrollDown(1, state.record.SelectColor, kListLeft, kListTopRow, kListRight,
+                          kListBottomRow);
+}
+
+bool AfterSearchPhrases(EditorState& state, uint16_t current_before) {
+  if (state.CurrentPhrase == current_before) return false;
+  state.ListTop = state.CurrentPhrase;
+  DrawPhraseList(state);
+  return true;
+}
+
+}  // namespace pelko::editor

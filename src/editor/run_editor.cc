@@ -1,0 +1,106 @@
+#include "editor/run_editor.h"
+
+#include <algorithm>
+
+#include "editor/key_table.h"
+#include "editor/layout_commands.h"
+#include "editor/phrase_list.h"
+#include "editor/sig_access.h"
+#include "screen/strings.h"
+
+namespace pelko::editor {
+
+namespace {
+
+// The block rows: line i on row i + 2, so rows 3 to 12 hold lines 1 to 10.
+constexpr int kBlockRows = 10;
+
+void WriteBlockLines(EditorState& state, int last_line) {
+  for (int i = 1; i <= last_line; ++i) {
+    state.screen.PutString(state.page, state.record.SigColor, 1, static_cast<uint8_t>(i + 2),
+                           BlockLine(state, i));
+  }
+}
+
+// Places the current phrase when the list has it; an empty list leaves the
+// block as it is, without a phrase.
+void PlaceCurrentPhrase(EditorState& state) {
+  if (state.CurrentPhrase >= 1 && state.CurrentPhrase <= PhraseCount(state)) {
+    PlaceCurrent(state);
+  }
+}
+
+// Enter: the same as F9.
+PassOutcome SelectOutcome(EditorState& state) {
+  return SelectPhrase(state) ? PassOutcome::kRecompose : PassOutcome::kNone;
+}
+
+}  // namespace
+
+void RecomposeBlock(EditorState& state) {
+  PlaceCurrentPhrase(state);
+  int count = std::min<int>(BlockLineCount(state), kBlockRows);
+  WriteBlockLines(state, count);
+  if (count < kBlockRows) {
+    state.screen.ScrollUp(0, state.record.SigColor, 1, static_cast<uint8_t>(count + 3), 78, 12);
+  }
+}
+
+bool AskExitWithoutSigning(EditorState& state) {
+  screen::Screen& screen = state.screen;
+  uint8_t colour = state.record.MessageColor;
+  screen.SaveRect(state.page, 12, 8, 69, 11, state.popup_image);
+  screen.DrawBox(state.page, 12, 8, 68, 10, colour);
+  screen.DrawShadow(state.page, 12, 8, 68, 10);
+  screen.PutString(state.page, colour, 14, 9, kExitQuestion);
+  if (UpcaseChar(ReadKey(screen, state.keys)) == 'Y') return true;
+  screen.RestoreRect(state.page, 12, 8, 69, 11, state.popup_image);
+  return false;
+}
+
+void RunEditor(EditorState& state) {
+  state.ListSpan = 7;
+  state.SignFlag = true;
+  state.CurrentPhrase = state.ListTop;
+  ClampListOnEntry(state);
+  PlaceCurrentPhrase(state);
+  WriteBlockLines(state, kBlockRows);
+  DrawPhraseList(state);
+  DrawScrollArrows(state);
+
+  for (;;) {
+    DrawFormatAndCharSetIndicators(state);
+    DrawHighlightRow(state);
+    DrawMarginMarkers(state);
+    DrawScrollBar(state);
+    DrawAlignmentIndicator(state);
+
+    PassOutcome outcome = PassOutcome::kNone;
+    uint8_t code = 0;
+    if (state.AutoMode) {
+      PickRandomPhrase(state);
+      outcome = PassOutcome::kLeave;
+    } else {
+      code = UpcaseChar(ReadKey(state.screen, state.keys));
+      if (code == 13) {
+        outcome = SelectOutcome(state);
+      } else if (code == 0) {
+        outcome = DispatchScan(state, ReadKey(state.screen, state.keys));
+      }
+    }
+    if (code == 27) {
+      state.SignFlag = false;
+      outcome = PassOutcome::kLeave;
+    }
+    if (outcome == PassOutcome::kRecompose) RecomposeBlock(state);
+    if (outcome == PassOutcome::kLeave && !state.SignFlag) {
+      if (!AskExitWithoutSigning(state)) {
+        state.SignFlag = true;
+        outcome = PassOutcome::kNone;
+      }
+    }
+    if (outcome == PassOutcome::kLeave) return;
+  }
+}
+
+}  // namespace pelko::editor

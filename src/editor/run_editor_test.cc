@@ -1,0 +1,186 @@
+// The editor loop on scripted keys: entry, the passes, the exit question,
+// signing, AutoMode and the keys that do nothing.
+#include "editor/run_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/editor_test_fixture.h"
+#include "editor/key_table.h"
+#include "screen/keys.h"
+
+namespace pelko::editor {
+namespace {
+
+using testing::EditorFixture;
+using testing::EditorSetup;
+namespace key = screen::key;
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+TEST(RunEditorTest, EntryDrawsBlockListAndStatus) {
+  EditorFixture f(EditorSetup{.phrases = 20, .stored_phrase = 18});
+  f.display.PushKey(key::F(10));
+  RunEditor(f.state);
+  EXPECT_TRUE(f.state.SignFlag);
+  EXPECT_EQ(f.state.CurrentPhrase, 18);
+  EXPECT_EQ(f.state.ListTop, 13);
+  // The block: top border, the two sig lines with the phrase, bottom, tag-line.
+  EXPECT_EQ(f.Char(1, 3), 'A');
+  EXPECT_EQ(f.Cells(4, 1, 10), "[ John Doe");
+  EXPECT_TRUE(Contains(f.Cells(4), "Phrase 18")) << f.Cells(4);
+  EXPECT_EQ(f.Char(1, 6), 'C');
+  EXPECT_TRUE(Contains(f.Cells(7), "Pelko 3.30")) << f.Cells(7);
+  EXPECT_EQ(f.Cells(8, 1, 78), std::string(78, ' '));
+  EXPECT_EQ(f.Attr(1, 8), testing::kSig) << "all ten block rows are written";
+  EXPECT_EQ(f.Cells(14, 1, 9), "Phrase 13");
+  EXPECT_EQ(f.Cells(24, 20, 8), "Extended");
+  EXPECT_EQ(f.Cells(24, 50, 6), "Left  ");
+  EXPECT_EQ(f.Cells(24, 59, 17), std::string(17, ' '));
+  EXPECT_EQ(f.Cells(23, 2, 7), "F1-Help");
+  EXPECT_EQ(f.Cells(1, 5, 10), "Pelko 3.30");
+}
+
+TEST(RunEditorTest, StoredZeroPlacesTheFirstPhrase) {
+  EditorFixture f(EditorSetup{.phrases = 5, .stored_phrase = 0});
+  f.display.PushKey(key::F(10));
+  RunEditor(f.state);
+  EXPECT_EQ(f.state.CurrentPhrase, 1);
+  EXPECT_TRUE(Contains(f.block.Line(2).view(), "Phrase 1")) << f.block.Line(2).view();
+}
+
+TEST(RunEditorTest, ExitQuestionNoKeepsComposing) {
+  for (uint16_t answer : {screen::CharKey('n'), screen::CharKey('N'), key::kEnter, key::kEsc}) {
+    EditorFixture f;
+    f.display.PushKeys({key::kEsc, answer, key::F(10)});
+    RunEditor(f.state);
+    EXPECT_TRUE(f.state.SignFlag) << answer;
+    ASSERT_EQ(f.display.shots.size(), 3u);
+    EXPECT_EQ(f.ShotCells(1, 9, 14, 53), std::string(kExitQuestion)) << answer;
+    EXPECT_EQ(f.display.ShotCharacter(1, 12, 8), 0xDA);
+    EXPECT_EQ(f.display.ShotCharacter(1, 68, 10), 0xD9);
+    EXPECT_EQ(f.display.ShotAttribute(1, 69, 9), screen::kShadowAttribute);
+    EXPECT_EQ(f.display.shots[2], f.display.shots[0]) << "the question leaves no trace";
+  }
+}
+
+TEST(RunEditorTest, ExitQuestionYesLeavesUnsigned) {
+  for (uint16_t leave : {key::kEsc, key::ShiftF(10)}) {
+    for (uint16_t yes : {screen::CharKey('y'), screen::CharKey('Y')}) {
+      EditorFixture f;
+      f.display.PushKeys({leave, yes});
+      RunEditor(f.state);
+      EXPECT_FALSE(f.state.SignFlag) << leave << " " << yes;
+      EXPECT_EQ(f.display.KeysLeft(), 0u);
+    }
+  }
+}
+
+TEST(RunEditorTest, ExtendedKeyAnswerIsNotDispatched) {
+  EditorFixture f;
+  f.display.PushKeys({key::ShiftF(10), key::F(2), key::F(10)});
+  RunEditor(f.state);
+  EXPECT_TRUE(f.state.SignFlag);
+  EXPECT_EQ(f.display.KeyWaits(), 3) << "F2's scan code was read as a plain code, no prompt";
+}
+
+TEST(RunEditorTest, SigningKeys) {
+  struct Case {
+    uint16_t key;
+    uint16_t current;
+  };
+  for (const Case& c : {Case{key::F(10), 3}, Case{key::CtrlF(10), 8}, Case{key::kAltR, 8}}) {
+    EditorFixture f(EditorSetup{.phrases = 20, .stored_phrase = 3});
+    f.random_value = 7;
+    f.display.PushKey(c.key);
+    RunEditor(f.state);
+    EXPECT_TRUE(f.state.SignFlag) << c.key;
+    EXPECT_EQ(f.state.CurrentPhrase, c.current) << c.key;
+    EXPECT_TRUE(Contains(f.block.Line(2).view(), "Phrase 3 "))
+        << c.key << ": the block signed is the one composed: " << f.block.Line(2).view();
+  }
+}
+
+TEST(RunEditorTest, AutoModeSignsAtOnce) {
+  EditorFixture f(EditorSetup{.phrases = 20, .stored_phrase = 3});
+  f.state.AutoMode = true;
+  f.random_value = 11;
+  RunEditor(f.state);
+  EXPECT_TRUE(f.state.SignFlag);
+  EXPECT_EQ(f.display.KeyWaits(), 0);
+  EXPECT_EQ(f.state.CurrentPhrase, 12);
+  EXPECT_TRUE(Contains(f.block.Line(2).view(), "Phrase 3 ")) << f.block.Line(2).view();
+  EXPECT_TRUE(Contains(f.Cells(4), "Phrase 3 ")) << "the editor screen is drawn";
+}
+
+TEST(RunEditorTest, AutoModeWithATooLargePhraseWaitsForKeys) {
+  EditorFixture f(EditorSetup{.phrases = 0});
+  std::string big;
+  for (int i = 0; i < 40; ++i) big += "word ";
+  sig::AppendPhrase(f.phrases, big);
+  f.state.AutoMode = true;
+  f.display.PushKeys({key::kEsc, key::F(10)});
+  RunEditor(f.state);
+  EXPECT_FALSE(f.state.AutoMode);
+  EXPECT_TRUE(f.state.SignFlag);
+  EXPECT_EQ(f.random_calls, 0);
+  EXPECT_EQ(f.state.CurrentPhrase, 1);
+  ASSERT_GE(f.display.shots.size(), 1u);
+  EXPECT_EQ(f.ShotCells(0, 9, 7, 53), "WARNING! This Tag-Phrase is too large for the borders");
+}
+
+TEST(RunEditorTest, AutoModeOnAnEmptyListSignsWithoutAPhrase) {
+  EditorFixture f(EditorSetup{.phrases = 0, .stored_phrase = 2});
+  f.state.AutoMode = true;
+  RunEditor(f.state);
+  EXPECT_TRUE(f.state.SignFlag);
+  EXPECT_EQ(f.random_calls, 0);
+  EXPECT_EQ(f.state.CurrentPhrase, 2);
+  EXPECT_EQ(f.block.LineCount, 5);
+}
+
+TEST(RunEditorTest, PlainKeysDoNothing) {
+  EditorFixture f;
+  f.display.PushKeys(
+      {screen::CharKey('a'), screen::CharKey('7'), key::kTab, key::kIns, key::AltF(3), key::F(10)});
+  RunEditor(f.state);
+  ASSERT_EQ(f.display.shots.size(), 6u);
+  for (std::size_t i = 1; i < 6; ++i) EXPECT_EQ(f.display.shots[i], f.display.shots[0]) << i;
+}
+
+TEST(RunEditorTest, HelpWindowAndTheKeyThatClosesIt) {
+  EditorFixture f;
+  f.display.PushKeys({key::F(1), screen::CharKey('x'), key::F(1), key::F(2), key::F(10)});
+  RunEditor(f.state);
+  ASSERT_EQ(f.display.shots.size(), 5u);
+  EXPECT_EQ(f.ShotCells(1, 2, 13, 16), "Pelko 3.30 Help:");
+  EXPECT_EQ(f.display.shots[2], f.display.shots[0]);
+  EXPECT_EQ(f.display.shots[4], f.display.shots[0]) << "F2 closed the help and started nothing";
+}
+
+TEST(RunEditorTest, RecomposeNeverWritesPastRow12) {
+  EditorFixture f;
+  f.block.LineCount = 11;
+  for (int i = 1; i <= 11; ++i) {
+    f.block.Line(i).Assign(std::string(60, static_cast<char>('a' + i)));
+  }
+  RecomposeBlock(f.state);
+  EXPECT_EQ(f.Char(1, 12), 'a' + 10);
+  EXPECT_EQ(f.Char(1, 13), 0xC4) << "the divider under the block stays";
+}
+
+TEST(KeyTableTest, EveryScanCodeOnce) {
+  std::vector<int> seen(256, 0);
+  for (const KeyCommand& c : EditorKeyTable()) {
+    EXPECT_EQ(++seen[c.scan], 1) << c.key_name;
+    EXPECT_EQ(FindKeyCommand(c.scan), &c) << c.key_name;
+  }
+  EXPECT_EQ(FindKeyCommand(0x52), nullptr) << "Ins has no command";
+}
+
+}  // namespace
+}  // namespace pelko::editor
