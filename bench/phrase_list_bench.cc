@@ -1,0 +1,88 @@
+// The tag-phrase file is read once at start-up: loading a full list of 8192
+// phrases of 255 characters (about 2 MB) should cost within 3 times one read
+// of the same file into memory. Both run here side by side on one file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/files.h"
+#include "sig/phrase_list.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// One file for the whole run, removed at exit.
+const std::string& PhraseFile() {
+  static pelko::testing::TempDir dir;
+  static const std::string path = [] {
+    std::string bytes;
+    for (int i = 0; i < pelko::sig::MaxPhrases; ++i) {
+      std::string phrase = "phrase " + std::to_string(i) + " ";
+      while (phrase.size() < 255) phrase += "word ";
+      phrase.resize(255);
+      bytes += phrase;
+      bytes += "\r\n";
+    }
+    return dir.Write("TAGS.TXT", bytes);
+  }();
+  return path;
+}
+
+void BM_ReadFileInOneRead(benchmark::State& state) {
+  const std::string& path = PhraseFile();
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    struct stat info {};
+    ::fstat(fd, &info);
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    benchmark::DoNotOptimize(::read(fd, bytes.data(), bytes.size()));
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(state.iterations() * 8192 * 257);
+}
+BENCHMARK(BM_ReadFileInOneRead)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadPhraseList(benchmark::State& state) {
+  const std::string& path = PhraseFile();
+  pelko::sig::TagPhraseList list;
+  for (auto _ : state) {
+    pelko::sig::LoadPhraseList(list, path);
+    benchmark::DoNotOptimize(list.phrases.data());
+  }
+  if (list.PhraseCount() != pelko::sig::MaxPhrases) state.SkipWithError("not all phrases loaded");
+  state.SetBytesProcessed(state.iterations() * 8192 * 257);
+}
+BENCHMARK(BM_LoadPhraseList)->Unit(benchmark::kMicrosecond);
+
+// The load without the file read, to tell the two costs apart.
+void BM_ParsePhraseList(benchmark::State& state) {
+  std::string bytes;
+  pelko::platform::ReadFile(PhraseFile(), bytes);
+  pelko::sig::TagPhraseList list;
+  for (auto _ : state) {
+    pelko::sig::ParsePhraseList(list, bytes);
+    benchmark::DoNotOptimize(list.phrases.data());
+  }
+  state.SetBytesProcessed(state.iterations() * 8192 * 257);
+}
+BENCHMARK(BM_ParsePhraseList)->Unit(benchmark::kMicrosecond);
+
+// The platform's whole-file read alone.
+void BM_PlatformReadFile(benchmark::State& state) {
+  std::string bytes;
+  for (auto _ : state) {
+    pelko::platform::ReadFile(PhraseFile(), bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(state.iterations() * 8192 * 257);
+}
+BENCHMARK(BM_PlatformReadFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,29 @@
+// The two character sets of a block: the extended set (codes 128 to 255
+// allowed) and the 7-bit set, in which the border uses the record's second
+// set of characters and phrase characters of 128 or more are replaced
+// through SevenBitMap.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "config/config_record.h"
+#include "sig/show_message.h"
+#include "sig/sig_block.h"
+
+namespace pelko::sig {
+
+inline constexpr std::string_view kSigExtendedMessage = "WARNING! Sig contains extended ASCII";
+
+// Every code of 128 or more becomes its SevenBitMap entry, once (the result
+// is not looked up again).
+void ApplySevenBitMap(SigLine& text, const config::ConfigRecord& record);
+
+// REQUIRES: the block is bordered; CharSet holds the set just chosen.
+// Rewrites every border character in that set and the tag-line with its
+// mark; with the 7-bit set, warns once through show_message when the sig
+// text holds a code of 128 or more. Draws nothing and places no phrase.
+void RedrawBorderSet(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
+                     bool TagLineShown, const ShowMessageFn& show_message);
+
+}  // namespace pelko::sig

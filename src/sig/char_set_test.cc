@@ -1,0 +1,105 @@
+#include "sig/char_set.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sig/placement.h"
+#include "sig/sig_test_support.h"
+
+namespace pelko::sig {
+namespace {
+
+using testing::Lines;
+using testing::MakeRecord;
+using testing::MakeSig;
+using testing::Pad;
+
+struct Switch {
+  config::ConfigRecord record;
+  SigBlock block;
+  bool shown;
+  std::vector<std::string> messages;
+
+  Switch(std::vector<std::string> sig, std::string tag_line, bool tag_shown, uint8_t height = 0)
+      : record(MakeRecord(20, true, tag_line)), block(MakeSig(sig, 20)), shown(tag_shown) {
+    record.BorderHeight = height;
+    RebuildSigBlock(block, record, config::kExtendedSet, shown);
+  }
+  void Redraw(uint8_t char_set) {
+    RedrawBorderSet(block, record, char_set, shown,
+                    [this](std::string_view text) { messages.emplace_back(text); });
+  }
+};
+
+TEST(RedrawBorderSetTest, SwitchesEveryBorderCharacterAndTheMarks) {
+  Switch s({"ab", "cd"}, "Hi", true, 3);
+  Layout layout;
+  layout.PhraseRight = 20;
+  bool auto_mode = true;
+  PlacePhraseText(s.block, s.record, layout, s.shown, "x", auto_mode, nullptr);
+  s.Redraw(config::kSevenBitSet);
+  EXPECT_EQ(Lines(s.block), (std::vector<std::string>{
+                                "a====t=============b",
+                                "( ab ! x           )",
+                                "( cd !             )",
+                                "(    !             )",
+                                "c....u.............d",
+                                Pad("# Pelko 3.30 # Hi", 20),
+                            }));
+  EXPECT_TRUE(s.messages.empty());
+  s.Redraw(config::kExtendedSet);
+  EXPECT_EQ(Lines(s.block), (std::vector<std::string>{
+                                "A----T-------------B",
+                                "[ ab | x           ]",
+                                "[ cd |             ]",
+                                "[    |             ]",
+                                "C____U_____________D",
+                                Pad("* Pelko 3.30 * Hi", 20),
+                            }));
+}
+
+TEST(RedrawBorderSetTest, WarnsOnceForExtendedSigText) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> sig;
+    uint8_t char_set;
+    std::size_t warnings;
+  };
+  const std::vector<Case> cases = {
+      {"7-bit with two extended letters", {"caf\x82", "\x82t\x82"}, config::kSevenBitSet, 1},
+      {"back to the extended set", {"caf\x82"}, config::kExtendedSet, 0},
+      {"plain sig", {"cafe"}, config::kSevenBitSet, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Switch s(c.sig, "", false);
+    s.Redraw(c.char_set);
+    EXPECT_EQ(s.messages.size(), c.warnings);
+    if (c.warnings > 0) {
+      EXPECT_EQ(s.messages[0], kSigExtendedMessage);
+    }
+    EXPECT_EQ(s.block.Line(2).view().substr(2, c.sig[0].size()), c.sig[0]);  // the letter stays
+  }
+}
+
+TEST(RedrawBorderSetTest, ExtendedCharacterInThePhraseAreaGivesNoWarning) {
+  Switch s({"ab"}, "", false);
+  Layout layout;
+  layout.PhraseRight = 20;
+  bool auto_mode = true;
+  PlacePhraseText(s.block, s.record, layout, false, "caf\x82", auto_mode, nullptr);
+  s.Redraw(config::kSevenBitSet);
+  EXPECT_TRUE(s.messages.empty());
+}
+
+TEST(ApplySevenBitMapTest, ReplacesOnlyHighCodes) {
+  config::ConfigRecord record = MakeRecord();
+  SigLine text(std::string_view("a\x82z\x7f\xff"));
+  ApplySevenBitMap(text, record);
+  EXPECT_EQ(text.str(), "aez\x7f?");
+}
+
+}  // namespace
+}  // namespace pelko::sig

@@ -1,0 +1,165 @@
+#include "sig/placement.h"
+
+#include <algorithm>
+#include <array>
+
+#include "sig/tag_line.h"
+
+namespace pelko::sig {
+namespace {
+
+// One placement's working state. Positions count from 1; C is the position
+// just before where the next word goes.
+class Placement {
+ public:
+  Placement(SigBlock& block, const config::ConfigRecord& record, const Layout& layout)
+      : block_(block),
+        record_(record),
+        layout_(layout),
+        border_on_(record.BorderOn != 0),
+        // With the border on, the right border character is never written over.
+        limit_(border_on_ ? block.LineWidth - 1 : block.LineWidth),
+        divider_(config::BorderChar(record, layout.CharSet, config::role::kDivider)) {}
+
+  void Run(bool tag_line_shown, std::string_view phrase, bool& auto_mode,
+           const ShowMessageFn& show_message);
+
+ private:
+  void Put(int row, int position, uint8_t c) {
+    if (position >= 1 && position <= limit_) {
+      block_.Line(row)[static_cast<std::size_t>(position - 1)] = c;
+    }
+  }
+  void WriteWord(int row, const SigLine& word);
+  void AlignRow(int row);
+
+  SigBlock& block_;
+  const config::ConfigRecord& record_;
+  const Layout& layout_;
+  const bool border_on_;
+  const int limit_;  // the last position a phrase character may take
+  const uint8_t divider_;
+  std::array<uint8_t, kSigSlots + 1> row_alignment_{};  // by row, from 1
+  int start_ = 0;                                       // L
+  int column_ = 0;                                      // C
+};
+
+void Placement::WriteWord(int row, const SigLine& word) {
+  int written = 0;
+  auto emit = [&](uint8_t c) {
+    Put(row, column_ + 1 + written, c);
+    ++written;
+  };
+  if (!border_on_ && column_ == start_) {
+    // Without a border each row's text begins with the divider.
+    column_ -= 1;
+    emit(divider_);
+    for (int i = 1; i < layout_.PhraseLeft; ++i) emit(' ');
+  }
+  for (std::size_t i = 0; i < word.size(); ++i) emit(word[i]);
+  column_ += written + 1;
+}
+
+void Placement::AlignRow(int row) {
+  const int free_room = (layout_.PhraseRight - 2) - column_;
+  const uint8_t alignment = row_alignment_[static_cast<std::size_t>(row)];
+  if (alignment == kAlignLeft || free_room <= 0) return;
+  const int shift = alignment == kAlignCenter ? free_room / 2 : free_room;
+  if (shift == 0) return;
+  // The same as inserting one blank at a time at the text's start: the
+  // characters from there to C + 1 move right, what passes the limit drops.
+  const int insert_at = block_.DividerColumn + layout_.PhraseLeft;
+  SigLine& line = block_.Line(row);
+  for (int p = column_ + 1; p >= insert_at; --p) {
+    const int to = p + shift;
+    if (p >= 1 && to <= limit_)
+      line[static_cast<std::size_t>(to - 1)] = line[static_cast<std::size_t>(p - 1)];
+  }
+  for (int p = insert_at; p < insert_at + shift; ++p) Put(row, p, ' ');
+  column_ += shift;
+}
+
+void Placement::Run(bool tag_line_shown, std::string_view phrase, bool& auto_mode,
+                    const ShowMessageFn& show_message) {
+  const int first_row = border_on_ ? 2 : 1;
+  int last_row = border_on_ ? block_.LineCount - 1 : kMaxBlockLines;
+  if (tag_line_shown) last_row -= 1;
+  last_row = std::min(last_row, kSigSlots);
+
+  for (int row = first_row; row <= last_row; ++row) {
+    for (int p = block_.DividerColumn + 1; p <= limit_; ++p) Put(row, p, ' ');
+    row_alignment_[static_cast<std::size_t>(row)] = layout_.Alignment;
+  }
+
+  bool too_large = false;
+  std::size_t position = 1;  // P
+
+  if (border_on_) {
+    start_ = block_.DividerColumn + layout_.PhraseLeft - 1;
+  } else {
+    start_ = block_.DividerColumn + 1;
+    for (int row = 1; row <= kMaxBlockLines; ++row) {
+      Put(row, start_, row <= block_.MinLineCount ? divider_ : ' ');
+    }
+  }
+
+  const bool tag_line_taken_out = !border_on_ && tag_line_shown && block_.LineCount >= 1;
+  if (tag_line_taken_out) {
+    BlankLine(block_, block_.LineCount);
+    block_.LineCount -= 1;
+    if (block_.MinLineCount > 0) block_.MinLineCount -= 1;
+  }
+
+  int row = first_row;  // R
+  column_ = start_;
+  if (first_row <= last_row) {
+    for (;;) {
+      SigLine word = NextWord(phrase, position, layout_.CharSet, record_);
+      if (word.empty()) break;
+      const bool fits = column_ + VisibleLength(word.view()) + 1 <= layout_.PhraseRight - 2;
+      if (fits && (word[0] != '~' || !layout_.FormatActive)) {
+        RemoveCodes(word, layout_.FormatActive, nullptr);
+        WriteWord(row, word);
+      } else if (row >= last_row) {
+        too_large = true;  // dropped; later words are still tried on this row
+      } else {
+        AlignRow(row);
+        row += 1;
+        column_ = start_;
+        RemoveCodes(word, layout_.FormatActive, &row_alignment_[static_cast<std::size_t>(row)]);
+        WriteWord(row, word);
+      }
+    }
+    AlignRow(row);
+  }
+
+  if (!border_on_) {
+    block_.LineCount = static_cast<uint8_t>(std::max<int>(block_.MinLineCount, row));
+    if (tag_line_taken_out) AddTagLine(block_, record_, layout_.CharSet);
+  }
+
+  if (too_large) {
+    if (show_message) show_message(kPhraseTooLargeMessage);
+    auto_mode = false;
+  }
+}
+
+}  // namespace
+
+void PlacePhraseText(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
+                     bool TagLineShown, std::string_view phrase, bool& AutoMode,
+                     const ShowMessageFn& show_message) {
+  Placement placement(block, record, layout);
+  placement.Run(TagLineShown, phrase, AutoMode, show_message);
+}
+
+void PlacePhrase(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
+                 bool TagLineShown, const TagPhraseList& list, uint16_t n, bool& AutoMode,
+                 const ShowMessageFn& show_message) {
+  // A number that names no phrase places none; the area is still composed.
+  const std::string_view phrase =
+      HasPhrase(list, n) ? ReadPhrase(list, n).view() : std::string_view();
+  PlacePhraseText(block, record, layout, TagLineShown, phrase, AutoMode, show_message);
+}
+
+}  // namespace pelko::sig

@@ -1,0 +1,49 @@
+// The placement of one tag-phrase into the area right of the divider: word
+// wrap between the margins, the in-line codes when formatting is on, row
+// alignment, and the warning when the phrase needs more rows than there are.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "config/config_record.h"
+#include "sig/phrase_list.h"
+#include "sig/phrase_words.h"
+#include "sig/show_message.h"
+#include "sig/sig_block.h"
+
+namespace pelko::sig {
+
+inline constexpr std::string_view kPhraseTooLargeMessage =
+    "WARNING! This Tag-Phrase is too large for the borders";
+
+inline constexpr uint8_t kAlignLeft = 0;
+inline constexpr uint8_t kAlignCenter = 1;
+inline constexpr uint8_t kAlignRight = 2;
+
+// The editor's layout state that the placement reads.
+struct Layout {
+  uint8_t PhraseLeft = 2;          // at least 2: first text position right of the divider
+  uint8_t PhraseRight = 0;         // a word fits while it ends at PhraseRight - 3 or before
+  uint8_t Alignment = kAlignLeft;  // 0 Left, 1 Center, anything else Right
+  bool FormatActive = false;
+  uint8_t CharSet = config::kExtendedSet;  // 0 or 12
+};
+
+// Writes phrase n of the list into the block's tag-phrase area anew. Border
+// from the record's BorderOn. Without a border it may change LineCount and
+// takes a shown tag-line out and puts it back after the phrase rows. A
+// phrase too large for the rows: show_message with kPhraseTooLargeMessage,
+// then AutoMode cleared. A number outside 1 to PhraseCount places no text:
+// the area is blanked and the divider drawn as usual.
+// With the border on nothing is ever written over the right border.
+void PlacePhrase(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
+                 bool TagLineShown, const TagPhraseList& list, uint16_t n, bool& AutoMode,
+                 const ShowMessageFn& show_message);
+
+// The same for a phrase given as text.
+void PlacePhraseText(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
+                     bool TagLineShown, std::string_view phrase, bool& AutoMode,
+                     const ShowMessageFn& show_message);
+
+}  // namespace pelko::sig

@@ -1,0 +1,341 @@
+#include "sig/placement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sig/sig_test_support.h"
+
+namespace pelko::sig {
+namespace {
+
+using testing::Lines;
+using testing::MakeRecord;
+using testing::MakeSig;
+using testing::Pad;
+
+// Records the messages instead of showing them.
+struct Messages {
+  std::vector<std::string> shown;
+  ShowMessageFn Fn() {
+    return [this](std::string_view text) { shown.emplace_back(text); };
+  }
+};
+
+// A bordered inner line: "[ ", the sig text up to the divider at
+// position divider, the phrase area, "]".
+std::string Inner(int width, int divider, const std::string& sig, const std::string& area) {
+  return "[ " + Pad(sig, static_cast<std::size_t>(divider - 3)) + "|" +
+         Pad(area, static_cast<std::size_t>(width - divider - 1)) + "]";
+}
+
+// An unbordered line: sig text, then from position divider_column + 1 on the area.
+std::string Plain(int width, int divider_column, const std::string& sig, const std::string& area) {
+  return Pad(Pad(sig, static_cast<std::size_t>(divider_column)) + area,
+             static_cast<std::size_t>(width));
+}
+
+struct Composition {
+  config::ConfigRecord record;
+  SigBlock block;
+  Layout layout;
+  bool tag_line_shown = false;
+  bool auto_mode = true;
+  Messages messages;
+
+  Composition(std::vector<std::string> sig, uint8_t width, bool border_on, uint8_t height = 0,
+              std::string tag_line = "", bool shown = false)
+      : record(MakeRecord(width, border_on, tag_line)), block(MakeSig(sig, width)) {
+    record.BorderHeight = height;
+    tag_line_shown = shown;
+    layout.PhraseRight = width;
+    RebuildSigBlock(block, record, layout.CharSet, tag_line_shown);
+  }
+  void Place(std::string_view phrase) {
+    PlacePhraseText(block, record, layout, tag_line_shown, phrase, auto_mode, messages.Fn());
+  }
+};
+
+const std::string kSig16 = "0123456789abcdef";  // divider at 20 once bordered
+
+struct PlaceCase {
+  std::string name;
+  uint8_t alignment;
+  bool format;
+  std::string phrase;
+  std::vector<std::string> areas;  // the area (from position 21) of each inner line
+};
+
+// Border on, LineWidth 40, DividerColumn 20, margins 2 and 40.
+TEST(PlacePhraseTest, BorderedRows) {
+  const std::vector<PlaceCase> cases = {
+      {"left", kAlignLeft, false, "ab cde fghi", {" ab cde fghi", ""}},
+      {"center of free room 5 shifts 2",
+       kAlignCenter,
+       false,
+       "ab cde fghi",
+       {"   ab cde fghi", ""}},
+      {"right of free room 5 shifts 5",
+       kAlignRight,
+       false,
+       "ab cde fghi",
+       {"      ab cde fghi", ""}},
+      {"one character", kAlignLeft, false, "x", {" x", ""}},
+      {"blanks between and around words", kAlignLeft, false, "  ab   cd  ", {" ab cd", ""}},
+      {"wrap", kAlignLeft, false, "aaaaaaaa bbbbbbbb cccc", {" aaaaaaaa", " bbbbbbbb cccc"}},
+      {"break code with digit, format on",
+       kAlignLeft,
+       true,
+       "one two six ~1seven eight",
+       {" one two six", "   seven eight"}},
+      {"break code with digit, format off", kAlignLeft, false, "ab ~1cd ef", {" ab cd ef", ""}},
+      {"break digit 0 makes a row left",
+       kAlignRight,
+       true,
+       "ab ~0cd",
+       {std::string(15, ' ') + "ab", " cd"}},
+      {"break without digit keeps the alignment",
+       kAlignRight,
+       true,
+       "ab ~cd",
+       {std::string(15, ' ') + "ab", std::string(15, ' ') + "cd"}},
+      {"carets, format on", kAlignLeft, true, "^^^abc def", {"    abc def", ""}},
+      {"carets, format off", kAlignLeft, false, "^^^abc def", {" abc def", ""}},
+      {"caret inside a word stays", kAlignLeft, true, "a^b", {" a^b", ""}},
+      {"lone tilde, format on", kAlignLeft, true, "one ~ two", {" one", "  two"}},
+      {"tab belongs to the word", kAlignLeft, false, "a\tb c", {" a\tb c", ""}},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.name + ": \"" + c.phrase + "\"");
+    Composition comp({kSig16}, 40, true, 2);
+    comp.layout.Alignment = c.alignment;
+    comp.layout.FormatActive = c.format;
+    ASSERT_EQ(comp.block.DividerColumn, 20);
+    comp.Place(c.phrase);
+    std::vector<std::string> expected = {"A------------------T-------------------B"};
+    expected.push_back(Inner(40, 20, kSig16, c.areas[0]));
+    expected.push_back(Inner(40, 20, "", c.areas[1]));
+    expected.push_back("C__________________U___________________D");
+    EXPECT_EQ(Lines(comp.block), expected);
+    EXPECT_TRUE(comp.messages.shown.empty());
+    EXPECT_TRUE(comp.auto_mode);
+  }
+}
+
+// Margins 2 and 60, divider at 20: the first word starts at 22, and a word
+// fits while it ends at 57.
+TEST(PlacePhraseTest, FitEndsAtPhraseRightMinusThree) {
+  const std::string fits(36, 'f');  // 22 to 57
+  const std::string too_long(37, 'g');
+  Composition comp({kSig16}, 60, true, 2);
+  comp.Place(fits);
+  EXPECT_EQ(comp.block.Line(2).str(), Inner(60, 20, kSig16, " " + fits));
+  EXPECT_EQ(comp.block.Line(3).str(), Inner(60, 20, "", ""));
+  comp.Place(too_long);  // opens the next row, where it is written whether it fits or not
+  EXPECT_EQ(comp.block.Line(2).str(), Inner(60, 20, kSig16, ""));
+  EXPECT_EQ(comp.block.Line(3).str(), Inner(60, 20, "", " " + too_long));
+}
+
+TEST(PlacePhraseTest, SevenBitSetReplacesExtendedCharacters) {
+  Composition comp({kSig16}, 40, true, 1);
+  comp.layout.CharSet = config::kSevenBitSet;
+  comp.Place("caf\x82 \xff");
+  // The border was built in the extended set; only the phrase changes here.
+  EXPECT_EQ(comp.block.Line(2).str(), Inner(40, 20, kSig16, " cafe ?"));
+  comp.layout.CharSet = config::kExtendedSet;
+  comp.Place("caf\x82");
+  EXPECT_EQ(comp.block.Line(2).str(), Inner(40, 20, kSig16, " caf\x82"));
+}
+
+TEST(PlacePhraseTest, TooLargeWarnsOnceAndKeepsShortWordsOnTheLastRow) {
+  Composition comp({"ab"}, 30, true);  // one inner line, divider at 6
+  comp.Place("aaaaaaaaaa bbbbbbbbbb cc dddddddd e");
+  EXPECT_EQ(comp.block.Line(2).str(), Inner(30, 6, "ab", " aaaaaaaaaa cc e"));
+  EXPECT_EQ(comp.messages.shown, std::vector<std::string>{std::string(kPhraseTooLargeMessage)});
+  EXPECT_FALSE(comp.auto_mode);
+}
+
+TEST(PlacePhraseTest, ShownTagLineTakesTheLastRow) {
+  Composition comp({"ab"}, 30, true, 1, "Hi", true);
+  ASSERT_EQ(comp.block.LineCount, 4);
+  comp.Place("aaaaaaaaaa bbbbbbbbbb");
+  EXPECT_EQ(comp.block.Line(2).str(), Inner(30, 6, "ab", " aaaaaaaaaa"));
+  EXPECT_EQ(comp.block.Line(3).str(), "C____U_______________________D");
+  EXPECT_EQ(comp.block.Line(4).str(), Pad("* Pelko 3.30 * Hi", 30));
+  EXPECT_EQ(comp.messages.shown.size(), 1u);
+}
+
+// Mend: a word longer than a row's room stops before the right border.
+TEST(PlacePhraseTest, LongWordNeverOverwritesTheRightBorder) {
+  const std::string word(40, 'w');
+  for (uint8_t right : {30, 32}) {
+    for (uint8_t alignment : {kAlignLeft, kAlignCenter, kAlignRight}) {
+      SCOPED_TRACE(std::to_string(right) + "/" + std::to_string(alignment));
+      Composition comp({"ab"}, 30, true, 2);
+      comp.layout.PhraseRight = right;
+      comp.layout.Alignment = alignment;
+      comp.Place("x " + word);
+      EXPECT_EQ(comp.block.Line(3).str(), Inner(30, 6, "", " " + std::string(22, 'w')));
+      comp.Place("a b c d e f g h i j k l m n o p q");
+      for (int i = 2; i <= 3; ++i) EXPECT_EQ(comp.block.Line(i)[29], ']') << "line " << i;
+    }
+  }
+}
+
+TEST(PlacePhraseTest, NoInnerLinePlacesNothing) {
+  Composition comp({}, 20, true);
+  const auto before = Lines(comp.block);
+  comp.Place("some words");
+  EXPECT_EQ(Lines(comp.block), before);
+  EXPECT_TRUE(comp.messages.shown.empty());
+  EXPECT_TRUE(comp.auto_mode);
+}
+
+// Without a border, each row starts with the divider and PhraseLeft - 1
+// blanks; LineCount follows the rows the phrase takes.
+TEST(PlacePhraseTest, UnborderedLineCountFollowsThePhrase) {
+  const std::string five_rows =
+      "w000000001 w000000002 w000000003 w000000004 w000000005 w000000006 w000000007 "
+      "w000000008 w000000009 w000000010";
+  Composition comp({"a", "b", "c"}, 30, false);
+  ASSERT_EQ(comp.block.DividerColumn, 2);
+  comp.Place(five_rows);
+  EXPECT_EQ(Lines(comp.block), (std::vector<std::string>{
+                                   Plain(30, 2, "a", "| w000000001 w000000002"),
+                                   Plain(30, 2, "b", "| w000000003 w000000004"),
+                                   Plain(30, 2, "c", "| w000000005 w000000006"),
+                                   Plain(30, 2, "", "| w000000007 w000000008"),
+                                   Plain(30, 2, "", "| w000000009 w000000010"),
+                               }));
+  comp.Place("one two three");
+  EXPECT_EQ(Lines(comp.block), (std::vector<std::string>{
+                                   Plain(30, 2, "a", "| one two three"),
+                                   Plain(30, 2, "b", "|"),
+                                   Plain(30, 2, "c", "|"),
+                               }));
+  for (int i = 4; i <= kMaxBlockLines; ++i) EXPECT_EQ(comp.block.Line(i).str(), Pad("", 30));
+}
+
+TEST(PlacePhraseTest, UnborderedTagLineFollowsThePhraseRows) {
+  const std::string five_rows =
+      "w000000001 w000000002 w000000003 w000000004 w000000005 w000000006 w000000007 "
+      "w000000008 w000000009";
+  Composition comp({"a", "b", "c"}, 30, false, 0, "Hi", true);
+  ASSERT_EQ(comp.block.LineCount, 4);
+  comp.Place(five_rows);
+  EXPECT_EQ(comp.block.LineCount, 6);
+  EXPECT_EQ(comp.block.MinLineCount, 4);
+  EXPECT_EQ(comp.block.Line(5).str(), Plain(30, 2, "", "| w000000009"));
+  EXPECT_EQ(comp.block.Line(6).str(), Pad("* Pelko 3.30 * Hi", 30));
+  comp.Place("two rows w000000003 w000000004");
+  EXPECT_EQ(comp.block.LineCount, 4);
+  EXPECT_EQ(comp.block.Line(4).str(), Pad("* Pelko 3.30 * Hi", 30));
+  for (int i = 5; i <= kMaxBlockLines; ++i) EXPECT_EQ(comp.block.Line(i).str(), Pad("", 30));
+  EXPECT_TRUE(comp.tag_line_shown);
+}
+
+// Mend: without a border a word may reach LineWidth; the next placement
+// blanks that position too, so nothing of an earlier phrase is left behind.
+TEST(PlacePhraseTest, UnborderedRowsAreBlankedToTheLineEnd) {
+  Composition comp({"a"}, 30, false);
+  comp.Place("hi " + std::string(40, 'z'));
+  EXPECT_EQ(comp.block.LineCount, 2);
+  EXPECT_EQ(comp.block.Line(2).str(), Plain(30, 2, "", "| " + std::string(26, 'z')));
+  comp.Place("x");
+  EXPECT_EQ(comp.block.LineCount, 1);
+  EXPECT_EQ(comp.block.Line(1).str(), Plain(30, 2, "a", "| x"));
+  EXPECT_EQ(comp.block.Line(2).str(), Pad("", 30));
+}
+
+// Mend: a number that names no phrase places none.
+TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
+  TagPhraseList empty;
+  TagPhraseList one;
+  ASSERT_TRUE(AppendPhrase(one, "only phrase"));
+  struct Case {
+    const TagPhraseList* list;
+    uint16_t n;
+  };
+  for (const Case& c :
+       {Case{&empty, 0}, Case{&empty, 1}, Case{&one, 0}, Case{&one, 2}, Case{&one, 65535}}) {
+    SCOPED_TRACE(std::to_string(c.list->PhraseCount()) + " phrases, number " + std::to_string(c.n));
+    Composition bordered({kSig16}, 40, true);
+    bordered.Place("earlier words");
+    PlacePhrase(bordered.block, bordered.record, bordered.layout, false, *c.list, c.n,
+                bordered.auto_mode, bordered.messages.Fn());
+    EXPECT_EQ(bordered.block.Line(2).str(), Inner(40, 20, kSig16, ""));
+
+    Composition plain({"a", "b"}, 30, false);
+    plain.Place("earlier words");
+    PlacePhrase(plain.block, plain.record, plain.layout, false, *c.list, c.n, plain.auto_mode,
+                plain.messages.Fn());
+    EXPECT_EQ(Lines(plain.block),
+              (std::vector<std::string>{Plain(30, 2, "a", "|"), Plain(30, 2, "b", "|")}));
+  }
+  Composition comp({kSig16}, 40, true);
+  bool auto_mode = true;
+  PlacePhrase(comp.block, comp.record, comp.layout, false, one, 1, auto_mode, nullptr);
+  EXPECT_EQ(comp.block.Line(2).str(), Inner(40, 20, kSig16, " only phrase"));
+}
+
+}  // namespace
+}  // namespace pelko::sig
+
+namespace pelko::sig {
+namespace {
+
+// Over many shapes of block and phrase: lines keep their length, the block
+// stays within 10 lines, and a bordered block keeps its whole frame.
+TEST(PlacePhraseTest, InvariantsOverManyShapes) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const std::string alphabet = "ab ~^012 \x82\xff\t";
+  for (int round = 0; round < 3000; ++round) {
+    const auto width = static_cast<uint8_t>(next(2) == 0 ? next(8) : 20 + next(236));
+    const bool border_on = next(2) == 0;
+    std::vector<std::string> sig(next(9), std::string(next(30), 's'));
+    Composition comp(sig, width, border_on, static_cast<uint8_t>(next(12)), next(2) ? "Tag" : "",
+                     next(2) == 0);
+    comp.layout.PhraseLeft = static_cast<uint8_t>(2 + next(5));
+    comp.layout.PhraseRight = static_cast<uint8_t>(std::min<int>(255, width + next(3)));
+    comp.layout.Alignment = static_cast<uint8_t>(next(4));
+    comp.layout.FormatActive = next(2) == 0;
+    comp.layout.CharSet = next(2) == 0 ? config::kExtendedSet : config::kSevenBitSet;
+    const SigBlock built = comp.block;
+    for (int placement = 0; placement < 3; ++placement) {
+      std::string phrase;
+      const std::size_t length = next(256);
+      for (std::size_t i = 0; i < length; ++i) phrase += alphabet[next(alphabet.size())];
+      comp.Place(phrase);
+      SCOPED_TRACE("round " + std::to_string(round) + " width " + std::to_string(width) +
+                   " phrase \"" + phrase + "\"");
+      ASSERT_LE(comp.block.LineCount, kMaxBlockLines);
+      for (int i = 1; i <= kMaxBlockLines; ++i) ASSERT_EQ(comp.block.Line(i).size(), width) << i;
+      if (border_on) {
+        ASSERT_EQ(comp.block.LineCount, built.LineCount);
+        const int bottom = comp.block.LineCount - (comp.tag_line_shown ? 1 : 0);
+        for (int i = 1; i <= comp.block.LineCount; ++i) {
+          const SigLine& now = comp.block.Line(i);
+          const SigLine& then = built.Line(i);
+          if (i == 1 || i >= bottom) {
+            ASSERT_EQ(now.view(), then.view()) << "line " << i;
+          } else if (width > 0) {
+            ASSERT_EQ(now[0], then[0]) << "line " << i;
+            ASSERT_EQ(now[width - 1], then[width - 1]) << "line " << i;
+            const int divider = comp.block.DividerColumn;
+            ASSERT_EQ(now.view().substr(0, std::min<int>(divider, width)),
+                      then.view().substr(0, std::min<int>(divider, width)))
+                << "line " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pelko::sig

@@ -1,0 +1,30 @@
+// The tag-line: the product's name and version framed by the mark of the
+// border set, then the user's TagLine, as the last line of the block.
+#pragma once
+
+#include <cstdint>
+
+#include "config/config_record.h"
+#include "screen/screen.h"
+#include "sig/sig_block.h"
+
+namespace pelko::sig {
+
+inline constexpr std::string_view kProductName = "Pelko";
+inline constexpr std::string_view kProductVersion = "3.30";
+
+// mark, " Pelko 3.30 ", mark, " ", TagLine; padded with blanks or cut to
+// line_width. The mark is role 12 of the set CharSet (0 or 12).
+SigLine TagLineText(const config::ConfigRecord& record, uint8_t CharSet, uint8_t line_width);
+
+// Appends the tag-line as line LineCount + 1 (MinLineCount + 1 too), unless
+// TagLine is empty or the block already has 10 lines or more.
+void AddTagLine(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet);
+
+// The F7 action: takes the tag-line out or adds it and redraws its screen
+// row (line i is row i + 2 from column 1) in SigColor on page. Nothing
+// happens without a TagLine or with a 10-line block. Does not place the phrase.
+void ToggleTagLine(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
+                   bool& TagLineShown, screen::Screen& screen, uint8_t page);
+
+}  // namespace pelko::sig

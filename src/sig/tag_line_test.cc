@@ -1,0 +1,108 @@
+#include "sig/tag_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen/headless_display.h"
+#include "sig/sig_test_support.h"
+
+namespace pelko::sig {
+namespace {
+
+using testing::MakeRecord;
+using testing::MakeSig;
+using testing::Pad;
+
+TEST(TagLineTextTest, MarksFrameTheProductAndTheTextIsCut) {
+  const std::string long_text(78, 't');
+  const config::ConfigRecord record = MakeRecord(60, true, long_text);
+  const SigLine extended = TagLineText(record, config::kExtendedSet, 60);
+  EXPECT_EQ(extended.str(), ("* Pelko 3.30 * " + long_text).substr(0, 60));
+  EXPECT_EQ(TagLineText(record, config::kSevenBitSet, 20).str(), "# Pelko 3.30 # ttttt");
+  EXPECT_EQ(TagLineText(MakeRecord(30, true, "Hi"), config::kExtendedSet, 30).str(),
+            Pad("* Pelko 3.30 * Hi", 30));
+}
+
+TEST(AddTagLineTest, NeedsTextAndRoom) {
+  struct Case {
+    std::string tag_line;
+    int sig_lines;
+    int line_count;
+  };
+  for (const Case& c : {Case{"Hi", 3, 4}, Case{"", 3, 3}, Case{"Hi", 10, 10}, Case{"Hi", 9, 10}}) {
+    SCOPED_TRACE("\"" + c.tag_line + "\", " + std::to_string(c.sig_lines) + " lines");
+    const config::ConfigRecord record = MakeRecord(30, false, c.tag_line);
+    SigBlock block = MakeSig(
+        std::vector<std::string>(static_cast<std::size_t>(std::min(c.sig_lines, 8)), "s"), 30);
+    block.LineCount = static_cast<uint8_t>(c.sig_lines);
+    block.MinLineCount = block.LineCount;
+    AddTagLine(block, record, config::kExtendedSet);
+    EXPECT_EQ(block.LineCount, c.line_count);
+    EXPECT_EQ(block.MinLineCount, c.line_count);
+  }
+}
+
+struct Screen {
+  screen::HeadlessDisplay display;
+  screen::Screen screen{display};
+};
+
+TEST(ToggleTagLineTest, RemovesAndAddsTheLastLine) {
+  Screen s;
+  config::ConfigRecord record = MakeRecord(30, true, "Hi");
+  SigBlock block = MakeSig({"ab"}, 30);
+  bool shown = true;
+  RebuildSigBlock(block, record, config::kExtendedSet, shown);
+  ASSERT_EQ(block.LineCount, 4);
+  s.screen.PutString(0, 0x07, 1, 6, block.Line(4).view());
+
+  ToggleTagLine(block, record, config::kExtendedSet, shown, s.screen, 0);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(block.LineCount, 3);
+  EXPECT_EQ(block.MinLineCount, 3);
+  EXPECT_EQ(block.Line(4).str(), Pad("", 30));
+  EXPECT_EQ(s.display.RowText(0, 6), Pad("", 80));
+  EXPECT_EQ(s.display.CellAt(0, 1, 6).attribute, 0x1F);
+
+  ToggleTagLine(block, record, config::kExtendedSet, shown, s.screen, 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(block.LineCount, 4);
+  EXPECT_EQ(block.MinLineCount, 4);
+  EXPECT_EQ(block.Line(4).str(), Pad("* Pelko 3.30 * Hi", 30));
+  EXPECT_EQ(s.display.RowText(0, 6), Pad(" " + Pad("* Pelko 3.30 * Hi", 30), 80));
+  EXPECT_EQ(s.display.CellAt(0, 1, 6).attribute, 0x1F);
+}
+
+TEST(ToggleTagLineTest, NothingWithoutTextOrWithTenLines) {
+  struct Case {
+    std::string name;
+    std::string tag_line;
+    uint8_t height;
+    bool shown;
+  };
+  for (const Case& c :
+       {Case{"empty TagLine, shown", "", 0, true}, Case{"empty TagLine, not shown", "", 0, false},
+        Case{"ten lines with tag-line", "Hi", 7, true},
+        Case{"ten lines without tag-line", "Hi", 8, false}}) {
+    SCOPED_TRACE(c.name);
+    Screen s;
+    config::ConfigRecord record = MakeRecord(30, true, c.tag_line);
+    record.BorderHeight = c.height;
+    SigBlock block = MakeSig({"ab"}, 30);
+    bool shown = c.shown;
+    RebuildSigBlock(block, record, config::kExtendedSet, shown);
+    shown = c.shown;  // an empty TagLine turns it off; the toggle must still do nothing
+    const auto before = testing::Lines(block);
+    const int count = block.LineCount;
+    ToggleTagLine(block, record, config::kExtendedSet, shown, s.screen, 0);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(block.LineCount, count);
+    EXPECT_EQ(testing::Lines(block), before);
+    EXPECT_EQ(s.display.PageText(0), screen::HeadlessDisplay().PageText(0));
+  }
+}
+
+}  // namespace
+}  // namespace pelko::sig
