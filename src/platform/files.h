@@ -35,9 +35,9 @@ PathParts SplitPath(std::string_view full_path);
 
 // A regular file found by a directory search.
 struct FoundFile {
-  std::string name;    // the name as the directory holds it, without directory
-  uint64_t size = 0;   // bytes
-  int64_t stamp = 0;   // modification time, nanoseconds since the epoch
+  std::string name;   // the name as the directory holds it, without directory
+  uint64_t size = 0;  // bytes
+  int64_t stamp = 0;  // modification time, nanoseconds since the epoch
 };
 
 // Ordinary files of the directory (regular files, not directories or other
@@ -60,6 +60,11 @@ std::string ResolveName(std::string_view name);
 LoadStatus ReadFile(std::string_view name, std::string& contents);
 // Reads at most max_bytes from the start of the file.
 LoadStatus ReadFilePrefix(std::string_view name, std::size_t max_bytes, std::string& contents);
+
+// ReadFilePrefix with the reason of a failure: the system's error number and
+// "name: system error text" (EISDIR for a directory, EINVAL for another
+// kind of file that is not a regular one).
+Status ReadFilePrefixChecked(std::string_view name, std::size_t max_bytes, std::string& contents);
 
 // Does an ordinary file (or anything else) exist under this name?
 bool Exists(std::string_view name);

@@ -1,0 +1,36 @@
+// The main program's command line: reply file, configuration name and the
+// option letters.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "screen/short_string.h"
+
+namespace pelko::app {
+
+struct CommandLine {
+  std::size_t ArgumentCount = 0;  // arguments after the program's name
+  // The names in upper case serve the program's comparisons and displays;
+  // the files are opened by the names as typed, which a case-sensitive file
+  // system needs. An absent argument gives empty names.
+  ShortString<255> ReplyName;
+  std::string ReplyFile;
+  ShortString<127> ConfigName;
+  std::string ConfigFile;
+  ShortString<127> OptionLetters;  // argument 3 as given, when it was read
+  bool AutoMode = false;
+  bool DirectVideo = false;
+  bool MarkCursor = false;
+  bool SecondPage = false;
+  bool NamedConfig = false;
+};
+
+// args are the arguments after the program's name. Option letters are read
+// only when there are exactly three arguments: each character of the third,
+// in either case, switches on its flag (A, D, M, P, S); others are ignored.
+// DirectVideo switches SecondPage off.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace pelko::app

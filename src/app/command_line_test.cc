@@ -1,0 +1,89 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelko::app {
+namespace {
+
+std::string Flags(const CommandLine& line) {
+  std::string flags;
+  if (line.AutoMode) flags += 'A';
+  if (line.DirectVideo) flags += 'D';
+  if (line.MarkCursor) flags += 'M';
+  if (line.SecondPage) flags += 'P';
+  if (line.NamedConfig) flags += 'S';
+  return flags;
+}
+
+TEST(CommandLineTest, OptionLetters) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* flags;
+  };
+  const Case cases[] = {
+      {{"r", "c", "-ad"}, "AD"},
+      {{"r", "c", "ad"}, "AD"},
+      {{"r", "c", "/A/D"}, "AD"},
+      {{"r", "c", "DA"}, "AD"},
+      {{"r", "c", "pd"}, "D"},
+      {{"r", "c", "p"}, "P"},
+      {{"r", "c", "-P-m"}, "MP"},
+      {{"r", "c", "xyz s"}, "S"},
+      {{"r", "c", "amdps"}, "ADMS"},
+      {{"r", "c", ""}, ""},
+      {{"r", "c", "ad", "x"}, ""},
+      {{"r", "c", "ad", "ad", "ad"}, ""},
+      {{"r", "-ad"}, ""},
+      {{"-ad"}, ""},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(Flags(line), c.flags) << "args " << shown;
+    EXPECT_EQ(line.ArgumentCount, c.args.size()) << "args " << shown;
+  }
+}
+
+TEST(CommandLineTest, OnlyTheFirst127OptionCharactersCount) {
+  std::string letters(127, '-');
+  CommandLine line = ParseCommandLine({"r", "c", letters + "a"});
+  EXPECT_EQ(Flags(line), "");
+  letters[126] = 'a';
+  line = ParseCommandLine({"r", "c", letters});
+  EXPECT_EQ(Flags(line), "A");
+}
+
+TEST(CommandLineTest, KeepsTheNamesAsTypedAndInUpperCase) {
+  CommandLine line = ParseCommandLine({"mail/Reply.txt", "conf/\x82t\xe9.pko"});
+  EXPECT_EQ(line.ReplyFile, "mail/Reply.txt");
+  EXPECT_EQ(line.ReplyName, "MAIL/REPLY.TXT");
+  EXPECT_EQ(line.ConfigFile, "conf/\x82t\xe9.pko");
+  EXPECT_EQ(line.ConfigName, "CONF/\x82T\xe9.PKO");  // only a to z change
+}
+
+TEST(CommandLineTest, CutsTheUpperCaseNamesToTheirCapacity) {
+  const std::string long_name(300, 'x');
+  CommandLine line = ParseCommandLine({long_name, long_name});
+  EXPECT_EQ(line.ReplyName, std::string(255, 'X'));
+  EXPECT_EQ(line.ConfigName, std::string(127, 'X'));
+  EXPECT_EQ(line.ReplyFile, long_name);
+  EXPECT_EQ(line.ConfigFile, long_name);
+}
+
+TEST(CommandLineTest, AbsentArgumentsGiveEmptyNames) {
+  CommandLine line = ParseCommandLine({});
+  EXPECT_TRUE(line.ReplyName.empty());
+  EXPECT_TRUE(line.ReplyFile.empty());
+  EXPECT_TRUE(line.ConfigName.empty());
+  line = ParseCommandLine({"only"});
+  EXPECT_EQ(line.ReplyName, "ONLY");
+  EXPECT_TRUE(line.ConfigFile.empty());
+}
+
+}  // namespace
+}  // namespace pelko::app

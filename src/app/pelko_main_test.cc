@@ -1,0 +1,228 @@
+#include "app/pelko_main.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "config/config_record.h"
+#include "screen/headless_display.h"
+#include "support/temp_dir.h"
+
+namespace pelko::app {
+namespace {
+
+using pelko::testing::TempDir;
+namespace fs = std::filesystem;
+
+std::string RecordText(const config::ConfigRecord& record) {
+  const config::RecordBytes bytes = config::EncodeRecord(record);
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+config::ConfigRecord Reread(const TempDir& dir, std::string_view name) {
+  const std::string text = dir.Read(name);
+  config::RecordBytes bytes{};
+  EXPECT_EQ(text.size(), config::kRecordSize);
+  std::copy_n(text.begin(), std::min(text.size(), bytes.size()), bytes.begin());
+  return config::DecodeRecord(bytes);
+}
+
+config::ConfigRecord SampleRecord() {
+  config::ConfigRecord record;
+  record.CutLineOn = config::kFlagOn;
+  record.BorderOn = config::kFlagOn;
+  record.TagLineOn = config::kFlagOn;
+  record.BorderWidth = 76;
+  record.BorderHeight = 4;
+  record.PhraseNumber = 7;
+  record.StatusColor = 0;
+  return record;
+}
+
+struct RunResult {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+RunResult RunPelko(const std::vector<std::string>& args) {
+  screen::HeadlessDisplay display;
+  std::ostringstream out;
+  std::ostringstream err;
+  RunResult run;
+  run.status = PelkoMain(args, display, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  EXPECT_EQ(display.KeyWaits(), 0);
+  return run;
+}
+
+int LineCount(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(PelkoMainTest, NoArgumentsPrintsTheUsageLine) {
+  RunResult run = RunPelko({});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Usage: Pelko replyfile configfile [-options]\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(PelkoMainTest, ALoneReplyNameCreatesTheReplyThenPrintsTheUsage) {
+  TempDir dir;
+  RunResult run = RunPelko({dir.Path("reply.txt")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string(kUsageLine) + "\n");
+  ASSERT_TRUE(fs::exists(dir.Path("reply.txt")));
+  EXPECT_EQ(fs::file_size(dir.Path("reply.txt")), 0u);
+}
+
+TEST(PelkoMainTest, SignsTheEmptyBlockAndStoresTheRecord) {
+  TempDir dir;
+  dir.Write("reply.txt", "> quoted\r\nanswer\r\n\x1A");
+  dir.Write("PELKO.PKO", RecordText(SampleRecord()));
+  RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("PELKO.PKO"), "-a"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.Read("reply.txt"), "> quoted\r\nanswer\r\n--\r\n");
+
+  config::ConfigRecord stored = Reread(dir, "PELKO.PKO");
+  EXPECT_EQ(stored.StatusColor, 0x70);
+  EXPECT_EQ(stored.BorderHeight, 0);  // the block has no lines
+  EXPECT_EQ(stored.TagLineOn, 0xFF);
+  EXPECT_EQ(stored.PhraseNumber, 7);
+  EXPECT_EQ(stored.BorderWidth, 76);
+}
+
+TEST(PelkoMainTest, WithoutTheCutLineNothingIsAppended) {
+  TempDir dir;
+  config::ConfigRecord record = SampleRecord();
+  record.CutLineOn = config::kFlagOff;
+  dir.Write("reply.txt", "answer\r\n");
+  dir.Write("c.pko", RecordText(record));
+  RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("c.pko")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n");
+}
+
+TEST(PelkoMainTest, AMissingReplyIsCreatedAndSigned) {
+  TempDir dir;
+  dir.Write("c.pko", RecordText(SampleRecord()));
+  RunResult run = RunPelko({dir.Path("new.txt"), dir.Path("c.pko"), "A"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.Read("new.txt"), "--\r\n");
+}
+
+TEST(PelkoMainTest, AMissingConfigurationIsNotFound) {
+  TempDir dir;
+  RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("none.pko"), "a"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "File(s) not found!\n");
+  EXPECT_FALSE(fs::exists(dir.Path("none.pko")));
+  EXPECT_EQ(dir.Read("reply.txt"), "");
+}
+
+TEST(PelkoMainTest, AFailedSignOffIsReportedOnceAfterTheRun) {
+  TempDir dir;
+  dir.Write("c.pko", RecordText(SampleRecord()));
+  fs::create_directory(dir.Path("folder"));
+  struct Case {
+    const char* what;
+    std::string reply;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing directory", dir.Path("nowhere/reply.txt"), "No such file or directory"},
+      {"a directory", dir.Path("folder"), "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = RunPelko({c.reply, dir.Path("c.pko"), "a"});
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(LineCount(run.err), 1) << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(c.reply + ": " + c.reason), std::string::npos) << run.err;
+    // The record is written back all the same.
+    EXPECT_EQ(Reread(dir, "c.pko").StatusColor, 0x70) << c.what;
+  }
+}
+
+TEST(PelkoMainTest, AnUnwritableReplyEndsWithStatus1) {
+  TempDir dir;
+  const std::string reply = dir.Write("reply.txt", "answer\r\n");
+  const std::string config = dir.Write("c.pko", RecordText(SampleRecord()));
+  ASSERT_EQ(chmod(reply.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(config.c_str(), 0666), 0);
+  // As an unprivileged user when the tests run as root, whom permissions would not stop.
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(255);
+    screen::HeadlessDisplay display;
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = PelkoMain({reply, config, "a"}, display, out, err);
+    bool one_line = LineCount(err.str()) == 1 &&
+                    err.str().find(reply + ": Permission denied") != std::string::npos;
+    _exit(one_line ? status : 100 + status);
+  }
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  ASSERT_TRUE(WIFEXITED(wait_status));
+  EXPECT_EQ(WEXITSTATUS(wait_status), 1);
+  EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n");
+  EXPECT_EQ(Reread(dir, "c.pko").StatusColor, 0x70);
+}
+
+TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
+  TempDir dir;
+  fs::create_directory(dir.Path("conf.pko"));
+  RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("conf.pko"), "a"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(LineCount(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find(dir.Path("conf.pko") + ": "), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::is_directory(dir.Path("conf.pko")));
+}
+
+TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string random_bytes(448, '\0');
+  for (std::size_t i = 0; i < random_bytes.size(); ++i) {
+    random_bytes[i] = static_cast<char>((i * 151 + 17) % 256);
+  }
+  const Case cases[] = {{"empty", ""},
+                        {"short", std::string(100, '\xFF')},
+                        {"long", std::string(1000, '\xFF')},
+                        {"random bytes", random_bytes}};
+  for (const Case& c : cases) {
+    dir.Write("reply.txt", "");
+    dir.Write("c.pko", c.bytes);
+    RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("c.pko"), "a"});
+    EXPECT_EQ(run.status, 0) << c.what;
+    EXPECT_EQ(run.err, "") << c.what;
+    const std::string stored = dir.Read("c.pko");
+    ASSERT_EQ(stored.size(), config::kRecordSize) << c.what;
+    EXPECT_LE(static_cast<uint8_t>(stored[config::offset::kBorderHeight]), 9) << c.what;
+    EXPECT_NE(stored[config::offset::kStatusColor], 0) << c.what;
+  }
+}
+
+TEST(PelkoMainTest, AnUpperCaseNameOpensTheStoredFile) {
+  TempDir dir;
+  dir.Write("c.pko", RecordText(SampleRecord()));
+  const std::string upper = dir.path().string() + "/C.PKO";
+  RunResult run = RunPelko({dir.Path("reply.txt"), upper, "a"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(Reread(dir, "c.pko").StatusColor, 0x70);
+  EXPECT_FALSE(fs::exists(upper));
+}
+
+}  // namespace
+}  // namespace pelko::app

@@ -1,0 +1,46 @@
+#include "app/reply_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
+
+namespace pelko::app {
+namespace {
+
+using pelko::testing::TempDir;
+namespace fs = std::filesystem;
+
+TEST(ReplyFileTest, AMissingReplyIsCreatedEmpty) {
+  TempDir dir;
+  EXPECT_EQ(CreateReplyIfMissing(dir.Path("reply.txt")), ReplyCreation::kCreated);
+  ASSERT_TRUE(fs::is_regular_file(dir.Path("reply.txt")));
+  EXPECT_EQ(fs::file_size(dir.Path("reply.txt")), 0u);
+}
+
+TEST(ReplyFileTest, AnExistingReplyIsNeverTruncated) {
+  TempDir dir;
+  dir.Write("reply.txt", "Dear Sir,\r\n");
+  EXPECT_EQ(CreateReplyIfMissing(dir.Path("reply.txt")), ReplyCreation::kExisted);
+  EXPECT_EQ(dir.Read("reply.txt"), "Dear Sir,\r\n");
+}
+
+TEST(ReplyFileTest, OtherOutcomesLeaveEverythingAlone) {
+  TempDir dir;
+  fs::create_directory(dir.Path("folder"));
+  EXPECT_EQ(CreateReplyIfMissing(dir.Path("folder")), ReplyCreation::kExisted);
+  EXPECT_TRUE(fs::is_directory(dir.Path("folder")));
+
+  EXPECT_EQ(CreateReplyIfMissing(dir.Path("nowhere/reply.txt")), ReplyCreation::kLeftAlone);
+  EXPECT_FALSE(fs::exists(dir.Path("nowhere")));
+
+  EXPECT_EQ(CreateReplyIfMissing(""), ReplyCreation::kLeftAlone);
+
+  fs::create_symlink(dir.Path("gone"), dir.Path("dangling"));
+  EXPECT_EQ(CreateReplyIfMissing(dir.Path("dangling")), ReplyCreation::kExisted);
+  EXPECT_FALSE(fs::exists(dir.Path("gone")));
+}
+
+}  // namespace
+}  // namespace pelko::app

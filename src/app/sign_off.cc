@@ -1,0 +1,125 @@
+#include "app/sign_off.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace pelko::app {
+
+namespace {
+
+Status Failure(std::string_view name, int error) {
+  return Status::Error(error, std::string(name) + ": " + std::strerror(error));
+}
+
+bool WriteAllAt(int fd, const char* data, std::size_t size, off_t& at) {
+  while (size > 0) {
+    ssize_t n = pwrite(fd, data, size, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    at += n;
+  }
+  return true;
+}
+
+// Collects the appended text and writes it whenever the buffer is full.
+// After a failure it keeps the error and writes nothing more.
+class AppendBuffer {
+ public:
+  AppendBuffer(int fd, off_t at) : fd_(fd), at_(at) {}
+
+  void Put(std::string_view text) {
+    while (!text.empty() && error_ == 0) {
+      std::size_t n = std::min(text.size(), kAppendBufferSize - used_);
+      std::memcpy(buffer_ + used_, text.data(), n);
+      used_ += n;
+      text.remove_prefix(n);
+      if (used_ == kAppendBufferSize) Flush();
+    }
+  }
+  void Flush() {
+    if (error_ == 0 && used_ > 0 && !WriteAllAt(fd_, buffer_, used_, at_)) error_ = errno;
+    used_ = 0;
+  }
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  off_t at_;
+  char buffer_[kAppendBufferSize];
+  std::size_t used_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace
+
+Status AppendSigBlock(std::string_view reply_name, bool cut_line,
+                      const std::vector<std::string>& lines) {
+  const std::string path(reply_name);
+  // Read access too: the end of the file is searched for the mark.
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Failure(reply_name, errno);
+  struct stat st;
+  int kind_error = 0;
+  if (fstat(fd, &st) != 0) {
+    kind_error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    kind_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  }
+  if (kind_error != 0) {
+    int e = kind_error;
+    close(fd);
+    return Failure(reply_name, e);
+  }
+
+  const off_t size = st.st_size;
+  const off_t window = std::min<off_t>(size, static_cast<off_t>(kMarkWindow));
+  std::string tail(static_cast<std::size_t>(window), '\0');
+  if (window > 0 && pread(fd, tail.data(), tail.size(), size - window) != window) {
+    int e = errno != 0 ? errno : EIO;
+    close(fd);
+    return Failure(reply_name, e);
+  }
+  std::size_t mark = tail.find(kEndOfFileMark);
+  const off_t start = mark == std::string::npos ? size : size - window + static_cast<off_t>(mark);
+  // What the cut removes, kept to put the file back after a failure.
+  const std::string removed = mark == std::string::npos ? std::string() : tail.substr(mark);
+
+  int error = 0;
+  if (start < size && ftruncate(fd, start) != 0) error = errno;
+  if (error == 0) {
+    AppendBuffer out(fd, start);
+    if (cut_line) {
+      out.Put(kCutLine);
+      out.Put(kLineEnd);
+    }
+    for (const std::string& line : lines) {
+      out.Put(line);
+      out.Put(kLineEnd);
+    }
+    out.Flush();
+    error = out.error();
+  }
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (error != 0) {
+    // Best effort: the reply as it was, without a half-written block.
+    if (ftruncate(fd, start) == 0 && !removed.empty()) {
+      off_t at = start;
+      WriteAllAt(fd, removed.data(), removed.size(), at);
+    }
+    close(fd);
+    return Failure(reply_name, error);
+  }
+  if (close(fd) != 0) return Failure(reply_name, errno);
+  return Status::Ok();
+}
+
+}  // namespace pelko::app

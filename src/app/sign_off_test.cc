@@ -1,0 +1,137 @@
+#include "app/sign_off.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "support/temp_dir.h"
+
+namespace pelko::app {
+namespace {
+
+using pelko::testing::TempDir;
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kBlock = {"+----+", "| hi |", "+----+"};
+const std::string kBlockText = "+----+\r\n| hi |\r\n+----+\r\n";
+
+TEST(AppendSigBlockTest, EndOfFileMarkRule) {
+  const std::string before_window(200, 'a');
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::string kept;  // what stays in front of the block
+  };
+  const Case cases[] = {
+      {"no mark", "Hello\r\n", "Hello\r\n"},
+      {"empty file", "", ""},
+      {"mark at the end", "Hello\r\n\x1A", "Hello\r\n"},
+      {"mark followed by bytes", "Hello\r\n\x1Ajunk\x1Amore", "Hello\r\n"},
+      {"mark alone", "\x1A", ""},
+      {"mark 128 bytes from the end", "x\x1A" + std::string(127, 'b'), "x"},
+      {"mark 129 bytes from the end", "x\x1A" + std::string(128, 'b'),
+       "x\x1A" + std::string(128, 'b')},
+      {"marks before and inside the last 128 bytes", "\x1A" + before_window + "\x1A" + "tail",
+       "\x1A" + before_window},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("reply.txt", c.reply);
+    Status status = AppendSigBlock(dir.Path("reply.txt"), false, kBlock);
+    ASSERT_TRUE(status.ok()) << c.what << ": " << status.message;
+    EXPECT_EQ(dir.Read("reply.txt"), c.kept + kBlockText) << c.what;
+  }
+}
+
+TEST(AppendSigBlockTest, CutLineAndLineEnds) {
+  TempDir dir;
+  dir.Write("on.txt", "text\n");
+  dir.Write("off.txt", "text\n");
+  ASSERT_TRUE(AppendSigBlock(dir.Path("on.txt"), true, kBlock).ok());
+  ASSERT_TRUE(AppendSigBlock(dir.Path("off.txt"), false, kBlock).ok());
+  EXPECT_EQ(dir.Read("on.txt"), "text\n--\r\n" + kBlockText);
+  EXPECT_EQ(dir.Read("off.txt"), "text\n" + kBlockText);
+
+  dir.Write("empty.txt", "");
+  ASSERT_TRUE(AppendSigBlock(dir.Path("empty.txt"), true, {}).ok());
+  EXPECT_EQ(dir.Read("empty.txt"), "--\r\n");
+}
+
+TEST(AppendSigBlockTest, LinesGoOutInFullAcrossBufferBoundaries) {
+  TempDir dir;
+  dir.Write("reply.txt", "");
+  std::vector<std::string> lines;
+  std::string expected = "--\r\n";
+  for (int i = 0; i < 40; ++i) {
+    std::string line(255, static_cast<char>('A' + i % 26));
+    line.back() = ' ';  // trailing blanks are kept
+    lines.push_back(line);
+    expected += line + "\r\n";
+  }
+  ASSERT_TRUE(AppendSigBlock(dir.Path("reply.txt"), true, lines).ok());
+  EXPECT_EQ(dir.Read("reply.txt"), expected);
+}
+
+TEST(AppendSigBlockTest, AReplyThatCannotBeOpenedSaysWhy) {
+  TempDir dir;
+  Status missing = AppendSigBlock(dir.Path("nowhere/reply.txt"), true, kBlock);
+  EXPECT_EQ(missing.error, ENOENT);
+  EXPECT_EQ(missing.message, dir.Path("nowhere/reply.txt") + ": No such file or directory");
+  EXPECT_FALSE(fs::exists(dir.Path("nowhere")));
+
+  fs::create_directory(dir.Path("folder"));
+  Status folder = AppendSigBlock(dir.Path("folder"), true, kBlock);
+  EXPECT_EQ(folder.error, EISDIR);
+  EXPECT_EQ(folder.message, dir.Path("folder") + ": Is a directory");
+}
+
+// Runs fn in a child process, as an unprivileged user when the tests run as
+// root (whom permissions would not stop); gives the child's exit code.
+int InChild(bool drop_privileges, const std::function<int()>& fn) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (drop_privileges && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(255);
+    }
+    _exit(fn() & 0xFF);
+  }
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+}
+
+TEST(AppendSigBlockTest, AnUnwritableReplyIsLeftAsItWas) {
+  TempDir dir;
+  const std::string path = dir.Write("reply.txt", "quoted text\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  int error = InChild(true, [&] { return AppendSigBlock(path, true, kBlock).error; });
+  EXPECT_EQ(error, EACCES);
+  EXPECT_EQ(dir.Read("reply.txt"), "quoted text\r\n");
+}
+
+TEST(AppendSigBlockTest, AFullDiskPutsTheReplyBack) {
+  TempDir dir;
+  const std::string original = "quoted text\r\n\x1A\x1A";
+  const std::string path = dir.Write("reply.txt", original);
+  std::vector<std::string> lines(40, std::string(255, 'x'));
+  // A file-size limit stands in for the full disk: writes past it fail.
+  int error = InChild(false, [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{5000, 5000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return AppendSigBlock(path, true, lines).error;
+  });
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(dir.Read("reply.txt"), original);
+}
+
+}  // namespace
+}  // namespace pelko::app

@@ -1,0 +1,354 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace pelko::platform {
+
+namespace {
+
+// A symbolic-link chain longer than this is treated as a loop.
+constexpr int kMaxLinkDepth = 40;
+
+char LowerChar(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerChar(a[i]) != LowerChar(b[i])) return false;
+  }
+  return true;
+}
+
+std::string CurrentDirectory() {
+  std::string buffer(256, '\0');
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::strlen(buffer.c_str()));
+  return buffer;
+}
+
+bool LinkExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+// The entry of directory whose name equals component apart from case, or "".
+std::string FindEntryIgnoringCase(const std::string& directory, std::string_view component) {
+  DirHandle dir(opendir(directory.empty() ? "." : directory.c_str()));
+  if (!dir) return "";
+  while (const dirent* entry = readdir(dir.get())) {
+    if (SameIgnoringCase(entry->d_name, component)) return entry->d_name;
+  }
+  return "";
+}
+
+std::string ErrorText(std::string_view name, int error) {
+  return std::string(name) + ": " + std::strerror(error);
+}
+
+// Where a write to path lands: the end of its chain of symbolic links.
+// Returns path itself when it is no link (or does not exist yet).
+std::string FollowLinks(std::string path, int& error) {
+  error = 0;
+  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
+    ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) {
+      error = errno;
+      return path;
+    }
+    target.resize(static_cast<std::size_t>(n));
+    if (!target.empty() && target[0] != '/') {
+      std::size_t slash = path.rfind('/');
+      if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+    }
+    path = target;
+  }
+  error = ELOOP;
+  return path;
+}
+
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Reads up to max_bytes; error receives the system's error number of a failure.
+LoadStatus ReadUpTo(std::string_view name, std::size_t max_bytes, std::string& contents,
+                    int& error) {
+  contents.clear();
+  error = 0;
+  const std::string resolved = ResolveName(name);
+  // Non-blocking, so that a FIFO or device under the name cannot hang the
+  // open; anything but a regular file is refused right after.
+  int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return (error == ENOENT || error == ENOTDIR) ? LoadStatus::kMissing : LoadStatus::kDamaged;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    error = errno;
+    close(fd);
+    return LoadStatus::kDamaged;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    return LoadStatus::kDamaged;
+  }
+  char buffer[4096];
+  while (contents.size() < max_bytes) {
+    std::size_t want = std::min(sizeof buffer, max_bytes - contents.size());
+    ssize_t n = read(fd, buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      close(fd);
+      contents.clear();
+      return LoadStatus::kDamaged;
+    }
+    if (n == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return LoadStatus::kRead;
+}
+
+}  // namespace
+
+std::string ExpandPath(std::string_view name) {
+  std::string full;
+  if (name.empty() || name[0] != '/') {
+    full = CurrentDirectory();
+    full += '/';
+  }
+  full += name;
+
+  std::vector<std::string_view> kept;
+  std::string_view rest(full);
+  while (!rest.empty()) {
+    std::size_t slash = rest.find('/');
+    std::string_view component = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (!kept.empty()) kept.pop_back();
+      continue;
+    }
+    kept.push_back(component);
+  }
+
+  std::string out;
+  for (std::string_view component : kept) {
+    out += '/';
+    out += component;
+  }
+  if (out.empty() || name.empty() || name.back() == '/') out += '/';
+  return out;
+}
+
+PathParts SplitPath(std::string_view full_path) {
+  PathParts parts;
+  std::size_t slash = full_path.rfind('/');
+  std::string_view file = full_path;
+  if (slash != std::string_view::npos) {
+    parts.directory = std::string(full_path.substr(0, slash + 1));
+    file = full_path.substr(slash + 1);
+  }
+  std::size_t dot = file.rfind('.');
+  if (dot == std::string_view::npos) {
+    parts.name = std::string(file);
+  } else {
+    parts.name = std::string(file.substr(0, dot));
+    parts.extension = std::string(file.substr(dot));
+  }
+  return parts;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  // Greedy match with one backtracking point: the latest '*' seen.
+  std::size_t p = 0;
+  std::size_t n = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t star_n = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_n = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || LowerChar(pattern[p]) == LowerChar(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++star_n;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<FoundFile> FindFiles(std::string_view directory, std::string_view pattern,
+                                 std::size_t limit) {
+  std::vector<FoundFile> found;
+  std::string dir_name(directory);
+  while (dir_name.size() > 1 && dir_name.back() == '/') dir_name.pop_back();
+  if (dir_name.empty()) dir_name = ".";
+  dir_name = ResolveName(dir_name);
+
+  DirHandle dir(opendir(dir_name.c_str()));
+  if (!dir) return found;
+  const std::string prefix = dir_name == "/" ? "/" : dir_name + "/";
+  while (found.size() < limit) {
+    const dirent* entry = readdir(dir.get());
+    if (entry == nullptr) break;
+    std::string_view entry_name(entry->d_name);
+    if (entry_name.empty() || entry_name[0] == '.') continue;
+    if (!WildcardMatch(pattern, entry_name)) continue;
+    struct stat st;
+    if (stat((prefix + entry->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    FoundFile file;
+    file.name = entry->d_name;
+    file.size = static_cast<uint64_t>(st.st_size);
+    file.stamp = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    found.push_back(std::move(file));
+  }
+  return found;
+}
+
+std::string ResolveName(std::string_view name) {
+  std::string as_given(name);
+  if (name.empty() || LinkExists(as_given)) return as_given;
+
+  std::string resolved = name[0] == '/' ? "/" : "";
+  std::string_view rest = name;
+  while (!rest.empty()) {
+    std::size_t slash = rest.find('/');
+    std::string_view component = rest.substr(0, slash);
+    bool more = slash != std::string_view::npos;
+    rest = more ? rest.substr(slash + 1) : std::string_view();
+    if (!component.empty()) {
+      std::string candidate = resolved + std::string(component);
+      if (component != "." && component != ".." && !LinkExists(candidate)) {
+        std::string entry = FindEntryIgnoringCase(resolved, component);
+        if (entry.empty()) return as_given;
+        candidate = resolved + entry;
+      }
+      resolved = candidate;
+    }
+    if (more && !resolved.empty() && resolved.back() != '/') resolved += '/';
+  }
+  return resolved;
+}
+
+LoadStatus ReadFile(std::string_view name, std::string& contents) {
+  int error = 0;
+  return ReadUpTo(name, SIZE_MAX, contents, error);
+}
+
+LoadStatus ReadFilePrefix(std::string_view name, std::size_t max_bytes, std::string& contents) {
+  int error = 0;
+  return ReadUpTo(name, max_bytes, contents, error);
+}
+
+Status ReadFilePrefixChecked(std::string_view name, std::size_t max_bytes, std::string& contents) {
+  int error = 0;
+  if (ReadUpTo(name, max_bytes, contents, error) == LoadStatus::kRead) return Status::Ok();
+  return Status::Error(error, ErrorText(name, error));
+}
+
+bool Exists(std::string_view name) {
+  return LinkExists(ResolveName(name));
+}
+
+Status WriteFileAtomically(std::string_view name, std::string_view bytes) {
+  int error = 0;
+  const std::string target = FollowLinks(ResolveName(name), error);
+  if (error != 0) return Status::Error(error, ErrorText(name, error));
+
+  mode_t mode = NewFileMode();
+  struct stat old;
+  if (stat(target.c_str(), &old) == 0) {
+    if (S_ISDIR(old.st_mode)) return Status::Error(EISDIR, ErrorText(name, EISDIR));
+    // A file the user may not write stays as it is, as an in-place rewrite
+    // would have left it; the rename alone would get past its permissions.
+    if (access(target.c_str(), W_OK) != 0) {
+      int e = errno;
+      return Status::Error(e, ErrorText(name, e));
+    }
+    mode = old.st_mode & 07777;
+  }
+
+  // A dot-name, so that a directory search never lists a left-over temporary.
+  std::size_t slash = target.rfind('/');
+  std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temp = directory + "." + base + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    int e = errno;
+    return Status::Error(e, ErrorText(name, e));
+  }
+
+  bool written = WriteAll(fd, bytes) && fsync(fd) == 0 && fchmod(fd, mode) == 0;
+  int e = written ? 0 : errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    e = errno;
+  }
+  if (written && rename(temp.c_str(), target.c_str()) != 0) {
+    written = false;
+    e = errno;
+  }
+  if (!written) {
+    unlink(temp.c_str());
+    return Status::Error(e, ErrorText(name, e));
+  }
+
+  // Make the rename itself durable; a failure here no longer endangers the data.
+  int dir_fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir_fd >= 0) {
+    fsync(dir_fd);
+    close(dir_fd);
+  }
+  return Status::Ok();
+}
+
+}  // namespace pelko::platform

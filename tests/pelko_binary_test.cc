@@ -1,0 +1,208 @@
+// The built pelko run as a user would run it, on files in a temporary
+// directory: standard input from /dev/null, output and exit status checked.
+// Every run that reaches the editor passes the option A, so that no key is
+// awaited and no terminal is needed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using pelko::testing::TempDir;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kStatusColor = 441;
+constexpr std::size_t kBorderHeight = 427;
+
+struct Outcome {
+  bool exited = false;  // false: killed by a signal (a crash, or the time limit)
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs pelko with args in directory dir, at most 30 seconds.
+Outcome RunPelko(const TempDir& dir, const std::vector<std::string>& args) {
+  const std::string binary = std::string(PELKO_BINARY_DIR) + "/pelko";
+  EXPECT_TRUE(fs::exists(binary)) << binary << " is not built";
+  const std::string out_file = dir.Path(".out");
+  const std::string err_file = dir.Path(".err");
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(120);
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) _exit(121);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    alarm(30);
+    execv(binary.c_str(), argv.data());
+    _exit(122);
+  }
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  Outcome outcome;
+  outcome.exited = WIFEXITED(wait_status);
+  outcome.status = outcome.exited ? WEXITSTATUS(wait_status) : -1;
+  outcome.out = TempDir::ReadFileBytes(out_file);
+  outcome.err = TempDir::ReadFileBytes(err_file);
+  fs::remove(out_file);
+  fs::remove(err_file);
+  return outcome;
+}
+
+std::string ShippedRecord() {
+  return TempDir::ReadFileBytes(std::string(PELKO_SOURCE_DIR) + "/examples/PELKO.PKO");
+}
+
+TEST(PelkoBinaryTest, NoArgumentsPrintsTheUsageLine) {
+  TempDir dir;
+  Outcome run = RunPelko(dir, {});
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Usage: Pelko replyfile configfile [-options]\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(PelkoBinaryTest, ALoneMissingReplyIsCreatedEmpty) {
+  TempDir dir;
+  Outcome run = RunPelko(dir, {"reply.txt"});
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Usage: Pelko replyfile configfile [-options]\n");
+  ASSERT_TRUE(fs::exists(dir.Path("reply.txt")));
+  EXPECT_EQ(fs::file_size(dir.Path("reply.txt")), 0u);
+}
+
+TEST(PelkoBinaryTest, SignsWithTheShippedRecordAndStoresItBack) {
+  TempDir dir;
+  std::string record = ShippedRecord();
+  ASSERT_EQ(record.size(), 448u);
+  record[kStatusColor] = 0;
+  dir.Write("PELKO.PKO", record);
+  dir.Write("reply.txt", "> question\r\nanswer\r\n");
+  Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "-A"});
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string reply = dir.Read("reply.txt");
+  ASSERT_EQ(reply.rfind("> question\r\nanswer\r\n--\r\n", 0), 0u) << reply;
+  // Every appended line ends with CR LF.
+  for (std::size_t at = reply.find('\n'); at != std::string::npos; at = reply.find('\n', at + 1)) {
+    EXPECT_EQ(reply[at - 1], '\r') << "line end at " << at;
+  }
+  EXPECT_EQ(reply.substr(reply.size() - 2), "\r\n");
+
+  const std::string stored = dir.Read("PELKO.PKO");
+  ASSERT_EQ(stored.size(), 448u);
+  EXPECT_EQ(static_cast<uint8_t>(stored[kStatusColor]), 0x70);
+  EXPECT_LE(static_cast<uint8_t>(stored[kBorderHeight]), 9);
+}
+
+TEST(PelkoBinaryTest, EndOfFileMarkRule) {
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"mark at the end", "answer\r\n\x1A", "answer\r\n"},
+      {"mark further back than 128 bytes", "a\x1A" + std::string(200, 'b'),
+       "a\x1A" + std::string(200, 'b')},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("PELKO.PKO", ShippedRecord());
+    dir.Write("reply.txt", c.reply);
+    Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "a"});
+    ASSERT_TRUE(run.exited) << c.what;
+    EXPECT_EQ(run.status, 0) << c.what;
+    const std::string reply = dir.Read("reply.txt");
+    EXPECT_EQ(reply.substr(0, c.kept.size() + 4), c.kept + "--\r\n") << c.what;
+  }
+}
+
+TEST(PelkoBinaryTest, DamagedConfigurationFilesNeverCrash) {
+  std::string random_bytes(448, '\0');
+  uint32_t x = 12345;
+  for (char& b : random_bytes) {
+    x = x * 1103515245 + 12345;
+    b = static_cast<char>(x >> 24);
+  }
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool directory;
+  };
+  const Case cases[] = {
+      {"empty", "", false},
+      {"short", std::string(100, '\x7F'), false},
+      {"long", ShippedRecord() + std::string(500, '\xFF'), false},
+      {"random bytes", random_bytes, false},
+      {"a directory", "", true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.directory) {
+      fs::create_directory(dir.Path("PELKO.PKO"));
+    } else {
+      dir.Write("PELKO.PKO", c.bytes);
+    }
+    Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "A"});
+    ASSERT_TRUE(run.exited) << c.what << " (killed by a signal)";
+    EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+    if (c.directory) {
+      EXPECT_TRUE(fs::is_directory(dir.Path("PELKO.PKO"))) << c.what;
+    } else {
+      const std::string stored = dir.Read("PELKO.PKO");
+      EXPECT_EQ(stored.size(), 448u) << c.what;
+      EXPECT_LE(static_cast<uint8_t>(stored[kBorderHeight]), 9) << c.what;
+      EXPECT_NE(stored[kStatusColor], 0) << c.what;
+    }
+  }
+}
+
+TEST(PelkoBinaryTest, AMissingConfigurationEndsWithStatus2) {
+  TempDir dir;
+  Outcome run = RunPelko(dir, {"reply.txt", "NONE.PKO", "a"});
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "File(s) not found!\n");
+  EXPECT_EQ(dir.Read("reply.txt"), "");
+}
+
+TEST(PelkoBinaryTest, FourArgumentsDoNotCrash) {
+  TempDir dir;
+  // The configuration is not found, so that the run ends before any key is
+  // awaited even though the option letters are not read.
+  Outcome run = RunPelko(dir, {"reply.txt", "NONE.PKO", "a", "extra"});
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(fs::exists(dir.Path("reply.txt")));
+}
+
+TEST(PelkoBinaryTest, AFailedSignOffEndsWithStatus1AndOneLine) {
+  TempDir dir;
+  dir.Write("PELKO.PKO", ShippedRecord());
+  fs::create_directory(dir.Path("reply.txt"));
+  Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "a"});
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("reply.txt: Is a directory"), std::string::npos) << run.err;
+}
+
+}  // namespace
