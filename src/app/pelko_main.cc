@@ -1,13 +1,23 @@
 #include "app/pelko_main.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/reply_file.h"
-#include "app/run_steps.h"
+#include "app/run_frame.h"
 #include "app/sign_off.h"
+#include "config/chooser.h"
+#include "config/config_record.h"
 #include "config/record_file.h"
+#include "editor/editor_state.h"
+#include "editor/main_screen.h"
+#include "editor/run_editor.h"
 #include "platform/clock.h"
+#include "screen/screen.h"
+#include "sig/phrase_list.h"
+#include "sig/sig_block.h"
 
 namespace pelko::app {
 
@@ -15,65 +25,93 @@ namespace {
 
 constexpr std::size_t kBlankBorderChars = 16;
 
-config::FoldBackValues FoldBackOf(const RunState& run) {
-  config::FoldBackValues back;
-  back.TagLineShown = run.TagLineShown;
-  back.LineCount = static_cast<uint8_t>(run.block_lines.size());
-  back.FormatActive = run.values.FormatActive;
-  back.SigFileName = run.values.SigFileName;
-  back.CurrentPhrase = run.CurrentPhrase;
-  back.CharSet = run.values.CharSet;
-  return back;
+// The program-wide state of one run. The editor's state refers to the
+// screen, record, block and phrases above it, so they are declared first.
+struct Run {
+  explicit Run(screen::Display& display)
+      : screen(display), editor(screen, record, block, phrases) {}
+
+  screen::Screen screen;
+  config::ConfigRecord record;
+  config::WorkingValues values;
+  sig::SigBlock block;
+  sig::TagPhraseList phrases;
+  editor::EditorState editor;
+  RunFrame frame;
+  platform::RandomGenerator random;
+  int ExitStatus = 0;
+};
+
+// Lines 1 to LineCount of the block as last composed, each in full.
+std::vector<std::string> BlockLines(const sig::SigBlock& block) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= block.LineCount; ++i) lines.push_back(block.Line(i).str());
+  return lines;
 }
 
 }  // namespace
 
 int PelkoMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
               std::ostream& err) {
-  RunState run{display, out};
-  run.command_line = ParseCommandLine(args);
-  run.random = platform::SeededFromClock();
+  auto run = std::make_unique<Run>(display);
+  const CommandLine command_line = ParseCommandLine(args);
   // The reply file exists before anything else can fail.
-  CreateReplyIfMissing(run.command_line.ReplyFile);
-  run.PhrasesModified = false;
-  run.SearchText.clear();
-  run.record = config::DecodeRecord(config::RecordBytes{});
+  CreateReplyIfMissing(command_line.ReplyFile);
+  run->random = platform::SeededFromClock();
+  run->record = config::DecodeRecord(config::RecordBytes{});
 
   if (args.size() < 2) {
     out << kUsageLine << '\n';
     return 0;
   }
 
-  run.Alignment = 0;
-  std::fill_n(run.record.BorderChars.begin(), kBlankBorderChars, ' ');
-  run.ExitStatus = 0;
+  run->screen.DirectVideo = command_line.DirectVideo;
+  run->screen.MarkCursor = command_line.MarkCursor;
+  std::fill_n(run->record.BorderChars.begin(), kBlankBorderChars, ' ');
+  run->ExitStatus = 0;
 
-  run.config_file = StepChooseConfig(run);
-  if (run.config_file.empty()) return run.ExitStatus;
+  // What the user typed is searched and opened as typed; the chooser keeps
+  // the upper-case form for what it shows.
+  const std::string config_file = config::ChooseConfigFile(
+      run->screen, run->editor.popup_image, config::MainChooserVariant(editor::DrawTitle),
+      command_line.ConfigFile, command_line.NamedConfig, out, run->ExitStatus);
+  if (config_file.empty()) return run->ExitStatus;
 
-  config::LoadRecord(run.config_file, run.record, run.values);
-  StepStartRun(run);
-  StepRebuildSigBlock(run);
-  StepRunEditor(run);
+  config::LoadRecord(config_file, run->record, run->values);
+  editor::TakeWorkingValues(run->editor, run->values);
+  run->editor.AutoMode = command_line.AutoMode;
+  platform::RandomGenerator& random = run->random;
+  run->editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
+
+  StartRun(run->editor, run->frame, command_line.SecondPage, command_line.ReplyFile);
+  // The view's titles show the name as the program keeps it, upper case.
+  run->editor.reply_name = command_line.ReplyName.str();
+  sig::RebuildSigBlock(run->block, run->record, run->editor.layout.CharSet,
+                       run->editor.TagLineShown);
+  editor::RunEditor(run->editor);
 
   // Failures are told once the screen is given back, so that they stay readable.
   std::vector<std::string> messages;
-  if (run.SignFlag) {
-    Status appended =
-        AppendSigBlock(run.command_line.ReplyFile, run.record.CutLineOn != 0, run.block_lines);
+  if (run->editor.SignFlag) {
+    Status appended = AppendSigBlock(command_line.ReplyFile, run->record.CutLineOn != 0,
+                                     BlockLines(run->block));
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message);
-      run.ExitStatus = kSignOffFailedStatus;
+      run->ExitStatus = kSignOffFailedStatus;
     }
   }
-  Status stored = config::StoreRecord(run.config_file, run.record, FoldBackOf(run));
+  Status stored =
+      config::StoreRecord(config_file, run->record, editor::FoldBackValuesOf(run->editor));
   if (!stored.ok()) {
     messages.push_back("pelko: the configuration was not written to " + stored.message);
   }
 
-  StepEndRun(run);
+  Status phrases_saved = EndRun(run->editor, run->frame);
+  if (!phrases_saved.ok()) {
+    messages.push_back("pelko: the tag-phrases were not written to " + phrases_saved.message);
+  }
   for (const std::string& message : messages) err << message << '\n';
-  return run.ExitStatus;
+  return run->ExitStatus;
 }
 
 }  // namespace pelko::app

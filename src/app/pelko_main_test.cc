@@ -40,7 +40,18 @@ config::ConfigRecord SampleRecord() {
   record.BorderHeight = 4;
   record.PhraseNumber = 7;
   record.StatusColor = 0;
+  // A 7-bit border set, so that the expected blocks read plainly.
+  const std::string set = "|||--++++++*";
+  std::copy(set.begin(), set.end(), record.BorderChars.begin());
   return record;
+}
+
+// The block SampleRecord gives without a sig and without phrases: top, four
+// blank inner lines (BorderHeight 4), bottom, each 76 wide, the divider at 3.
+std::string SampleBlock() {
+  const std::string edge = "+-+" + std::string(72, '-') + "+\r\n";
+  const std::string inner = "| |" + std::string(72, ' ') + "|\r\n";
+  return edge + inner + inner + inner + inner + edge;
 }
 
 struct RunResult {
@@ -81,7 +92,7 @@ TEST(PelkoMainTest, ALoneReplyNameCreatesTheReplyThenPrintsTheUsage) {
   EXPECT_EQ(fs::file_size(dir.Path("reply.txt")), 0u);
 }
 
-TEST(PelkoMainTest, SignsTheEmptyBlockAndStoresTheRecord) {
+TEST(PelkoMainTest, SignsTheBlockAndStoresTheRecord) {
   TempDir dir;
   dir.Write("reply.txt", "> quoted\r\nanswer\r\n\x1A");
   dir.Write("PELKO.PKO", RecordText(SampleRecord()));
@@ -89,25 +100,26 @@ TEST(PelkoMainTest, SignsTheEmptyBlockAndStoresTheRecord) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(dir.Read("reply.txt"), "> quoted\r\nanswer\r\n--\r\n");
+  EXPECT_EQ(dir.Read("reply.txt"), "> quoted\r\nanswer\r\n--\r\n" + SampleBlock());
 
   config::ConfigRecord stored = Reread(dir, "PELKO.PKO");
   EXPECT_EQ(stored.StatusColor, 0x70);
-  EXPECT_EQ(stored.BorderHeight, 0);  // the block has no lines
-  EXPECT_EQ(stored.TagLineOn, 0xFF);
+  EXPECT_EQ(stored.BorderHeight, 4);
+  // Without a TagLine text no tag-line can be shown, and that is what is kept.
+  EXPECT_EQ(stored.TagLineOn, 0x00);
   EXPECT_EQ(stored.PhraseNumber, 7);
   EXPECT_EQ(stored.BorderWidth, 76);
 }
 
-TEST(PelkoMainTest, WithoutTheCutLineNothingIsAppended) {
+TEST(PelkoMainTest, WithoutTheCutLineTheBlockComesFirst) {
   TempDir dir;
   config::ConfigRecord record = SampleRecord();
   record.CutLineOn = config::kFlagOff;
   dir.Write("reply.txt", "answer\r\n");
   dir.Write("c.pko", RecordText(record));
-  RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("c.pko")});
+  RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("c.pko"), "A"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n");
+  EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n" + SampleBlock());
 }
 
 TEST(PelkoMainTest, AMissingReplyIsCreatedAndSigned) {
@@ -115,7 +127,7 @@ TEST(PelkoMainTest, AMissingReplyIsCreatedAndSigned) {
   dir.Write("c.pko", RecordText(SampleRecord()));
   RunResult run = RunPelko({dir.Path("new.txt"), dir.Path("c.pko"), "A"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(dir.Read("new.txt"), "--\r\n");
+  EXPECT_EQ(dir.Read("new.txt"), "--\r\n" + SampleBlock());
 }
 
 TEST(PelkoMainTest, AMissingConfigurationIsNotFound) {
@@ -179,12 +191,32 @@ TEST(PelkoMainTest, AnUnwritableReplyEndsWithStatus1) {
 
 TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
   TempDir dir;
-  fs::create_directory(dir.Path("conf.pko"));
-  RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("conf.pko"), "a"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(LineCount(run.err), 1) << run.err;
-  EXPECT_NE(run.err.find(dir.Path("conf.pko") + ": "), std::string::npos) << run.err;
-  EXPECT_TRUE(fs::is_directory(dir.Path("conf.pko")));
+  fs::create_directory(dir.Path("conf"));
+  const std::string config = dir.Write("conf/c.pko", RecordText(SampleRecord()));
+  const std::string reply = dir.Write("reply.txt", "answer\r\n");
+  ASSERT_EQ(chmod(reply.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  // A directory nobody may write to: the record cannot be replaced there.
+  ASSERT_EQ(chmod(dir.Path("conf").c_str(), 0555), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(255);
+    screen::HeadlessDisplay display;
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = PelkoMain({reply, config, "a"}, display, out, err);
+    bool one_line = LineCount(err.str()) == 1 &&
+                    err.str().find("configuration was not written to " + config + ": ") !=
+                        std::string::npos;
+    _exit(one_line ? status : 100 + status);
+  }
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  ASSERT_TRUE(WIFEXITED(wait_status));
+  EXPECT_EQ(WEXITSTATUS(wait_status), 0);
+  // The reply was signed all the same, and the old record is whole.
+  EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n--\r\n" + SampleBlock());
+  EXPECT_EQ(dir.Read("conf/c.pko"), RecordText(SampleRecord()));
 }
 
 TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {

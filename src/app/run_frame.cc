@@ -31,10 +31,10 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
   editor::LoadReplyView(reply_name, state.reply_view);
 }
 
-void EndRun(editor::EditorState& state, RunFrame& frame) {
+Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
-  // A failed write is not reported: the run ends as it would have.
-  sig::SavePhraseList(state.phrases, state.record.PhraseFile.view());
+  // A failed write does not stop the end of the run; the caller reports it.
+  Status saved = sig::SavePhraseList(state.phrases, state.record.PhraseFile.view());
   if (frame.SecondPage) {
     screen.ShowPage(0);
   } else {
@@ -42,6 +42,7 @@ void EndRun(editor::EditorState& state, RunFrame& frame) {
   }
   screen.SetCursorShape(frame.cursor_shape);
   screen.SetCursor(state.page, frame.cursor_column, frame.cursor_row);
+  return saved;
 }
 
 }  // namespace pelko::app

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "platform/status.h"
 #include "screen/display.h"
 
 namespace pelko::app {
@@ -35,6 +36,8 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 // SavePhraseList to PhraseFile (written only when a phrase was added or
 // edited, released in every case); then page 0 shown again, or restored from
 // the remembered image; then the cursor shape and position given back.
-void EndRun(editor::EditorState& state, RunFrame& frame);
+// Returns how the rewrite of the tag-phrase file went, so that the caller can
+// tell the user once the screen is given back.
+Status EndRun(editor::EditorState& state, RunFrame& frame);
 
 }  // namespace pelko::app
