@@ -131,9 +131,12 @@ LoadStatus ReadUpTo(std::string_view name, std::size_t max_bytes, std::string& c
     close(fd);
     return LoadStatus::kDamaged;
   }
-  char buffer[4096];
+  // Room for the whole file at once, and reads of 64 KiB: a large file then
+  // costs little more than the copy from the kernel.
+  contents.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes));
+  char buffer[65536];
   while (contents.size() < max_bytes) {
-    std::size_t want = std::min(sizeof buffer, max_bytes - contents.size());
+    const std::size_t want = std::min(sizeof buffer, max_bytes - contents.size());
     ssize_t n = read(fd, buffer, want);
     if (n < 0) {
       if (errno == EINTR) continue;

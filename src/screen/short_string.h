@@ -27,8 +27,8 @@ class ShortString {
   ShortString() { bytes_.fill(0); }
   // Takes the first N characters of text.
   ShortString(std::string_view text) {  // NOLINT: implicit on purpose, like a literal
-    bytes_.fill(0);
     Assign(text);
+    std::fill(bytes_.begin() + length_, bytes_.end(), 0);
   }
   template <std::size_t M>
   explicit ShortString(const ShortString<M>& other) : ShortString(other.view()) {}

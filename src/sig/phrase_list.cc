@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 
 #include "platform/files.h"
@@ -17,12 +16,6 @@ constexpr char kCarriageReturn = 13;
 
 LoadStatus LoadPhraseList(TagPhraseList& list, std::string_view name) {
   std::string contents;
-  // Room for the whole file at once spares the growing buffer's copies and
-  // fresh pages, most of the cost of a large file; a size that cannot be
-  // told only loses that.
-  std::error_code size_error;
-  const auto size = std::filesystem::file_size(platform::ResolveName(name), size_error);
-  if (!size_error) contents.reserve(static_cast<std::size_t>(size) + 1);
   const LoadStatus status = platform::ReadFile(name, contents);
   if (status != LoadStatus::kRead) contents.clear();
   ParsePhraseList(list, contents);
