@@ -1,0 +1,378 @@
+#include "config/chooser.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/config_record.h"
+#include "platform/files.h"
+#include "screen/headless_display.h"
+#include "screen/keys.h"
+#include "screen/strings.h"
+#include "support/temp_dir.h"
+
+namespace pelko::config {
+namespace {
+
+using screen::HeadlessDisplay;
+namespace key = screen::key;
+
+// Columns from..from+count-1 of a row of page 0, as UTF-8 text.
+std::string Text(const screen::VideoModel& display, int row, int from, int count) {
+  std::string out;
+  for (int column = from; column < from + count; ++column) {
+    screen::AppendUtf8(out, screen::Cp437ToUnicode(display.CellAt(0, column, row).character));
+  }
+  return out;
+}
+
+// A file of size bytes whose modification time is stamp seconds after the epoch.
+std::string MakeFile(const testing::TempDir& dir, const std::string& name, std::size_t size,
+                     int64_t stamp) {
+  std::string path = dir.Write(name, std::string(size, 'x'));
+  timespec times[2] = {{stamp, 0}, {stamp, 0}};
+  EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  return path;
+}
+
+std::string Dir(const testing::TempDir& dir) {
+  return dir.path().string() + "/";
+}
+
+std::string Upcased(std::string text) {
+  for (char& c : text) c = static_cast<char>(UpcaseChar(static_cast<uint8_t>(c)));
+  return text;
+}
+
+struct Choice {
+  std::string name;
+  int exit_status = 0;
+  std::string output;
+};
+
+Choice Choose(HeadlessDisplay& display, const ChooserVariant& variant, const std::string& name,
+              bool named = false) {
+  screen::Screen screen(display);
+  screen::ScreenImage image{};
+  std::ostringstream out;
+  Choice run;
+  run.name = ChooseConfigFile(screen, image, variant, name, named, out, run.exit_status);
+  run.output = out.str();
+  return run;
+}
+
+ChooserVariant Main() {
+  return MainChooserVariant(nullptr);
+}
+
+TEST(Chooser, NothingFoundWritesTheMessageAndSetsStatusTwo) {
+  testing::TempDir dir;
+  MakeFile(dir, "notes.txt", 448, 1000);
+  HeadlessDisplay display;
+  HeadlessDisplay untouched;
+  Choice run = Choose(display, Main(), Dir(dir));
+  EXPECT_EQ(run.name, "");
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.output, "File(s) not found!\n");
+  EXPECT_EQ(display.Page(0), untouched.Page(0));
+}
+
+TEST(Chooser, MissingDirectoryFindsNothing) {
+  testing::TempDir dir;
+  HeadlessDisplay display;
+  Choice run = Choose(display, Main(), dir.Path("nowhere/x.pko"));
+  EXPECT_EQ(run.name, "");
+  EXPECT_EQ(run.exit_status, 2);
+}
+
+TEST(Chooser, OneFileIsTakenWithoutAnyScreen) {
+  testing::TempDir dir;
+  std::string path = MakeFile(dir, "home.pko", 448, 1000);
+  HeadlessDisplay display;
+  HeadlessDisplay untouched;
+  // The argument names another file; the directory's only one is taken.
+  Choice run = Choose(display, Main(), dir.Path("OTHER.PKO"));
+  EXPECT_EQ(run.name, path);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(display.KeyWaits(), 0);
+  EXPECT_EQ(display.Page(0), untouched.Page(0));
+}
+
+TEST(Chooser, UpperCaseArgumentFindsTheDirectoryOnDisk) {
+  testing::TempDir dir;
+  std::string path = MakeFile(dir, "Home.Pko", 448, 1000);
+  HeadlessDisplay display;
+  Choice run = Choose(display, Main(), Upcased(Dir(dir)));
+  EXPECT_EQ(run.name, path);
+  EXPECT_TRUE(platform::Exists(run.name));
+}
+
+TEST(Chooser, TwoFilesListedNewestFirstAndScreenGivenBack) {
+  testing::TempDir dir;
+  MakeFile(dir, "old.pko", 448, 1000);
+  std::string newer = MakeFile(dir, "new.PKO", 300, 2000);
+  HeadlessDisplay display{key::kEnter};
+  display.MoveCursor(0, 33, 17);
+  display.SetCursorShape(0x0607);
+  HeadlessDisplay before;
+  before.MoveCursor(0, 33, 17);
+
+  screen::Screen screen(display);
+  screen::ScreenImage image{};
+  std::ostringstream out;
+  int status = 0;
+  ChooserVariant variant = Main();
+  variant.DrawTitle = [&](screen::Screen& s, uint8_t page, uint8_t attribute) {
+    s.PutString(page, attribute, 2, 1, "TITLE");
+  };
+  std::string name = ChooseConfigFile(screen, image, variant, Dir(dir), false, out, status);
+  EXPECT_EQ(name, newer);
+  EXPECT_EQ(display.Page(0), before.Page(0));
+  EXPECT_EQ(display.ReadCursorShape(), screen::NormalCursor);
+  uint8_t column = 0, row = 0;
+  display.ReadCursor(0, column, row);
+  EXPECT_EQ(column, 33);
+  EXPECT_EQ(row, 17);
+}
+
+// Draws the list and stops at the first key wait, so the list can be inspected.
+HeadlessDisplay ListShown(const ChooserVariant& variant, const std::string& name,
+                          std::initializer_list<uint16_t> keys = {}) {
+  HeadlessDisplay display(keys);
+  screen::Screen screen(display);
+  screen::ScreenImage image{};
+  std::ostringstream out;
+  int status = 0;
+  EXPECT_THROW(ChooseConfigFile(screen, image, variant, name, false, out, status),
+               screen::KeysExhausted);
+  return display;
+}
+
+TEST(Chooser, ListDrawingInFixedColours) {
+  testing::TempDir dir;
+  MakeFile(dir, "alpha.pko", 448, 1000);
+  MakeFile(dir, "b.pko", 448, 3000);
+  MakeFile(dir, "gamma.pko", 448, 2000);
+  ChooserVariant variant =
+      MainChooserVariant([](screen::Screen& s, uint8_t page, uint8_t attribute) {
+        s.PutString(page, attribute, 2, 1, "TITLE");
+      });
+  HeadlessDisplay display = ListShown(variant, Dir(dir));
+  EXPECT_EQ(Text(display, 1, 0, 8), "│ TITLE ");
+  EXPECT_EQ(Text(display, 6, 12, 10), "┌────────┐");
+  EXPECT_EQ(Text(display, 7, 12, 10), "│B       │");
+  EXPECT_EQ(Text(display, 8, 12, 10), "│GAMMA   │");
+  EXPECT_EQ(Text(display, 9, 12, 10), "│ALPHA   │");
+  EXPECT_EQ(Text(display, 10, 12, 10), "└────────┘");
+  EXPECT_EQ(Text(display, 7, 25, 48), "Choose a configuration file or hit <ESC> to quit");
+  EXPECT_EQ(display.RowAttributes(0, 7).substr(13 * 2, 16), "7171717171717171");
+  EXPECT_EQ(display.RowAttributes(0, 8).substr(13 * 2, 16), "1717171717171717");
+  EXPECT_EQ(display.RowAttributes(0, 7).substr(25 * 2, 2), "47");
+  // No shadows in the main program's chooser.
+  EXPECT_EQ(display.RowAttributes(0, 11).substr(13 * 2, 2), "07");
+  EXPECT_EQ(display.ReadCursorShape(), screen::HiddenCursor);
+}
+
+TEST(Chooser, KeysMoveWithWrapAndEnterOrEscEnd) {
+  testing::TempDir dir;
+  std::string a = MakeFile(dir, "a.pko", 448, 3000);
+  std::string b = MakeFile(dir, "b.pko", 448, 2000);
+  std::string c = MakeFile(dir, "c.pko", 448, 1000);
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;
+    std::string expected;
+  } cases[] = {
+      {"Enter at once", {key::kEnter}, a},
+      {"Up on the first entry", {key::kUp, key::kEnter}, c},
+      {"Down on the last entry", {key::kDown, key::kDown, key::kDown, key::kEnter}, a},
+      {"Down then Up", {key::kDown, key::kUp, key::kDown, key::kEnter}, b},
+      {"other keys ignored", {screen::CharKey('x'), key::kLeft, key::F(1), key::kEnter}, a},
+      // Arrows by scan code alone, whatever the character code.
+      {"scan code only", {screen::KeyCode(screen::scan::kDown, '2'), key::kEnter}, b},
+      {"Esc", {key::kDown, key::kEsc}, ""},
+  };
+  for (const Case& test : cases) {
+    HeadlessDisplay display;
+    for (uint16_t k : test.keys) display.PushKey(k);
+    HeadlessDisplay before;
+    Choice run = Choose(display, Main(), Dir(dir));
+    EXPECT_EQ(run.name, test.expected) << test.what;
+    EXPECT_EQ(run.exit_status, 0) << test.what;
+    EXPECT_EQ(display.KeyWaits(), static_cast<int>(test.keys.size())) << test.what;
+    EXPECT_EQ(display.Page(0), before.Page(0)) << test.what;
+  }
+}
+
+TEST(Chooser, SeventeenFilesListOnlyTheFirstSixteenFound) {
+  testing::TempDir dir;
+  for (int i = 0; i < 17; ++i) {
+    MakeFile(dir, "f" + std::to_string(10 + i) + ".pko", 448, 1000 + i);
+  }
+  std::vector<platform::FoundFile> first = platform::FindFiles(Dir(dir), "*.PKO", 16);
+  ASSERT_EQ(first.size(), 16u);
+  ChooserSearch search = SearchConfigFiles(Dir(dir), false, false);
+  ASSERT_EQ(search.Entries.size(), 16u);
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(search.Entries[i].FileName, first[i].name);
+
+  HeadlessDisplay display = ListShown(Main(), Dir(dir));
+  EXPECT_EQ(Text(display, 23, 12, 10), "└────────┘");
+  EXPECT_EQ(Text(display, 22, 12, 1), "│");
+}
+
+TEST(Chooser, ExchangeSortRule) {
+  struct Case {
+    std::vector<int64_t> stamps;
+    std::string expected;  // names after the sort; entry k is named 'A' + k
+  } cases[] = {
+      {{1, 2, 3}, "CBA"}, {{3, 2, 1}, "ABC"}, {{1, 1}, "AB"}, {{1, 1, 2}, "CBA"},
+      {{2, 1, 1}, "ABC"}, {{1, 2, 1}, "BAC"}, {{5}, "A"},     {{}, ""},
+  };
+  for (const Case& test : cases) {
+    std::vector<ChooserEntry> entries;
+    for (std::size_t k = 0; k < test.stamps.size(); ++k) {
+      ChooserEntry entry;
+      entry.Name = std::string(1, static_cast<char>('A' + k));
+      entry.Stamp = test.stamps[k];
+      entries.push_back(entry);
+    }
+    SortNewestFirst(entries);
+    std::string names;
+    for (const ChooserEntry& entry : entries) names += entry.Name;
+    EXPECT_EQ(names, test.expected) << ::testing::PrintToString(test.stamps);
+  }
+}
+
+TEST(Chooser, EqualStampsFollowTheExchangeRule) {
+  testing::TempDir dir;
+  MakeFile(dir, "one.pko", 448, 5000);
+  MakeFile(dir, "two.pko", 448, 5000);
+  MakeFile(dir, "three.pko", 448, 6000);
+  std::vector<platform::FoundFile> found = platform::FindFiles(Dir(dir), "*.PKO");
+  ASSERT_EQ(found.size(), 3u);
+  std::vector<ChooserEntry> expected = SearchConfigFiles(Dir(dir), false, false).Entries;
+  SortNewestFirst(expected);
+  EXPECT_EQ(expected[0].Name, "THREE");
+
+  HeadlessDisplay display = ListShown(Main(), Dir(dir));
+  for (int k = 0; k < 3; ++k) {
+    std::string shown = expected[k].Name;
+    shown.resize(8, ' ');
+    EXPECT_EQ(Text(display, 7 + k, 13, 8), shown) << k;
+  }
+}
+
+TEST(Chooser, NamedConfigWithoutWildcardsTakesThatFile) {
+  testing::TempDir dir;
+  std::string a = MakeFile(dir, "a.pko", 448, 1000);
+  MakeFile(dir, "b.pko", 448, 2000);
+  HeadlessDisplay display;
+  Choice run = Choose(display, Main(), dir.Path("A.PKO"), true);
+  EXPECT_EQ(run.name, a);
+  EXPECT_EQ(display.KeyWaits(), 0);
+}
+
+TEST(Chooser, NamedConfigListGivesBackThePkoExtension) {
+  testing::TempDir dir;
+  MakeFile(dir, "a.bak", 448, 2000);
+  MakeFile(dir, "b.bak", 448, 1000);
+  HeadlessDisplay display{key::kEnter};
+  Choice run = Choose(display, Main(), dir.Path("*.BAK"), true);
+  EXPECT_EQ(run.name, Dir(dir) + "a.PKO");
+}
+
+TEST(Chooser, ShortNamesAreListedAndGivenBackWhole) {
+  testing::TempDir dir;
+  std::string ab = MakeFile(dir, "ab", 448, 2000);
+  MakeFile(dir, "abcde.pko", 448, 1000);
+  {
+    HeadlessDisplay display;
+    Choice run = Choose(display, Main(), dir.Path("AB"), true);
+    EXPECT_EQ(run.name, ab);
+  }
+  HeadlessDisplay listed{key::kEnter};
+  Choice run = Choose(listed, Main(), dir.Path("A*"), true);
+  EXPECT_EQ(run.name, ab);
+}
+
+TEST(Chooser, DirectoryArgumentEndingInSlash) {
+  testing::TempDir dir;
+  MakeFile(dir, "sub/x.pko", 448, 1000);
+  std::string y = MakeFile(dir, "sub/y.pko", 448, 2000);
+  HeadlessDisplay display{key::kEnter};
+  Choice run = Choose(display, Main(), dir.Path("sub/"));
+  EXPECT_EQ(run.name, y);
+}
+
+TEST(SetupChooser, OnlyRecordSizedFilesAndTheListEvenForOne) {
+  testing::TempDir dir;
+  std::string good = MakeFile(dir, "good.pko", kRecordSize, 1000);
+  MakeFile(dir, "long.pko", kRecordSize + 1, 2000);
+  HeadlessDisplay display = ListShown(SetupChooserVariant(), Dir(dir));
+  EXPECT_EQ(Text(display, 7, 12, 10), "│GOOD    │");
+  EXPECT_EQ(Text(display, 8, 12, 10), "└────────┘");
+
+  HeadlessDisplay taken{key::kEnter};
+  Choice run = Choose(taken, SetupChooserVariant(), Dir(dir));
+  EXPECT_EQ(run.name, good);
+}
+
+TEST(SetupChooser, NothingOfRecordSizeTouchesNothing) {
+  testing::TempDir dir;
+  MakeFile(dir, "long.pko", kRecordSize + 1, 2000);
+  HeadlessDisplay display;
+  HeadlessDisplay untouched;
+  Choice run = Choose(display, SetupChooserVariant(), Dir(dir));
+  EXPECT_EQ(run.name, "");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(display.Page(0), untouched.Page(0));
+}
+
+TEST(SetupChooser, OtherSizesDoNotUseUpThePlaces) {
+  testing::TempDir dir;
+  for (int i = 0; i < 20; ++i) MakeFile(dir, "l" + std::to_string(10 + i) + ".pko", 449, 1000);
+  MakeFile(dir, "good.pko", kRecordSize, 1000);
+  ChooserSearch search = SearchConfigFiles(Dir(dir), false, true);
+  ASSERT_EQ(search.Entries.size(), 1u);
+  EXPECT_EQ(search.Entries[0].Name, "GOOD");
+}
+
+TEST(SetupChooser, BackgroundStaysAndTheLargeBoxIsClearedOnLeaving) {
+  testing::TempDir dir;
+  MakeFile(dir, "a.pko", kRecordSize, 1000);
+  MakeFile(dir, "b.pko", kRecordSize, 2000);
+  HeadlessDisplay shown = ListShown(SetupChooserVariant(), Dir(dir));
+  EXPECT_EQ(Text(shown, 1, 7, 24), "Pelko 3.30 SetUp Utility");
+  EXPECT_EQ(Text(shown, 2, 0, 2), "├─");
+  EXPECT_EQ(Text(shown, 2, 78, 2), "─┤");
+  EXPECT_EQ(Text(shown, 24, 0, 1), "└");
+  EXPECT_EQ(shown.RowAttributes(0, 7).substr(13 * 2, 4), "0707");  // current entry
+  EXPECT_EQ(shown.RowAttributes(0, 8).substr(13 * 2, 4), "7070");
+  EXPECT_EQ(shown.RowAttributes(0, 7).substr(25 * 2, 2), "4F");
+  // Shadows: the row under the list box and the column right of the message box.
+  EXPECT_EQ(shown.RowAttributes(0, 10).substr(13 * 2, 2), "08");
+  EXPECT_EQ(shown.RowAttributes(0, 7).substr(75 * 2, 2), "08");
+  EXPECT_EQ(shown.ReadCursorShape(), screen::NormalCursor);  // cursor left alone
+
+  HeadlessDisplay display{key::kEsc};
+  Choice run = Choose(display, SetupChooserVariant(), Dir(dir));
+  EXPECT_EQ(run.name, "");
+  EXPECT_EQ(Text(display, 1, 7, 24), "Pelko 3.30 SetUp Utility");
+  for (int row = 3; row <= 23; ++row) {
+    EXPECT_EQ(display.RowText(0, row), "│" + std::string(78, ' ') + "│") << row;
+    std::string blue;
+    for (int i = 0; i < 80; ++i) blue += "17";
+    EXPECT_EQ(display.RowAttributes(0, row), blue) << row;
+  }
+}
+
+}  // namespace
+}  // namespace pelko::config

@@ -1,0 +1,41 @@
+// The set-up utility's one kind of window: a framed vertical list of items
+// with one highlighted, moved with the arrow keys and taken with Enter.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "screen/screen.h"
+#include "setup/under_image.h"
+
+namespace pelko::setup {
+
+inline constexpr int kMaxMenuItems = 24;
+inline constexpr char kItemSeparator = '~';
+
+// What RunMenu does with the under-image.
+namespace menu_mode {
+inline constexpr uint8_t kNone = 0;
+inline constexpr uint8_t kSave = 1;
+inline constexpr uint8_t kRestore = 2;
+inline constexpr uint8_t kBoth = 3;
+}  // namespace menu_mode
+
+// The highlight of a menu attribute: background from the low three bits of
+// its foreground, foreground from its background nibble (0x70 gives 0x07).
+constexpr uint8_t HighlightOf(uint8_t attribute) {
+  return static_cast<uint8_t>((attribute & 0x07) << 4 | (attribute >> 4));
+}
+
+// Shows the items of item_text (separated by '~') in a menu at (left, top),
+// each item width columns wide, and returns the chosen item (from 1) or 0
+// after Esc. The frame and its shadow are drawn only while drawn is 0, which
+// is then raised; a later call with drawn 1 redraws only the items. Esc puts
+// the rectangle under the menu back from handle and empties it, whatever the
+// mode. Items beyond the 24th and characters beyond width are not shown.
+// REQUIRES: the menu and its shadow lie inside the screen.
+uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, uint8_t mode,
+                uint8_t start_item, uint8_t left, uint8_t top, uint8_t width, uint8_t attribute,
+                std::string_view item_text);
+
+}  // namespace pelko::setup

@@ -1,0 +1,257 @@
+#include "setup/menu.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "screen/headless_display.h"
+#include "screen/keys.h"
+#include "setup/under_image.h"
+
+namespace pelko::setup {
+namespace {
+
+using screen::HeadlessDisplay;
+namespace key = screen::key;
+
+// Columns from..from+count-1 of a row of page 0, as UTF-8 text.
+std::string Text(const screen::VideoModel& display, int row, int from, int count) {
+  std::string out;
+  for (int column = from; column < from + count; ++column) {
+    screen::AppendUtf8(out, screen::Cp437ToUnicode(display.CellAt(0, column, row).character));
+  }
+  return out;
+}
+
+// A page full of distinct cells, so that a restore that misses a cell shows.
+void FillPattern(screen::Screen& screen) {
+  for (uint8_t row = 0; row < 25; ++row) {
+    for (uint8_t column = 0; column < 80; ++column) {
+      screen.PutCell(0, static_cast<uint8_t>(0x10 + row % 7), column, row,
+                     static_cast<uint8_t>('A' + (row + column) % 26));
+    }
+  }
+}
+
+std::string Repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+struct MenuRun {
+  uint8_t result = 0;
+  bool waiting = false;  // the key script ran out while the menu waited
+};
+
+MenuRun Show(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, uint8_t mode,
+             uint8_t start, std::string_view items, uint8_t left = 13, uint8_t top = 5,
+             uint8_t width = 5) {
+  MenuRun run;
+  try {
+    run.result = RunMenu(screen, handle, drawn, mode, start, left, top, width, 0x70, items);
+  } catch (const screen::KeysExhausted&) {
+    run.waiting = true;
+  }
+  return run;
+}
+
+TEST(Menu, HighlightExchangesTheNibbles) {
+  EXPECT_EQ(HighlightOf(0x70), 0x07);
+  EXPECT_EQ(HighlightOf(0x1E), 0x61);
+  EXPECT_EQ(HighlightOf(0x8F), 0x78);  // blink bit becomes bright foreground
+  EXPECT_EQ(HighlightOf(0x4E), 0x64);
+}
+
+TEST(Menu, ThreeOneLetterItemsFrameAndItems) {
+  HeadlessDisplay display;
+  screen::Screen screen(display);
+  UnderImage handle;
+  uint8_t drawn = 0;
+  MenuRun run = Show(screen, handle, drawn, menu_mode::kNone, 1, "A~B~C");
+  ASSERT_TRUE(run.waiting);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(Text(display, 5, 13, 7), "┌─────┐");
+  EXPECT_EQ(Text(display, 6, 13, 7), "│A    │");
+  EXPECT_EQ(Text(display, 7, 13, 7), "│B    │");
+  EXPECT_EQ(Text(display, 8, 13, 7), "│C    │");
+  EXPECT_EQ(Text(display, 9, 13, 7), "└─────┘");
+  EXPECT_EQ(display.RowAttributes(0, 6).substr(13 * 2, 14), "70070707070770");
+  EXPECT_EQ(display.RowAttributes(0, 7).substr(13 * 2, 14), Repeat("70", 7));
+  // The shadow: row 10 from column 14 to 20, column 20 from row 6 down.
+  EXPECT_EQ(display.RowAttributes(0, 10).substr(14 * 2, 14), Repeat("08", 7));
+  EXPECT_EQ(display.RowAttributes(0, 10).substr(13 * 2, 2), "07");
+  EXPECT_EQ(display.RowAttributes(0, 6).substr(20 * 2, 2), "08");
+  EXPECT_EQ(display.RowAttributes(0, 5).substr(20 * 2, 2), "07");
+  EXPECT_FALSE(handle);  // mode 0 saves nothing
+}
+
+TEST(Menu, StartItemBeyondTheItemsBecomesOne) {
+  for (uint8_t start : {0, 7, 4}) {
+    HeadlessDisplay display;
+    screen::Screen screen(display);
+    UnderImage handle;
+    uint8_t drawn = 0;
+    ASSERT_TRUE(Show(screen, handle, drawn, menu_mode::kNone, start, "A~B~C").waiting);
+    EXPECT_EQ(display.RowAttributes(0, 6).substr(14 * 2, 10), Repeat("07", 5)) << +start;
+    EXPECT_EQ(display.RowAttributes(0, 8).substr(14 * 2, 10), Repeat("70", 5)) << +start;
+  }
+}
+
+TEST(Menu, KeysMoveWrapAndChoose) {
+  struct Case {
+    const char* what;
+    uint8_t start;
+    std::vector<uint16_t> keys;
+    uint8_t expected;
+  } cases[] = {
+      {"Enter at once", 2, {key::kEnter}, 2},
+      {"Up on item 1 goes to the last", 1, {key::kUp, key::kEnter}, 3},
+      {"Down on the last goes to item 1", 3, {key::kDown, key::kEnter}, 1},
+      {"Down twice", 1, {key::kDown, key::kDown, key::kEnter}, 3},
+      {"Home", 3, {key::kHome, key::kEnter}, 1},
+      {"End", 1, {key::kEnd, key::kEnter}, 3},
+      {"other keys change nothing",
+       2,
+       {key::kLeft, screen::CharKey('q'), key::F(2), key::kEnter},
+       2},
+      {"scan code alone", 1, {screen::KeyCode(screen::scan::kEnd, '1'), key::kEnter}, 3},
+      {"Esc", 2, {key::kDown, key::kEsc}, 0},
+  };
+  for (const Case& test : cases) {
+    HeadlessDisplay display;
+    for (uint16_t k : test.keys) display.PushKey(k);
+    screen::Screen screen(display);
+    UnderImage handle;
+    SaveUnder(screen, handle, 13, 5, 20, 10);
+    uint8_t drawn = 0;
+    MenuRun run = Show(screen, handle, drawn, menu_mode::kNone, test.start, "A~B~C");
+    EXPECT_FALSE(run.waiting) << test.what;
+    EXPECT_EQ(run.result, test.expected) << test.what;
+  }
+}
+
+TEST(Menu, OnlyOneItemIsHighlighted) {
+  HeadlessDisplay display{key::kDown, key::kDown};
+  screen::Screen screen(display);
+  UnderImage handle;
+  uint8_t drawn = 0;
+  ASSERT_TRUE(Show(screen, handle, drawn, menu_mode::kNone, 1, "A~B~C").waiting);
+  EXPECT_EQ(display.RowAttributes(0, 6).substr(14 * 2, 2), "70");
+  EXPECT_EQ(display.RowAttributes(0, 7).substr(14 * 2, 2), "70");
+  EXPECT_EQ(display.RowAttributes(0, 8).substr(14 * 2, 2), "07");
+}
+
+TEST(Menu, SecondCallWithDrawnCounterLeavesTheFrame) {
+  HeadlessDisplay display{key::kEnter, key::kEnter};
+  screen::Screen screen(display);
+  UnderImage handle;
+  uint8_t drawn = 0;
+  EXPECT_EQ(Show(screen, handle, drawn, menu_mode::kNone, 1, "A~B~C").result, 1);
+  // Mark the frame; a redraw of the frame would wipe the marks.
+  screen.PutString(0, 0x1F, 13, 5, "##");
+  screen.PutString(0, 0x1F, 19, 7, "#");
+  EXPECT_EQ(Show(screen, handle, drawn, menu_mode::kNone, 1, "X~Y~Z").result, 1);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(Text(display, 5, 13, 7), "##────┐");
+  EXPECT_EQ(Text(display, 6, 13, 7), "│X    │");
+  EXPECT_EQ(Text(display, 7, 13, 7), "│Y    #");
+  EXPECT_EQ(Text(display, 8, 13, 7), "│Z    │");
+}
+
+TEST(Menu, EscRestoresEvenWithModeZeroAndEmptiesTheHandle) {
+  HeadlessDisplay display{key::kDown, key::kEsc};
+  screen::Screen screen(display);
+  FillPattern(screen);
+  screen::ScreenImage before = display.Page(0);
+  UnderImage handle;
+  SaveUnder(screen, handle, 13, 5, 20, 10);
+  ASSERT_TRUE(handle);
+  uint8_t drawn = 0;
+  EXPECT_EQ(Show(screen, handle, drawn, menu_mode::kNone, 1, "A~B~C").result, 0);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(display.Page(0), before);
+}
+
+TEST(Menu, ModesSaveAndRestore) {
+  struct Case {
+    uint8_t mode;
+    bool handle_after_enter;
+    bool restored;
+  } cases[] = {
+      {menu_mode::kNone, false, false},
+      {menu_mode::kSave, true, false},
+      {menu_mode::kRestore, false, false},  // nothing saved to restore from
+      {menu_mode::kBoth, false, true},
+  };
+  for (const Case& test : cases) {
+    HeadlessDisplay display{key::kEnter};
+    screen::Screen screen(display);
+    FillPattern(screen);
+    screen::ScreenImage before = display.Page(0);
+    UnderImage handle;
+    uint8_t drawn = 0;
+    EXPECT_EQ(Show(screen, handle, drawn, test.mode, 1, "A~B~C").result, 1) << +test.mode;
+    EXPECT_EQ(static_cast<bool>(handle), test.handle_after_enter) << +test.mode;
+    EXPECT_EQ(display.Page(0) == before, test.restored) << +test.mode;
+  }
+}
+
+TEST(Menu, ItemTextSplitting) {
+  struct Case {
+    const char* items;
+    std::vector<std::string> rows;  // item texts, width 5
+  } cases[] = {
+      {"", {"     "}},
+      {"~", {"     ", "     "}},
+      {"AB~~C", {"AB   ", "     ", "C    "}},
+      {"TOOLONGTEXT~X", {"TOOLO", "X    "}},
+  };
+  for (const Case& test : cases) {
+    HeadlessDisplay display;
+    screen::Screen screen(display);
+    UnderImage handle;
+    uint8_t drawn = 0;
+    ASSERT_TRUE(Show(screen, handle, drawn, menu_mode::kNone, 1, test.items).waiting);
+    int n = static_cast<int>(test.rows.size());
+    for (int k = 1; k <= n; ++k) {
+      EXPECT_EQ(Text(display, 5 + k, 13, 7), "│" + test.rows[k - 1] + "│")
+          << test.items << " item " << k;
+    }
+    EXPECT_EQ(Text(display, 6 + n, 13, 7), "└─────┘") << test.items;
+  }
+}
+
+TEST(Menu, MoreThanTwentyFourItemsShowOnlyTwentyFour) {
+  std::string items;
+  for (int k = 0; k < 30; ++k) items += std::string(k ? "~" : "") + static_cast<char>('a' + k % 26);
+  HeadlessDisplay display{key::kEnd, key::kEnter};
+  screen::Screen screen(display);
+  UnderImage handle;
+  uint8_t drawn = 1;  // no frame: 24 items and a frame would not fit on the screen
+  EXPECT_EQ(Show(screen, handle, drawn, menu_mode::kNone, 1, items, 0, 0, 3).result, 24);
+  EXPECT_EQ(Text(display, 24, 1, 3), "x  ");
+}
+
+TEST(UnderImage, SaveTakesTheWholePageRestoreOnlyTheRectangle) {
+  HeadlessDisplay display;
+  screen::Screen screen(display);
+  FillPattern(screen);
+  screen::ScreenImage before = display.Page(0);
+  UnderImage handle;
+  SaveUnder(screen, handle, 10, 10, 12, 12);
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(*handle, before);
+  screen.DrawBox(0, 0, 0, 79, 24, 0x17);
+  RestoreUnder(screen, handle, 10, 10, 12, 12);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(display.CellAt(0, 10, 10).character, before[2 * (10 * 80 + 10)]);
+  EXPECT_EQ(display.CellAt(0, 13, 10).attribute, 0x17);
+  // An empty handle restores nothing.
+  RestoreUnder(screen, handle, 0, 0, 79, 24);
+  EXPECT_EQ(display.CellAt(0, 0, 0).attribute, 0x17);
+}
+
+}  // namespace
+}  // namespace pelko::setup

@@ -1,0 +1,203 @@
+#include "setup/pages.h"
+
+#include "config/record_file.h"
+#include "platform/files.h"
+#include "screen/line_editor.h"
+#include "screen/strings.h"
+#include "setup/menu.h"
+#include "setup/under_image.h"
+
+namespace pelko::setup {
+
+namespace {
+
+constexpr uint8_t kPage = 0;
+constexpr uint8_t kPageLeft = 13;
+
+uint8_t Complement(uint8_t flag) {
+  return static_cast<uint8_t>(~flag);
+}
+
+// The window a page saves: its menu's frame and shadow.
+struct PageWindow {
+  uint8_t top;
+  uint8_t width;
+  uint8_t items;
+  uint8_t right() const { return static_cast<uint8_t>(kPageLeft + width + 2); }
+  uint8_t bottom() const { return static_cast<uint8_t>(top + items + 2); }
+};
+
+// Edits a text field of the record in a prompt window from (3, top) to (76, top + 2).
+template <std::size_t N>
+void PromptField(screen::Screen& screen, SetupState& state, ShortString<N>& field, uint8_t top,
+                 std::string_view prompt) {
+  ShortString<255> text(field.view());
+  screen::PromptBox(screen, state.Prompt, text, kPage, 3, top, 76, static_cast<uint8_t>(top + 2),
+                    kPromptColor, prompt);
+  if (text.view() != field.view()) field.Assign(text.view());
+}
+
+void PromptFileName(screen::Screen& screen, SetupState& state, ShortString<78>& field, uint8_t top,
+                    std::string_view prompt) {
+  PromptField(screen, state, field, top, prompt);
+  field.Assign(ExpandedFileName(field.view()).view());
+}
+
+using ItemText = std::string (*)(const config::ConfigRecord&);
+using Effect = void (*)(screen::Screen&, SetupState&, uint8_t item);
+
+struct SettingPage {
+  PageWindow window;
+  ItemText items;
+  Effect effect;
+};
+
+void SignatureEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
+  config::ConfigRecord& record = state.Record;
+  if (item == 1) record.CutLineOn = Complement(record.CutLineOn);
+  if (item == 2) {
+    PromptFileName(screen, state, record.SigFile, 6, "Enter path and name of Signature file:");
+  }
+}
+
+void PhrasesEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
+  config::ConfigRecord& record = state.Record;
+  if (item == 1) record.FormatOn = Complement(record.FormatOn);
+  if (item == 2) {
+    PromptFileName(screen, state, record.PhraseFile, 10, "Enter path and name of TagPhrase file:");
+  }
+}
+
+void TagLineEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
+  config::ConfigRecord& record = state.Record;
+  if (item == 1) record.TagLineOn = Complement(record.TagLineOn);
+  if (item == 2) PromptField(screen, state, record.TagLine, 11, "Enter a TagLine (optional):");
+}
+
+void BorderEffect(screen::Screen&, SetupState& state, uint8_t item) {
+  config::ConfigRecord& record = state.Record;
+  switch (item) {
+    case 1:
+      record.BorderOn = Complement(record.BorderOn);
+      break;
+    case 2:
+      record.BorderWidth =
+          record.BorderWidth < 80 ? static_cast<uint8_t>(record.BorderWidth + 1) : 60;
+      break;
+    case 3:
+      record.BorderHeight =
+          record.BorderHeight < 9 ? static_cast<uint8_t>(record.BorderHeight + 1) : 0;
+      break;
+    case 4:
+      record.CharSet ^= config::kSevenBitSet;
+      break;
+    default:
+      break;  // "Local" and "Echoed" are not available
+  }
+}
+
+constexpr SettingPage kSignaturePage{{5, 13, 3}, SignatureItems, SignatureEffect};
+constexpr SettingPage kPhrasesPage{{6, 13, 3}, PhrasesItems, PhrasesEffect};
+constexpr SettingPage kTagLinePage{{7, 13, 3}, TagLineItems, TagLineEffect};
+constexpr SettingPage kBorderPage{{8, 13, 7}, BorderItems, BorderEffect};
+constexpr PageWindow kEndWindow{12, 14, 3};
+
+void RunSettingPage(screen::Screen& screen, SetupState& state, const SettingPage& page) {
+  const PageWindow& w = page.window;
+  UnderImage handle;
+  SaveUnder(screen, handle, kPageLeft, w.top, w.right(), w.bottom());
+  uint8_t drawn = 0;
+  for (;;) {
+    std::string items = page.items(state.Record);
+    state.PageItem = RunMenu(screen, handle, drawn, menu_mode::kNone, state.PageItem, kPageLeft,
+                             w.top, w.width, kMenuColor, items);
+    if (state.PageItem == 0 || state.PageItem == w.items) break;
+    page.effect(screen, state, state.PageItem);
+  }
+  RestoreUnder(screen, handle, kPageLeft, w.top, w.right(), w.bottom());
+}
+
+std::string Join(std::initializer_list<std::string_view> items) {
+  std::string text;
+  for (std::string_view item : items) {
+    if (!text.empty()) text += kItemSeparator;
+    text += item;
+  }
+  return text;
+}
+
+std::string Digits(uint8_t n) {
+  return TwoDigits(n).str();
+}
+
+}  // namespace
+
+std::string_view OnOffText(uint8_t flag) {
+  return flag == 0 ? "Off" : "On";
+}
+
+std::string_view CharSetText(uint16_t char_set) {
+  return char_set == config::kSevenBitSet ? " 7-Bit" : "IBM-PC";
+}
+
+ShortString<78> ExpandedFileName(std::string_view name) {
+  ShortString<255> full(platform::ExpandPath(name));
+  UpcaseString(full);
+  return ShortString<78>(full.view());
+}
+
+std::string SignatureItems(const config::ConfigRecord& record) {
+  return Join(
+      {"Cut-Line  " + std::string(OnOffText(record.CutLineOn)), "Change File", "Main Menu"});
+}
+
+std::string PhrasesItems(const config::ConfigRecord& record) {
+  return Join({"Format    " + std::string(OnOffText(record.FormatOn)), "Change File", "Main Menu"});
+}
+
+std::string TagLineItems(const config::ConfigRecord& record) {
+  return Join(
+      {"TagLine   " + std::string(OnOffText(record.TagLineOn)), "Edit TagLine", "Main Menu"});
+}
+
+std::string BorderItems(const config::ConfigRecord& record) {
+  return Join({"Border    " + std::string(OnOffText(record.BorderOn)),
+               "Width     " + Digits(record.BorderWidth),
+               "Height    " + Digits(record.BorderHeight),
+               "ASCII  " + std::string(CharSetText(record.CharSet)), "Local     n/a",
+               "Echoed    n/a", "Main Menu"});
+}
+
+void SignaturePage(screen::Screen& screen, SetupState& state) {
+  RunSettingPage(screen, state, kSignaturePage);
+}
+void PhrasesPage(screen::Screen& screen, SetupState& state) {
+  RunSettingPage(screen, state, kPhrasesPage);
+}
+void TagLinePage(screen::Screen& screen, SetupState& state) {
+  RunSettingPage(screen, state, kTagLinePage);
+}
+void BorderPage(screen::Screen& screen, SetupState& state) {
+  RunSettingPage(screen, state, kBorderPage);
+}
+
+void EndPage(screen::Screen& screen, SetupState& state) {
+  const PageWindow& w = kEndWindow;
+  UnderImage handle;
+  SaveUnder(screen, handle, kPageLeft, w.top, w.right(), w.bottom());
+  uint8_t drawn = 0;
+  state.PageItem = RunMenu(screen, handle, drawn, menu_mode::kNone, state.PageItem, kPageLeft,
+                           w.top, w.width, kMenuColor, "Save Changes~Quit (No Save)~Main Menu");
+  if (state.PageItem == 1) {
+    Status saved = config::SaveRecord(state.ConfigFileName, state.Record);
+    if (!saved.ok()) {
+      state.Failure = saved;
+      return;
+    }
+    state.EndFlag = kEndFlagSet;
+  }
+  if (state.PageItem == 2) state.EndFlag = kEndFlagSet;
+  RestoreUnder(screen, handle, kPageLeft, w.top, w.right(), w.bottom());
+}
+
+}  // namespace pelko::setup

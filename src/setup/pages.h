@@ -1,0 +1,45 @@
+// The set-up utility's pages: menus whose items show the record's current
+// values and change them in memory, and the End page that saves the record
+// or leaves without saving.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/config_record.h"
+#include "screen/screen.h"
+#include "screen/short_string.h"
+#include "setup/setup_state.h"
+
+namespace pelko::setup {
+
+inline constexpr uint8_t kMenuColor = 0x70;
+inline constexpr uint8_t kPromptColor = 0x4E;
+
+// "On" for a set flag byte, "Off" for 0x00. Bytes other than 0x00 and 0xFF
+// count as on, as the main program takes them.
+std::string_view OnOffText(uint8_t flag);
+// " 7-Bit" for the 7-bit set (12), "IBM-PC" for any other value.
+std::string_view CharSetText(uint16_t char_set);
+// The name as the record keeps file names: the full path in upper case, cut
+// to 78 characters.
+ShortString<78> ExpandedFileName(std::string_view name);
+
+// The item texts of the pages, from the record's current values.
+std::string SignatureItems(const config::ConfigRecord& record);
+std::string PhrasesItems(const config::ConfigRecord& record);
+std::string TagLineItems(const config::ConfigRecord& record);
+std::string BorderItems(const config::ConfigRecord& record);
+
+// Each page opens its window over the main menu, runs until "Main Menu" or
+// Esc, and gives the screen under it back.
+void SignaturePage(screen::Screen& screen, SetupState& state);
+void PhrasesPage(screen::Screen& screen, SetupState& state);
+void TagLinePage(screen::Screen& screen, SetupState& state);
+void BorderPage(screen::Screen& screen, SetupState& state);
+// "Save Changes" writes the record (atomically) and sets the end flag;
+// "Quit (No Save)" only sets it. A failed write sets state.Failure.
+void EndPage(screen::Screen& screen, SetupState& state);
+
+}  // namespace pelko::setup

@@ -1,0 +1,329 @@
+#include "setup/pages.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "screen/headless_display.h"
+#include "screen/keys.h"
+#include "screen/strings.h"
+#include "setup/setup_state.h"
+#include "support/temp_dir.h"
+
+namespace pelko::setup {
+namespace {
+
+using screen::HeadlessDisplay;
+namespace key = screen::key;
+
+// Columns from..from+count-1 of a row of page 0, as UTF-8 text.
+std::string Text(const screen::VideoModel& display, int row, int from, int count) {
+  std::string out;
+  for (int column = from; column < from + count; ++column) {
+    screen::AppendUtf8(out, screen::Cp437ToUnicode(display.CellAt(0, column, row).character));
+  }
+  return out;
+}
+
+using PageFunction = void (*)(screen::Screen&, SetupState&);
+
+// Runs the page with the keys; true when it returned, false when it was
+// still waiting for a key as the script ran out.
+bool RunPage(HeadlessDisplay& display, SetupState& state, PageFunction page,
+             std::initializer_list<uint16_t> keys) {
+  display.PushKeys(keys);
+  screen::Screen screen(display);
+  try {
+    page(screen, state);
+  } catch (const screen::KeysExhausted&) {
+    return false;
+  }
+  return true;
+}
+
+std::string Upcased(std::string text) {
+  for (char& c : text) c = static_cast<char>(UpcaseChar(static_cast<uint8_t>(c)));
+  return text;
+}
+
+// Text of item k of a page menu at top row top, from column 14, without the
+// blanks that fill its slot.
+std::string Item(const HeadlessDisplay& display, int top, int k, int width = 13) {
+  std::string text = Text(display, top + k, 14, width);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::string Highlighted(const HeadlessDisplay& display, int top, int k) {
+  return display.RowAttributes(0, top + k).substr(14 * 2, 2);
+}
+
+TEST(SetupPages, FlagAndCharacterSetTexts) {
+  EXPECT_EQ(OnOffText(0xFF), "On");
+  EXPECT_EQ(OnOffText(0x00), "Off");
+  EXPECT_EQ(CharSetText(12), " 7-Bit");
+  EXPECT_EQ(CharSetText(0), "IBM-PC");
+  EXPECT_EQ(CharSetText(0x010C), "IBM-PC");
+}
+
+TEST(SetupPages, ItemTexts) {
+  config::ConfigRecord record;
+  record.CutLineOn = 0xFF;
+  record.BorderWidth = 72;
+  record.BorderHeight = 3;
+  record.CharSet = 12;
+  EXPECT_EQ(SignatureItems(record), "Cut-Line  On~Change File~Main Menu");
+  EXPECT_EQ(PhrasesItems(record), "Format    Off~Change File~Main Menu");
+  EXPECT_EQ(TagLineItems(record), "TagLine   Off~Edit TagLine~Main Menu");
+  EXPECT_EQ(BorderItems(record),
+            "Border    Off~Width     72~Height    03~ASCII   7-Bit~Local     n/a~"
+            "Echoed    n/a~Main Menu");
+}
+
+TEST(SetupPages, HeightCountsToNineAndBackToZero) {
+  const char* expected[] = {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "00"};
+  for (int presses = 0; presses <= 10; ++presses) {
+    HeadlessDisplay display;
+    SetupState state;
+    display.PushKeys({key::kDown, key::kDown});
+    for (int i = 0; i < presses; ++i) display.PushKey(key::kEnter);
+    ASSERT_FALSE(RunPage(display, state, BorderPage, {}));
+    EXPECT_EQ(Item(display, 8, 3), std::string("Height    ") + expected[presses]) << presses;
+    EXPECT_EQ(Highlighted(display, 8, 3), "07") << presses;
+  }
+}
+
+TEST(SetupPages, WidthSteps) {
+  struct Case {
+    uint8_t width;
+    uint8_t after;
+  } cases[] = {{80, 60}, {45, 46}, {79, 80}, {60, 61}, {200, 60}, {0, 1}};
+  for (const Case& test : cases) {
+    HeadlessDisplay shown;
+    SetupState state;
+    state.Record.BorderWidth = test.width;
+    ASSERT_FALSE(RunPage(shown, state, BorderPage, {key::kDown})) << +test.width;
+    EXPECT_EQ(Item(shown, 8, 2), "Width     " + TwoDigits(test.width).str()) << +test.width;
+
+    HeadlessDisplay stepped;
+    ASSERT_FALSE(RunPage(stepped, state, BorderPage, {key::kDown, key::kEnter})) << +test.width;
+    EXPECT_EQ(state.Record.BorderWidth, test.after) << +test.width;
+    EXPECT_EQ(Item(stepped, 8, 2), "Width     " + TwoDigits(test.after).str()) << +test.width;
+    EXPECT_EQ(Highlighted(stepped, 8, 2), "07") << +test.width;
+  }
+}
+
+TEST(SetupPages, CharacterSetToggles) {
+  HeadlessDisplay display;
+  SetupState state;
+  state.Record.CharSet = 12;
+  ASSERT_FALSE(RunPage(display, state, BorderPage, {key::kDown, key::kDown, key::kDown}));
+  EXPECT_EQ(Item(display, 8, 4), "ASCII   7-Bit");
+  HeadlessDisplay toggled;
+  ASSERT_FALSE(
+      RunPage(toggled, state, BorderPage, {key::kDown, key::kDown, key::kDown, key::kEnter}));
+  EXPECT_EQ(Item(toggled, 8, 4), "ASCII  IBM-PC");
+  EXPECT_EQ(state.Record.CharSet, 0);
+}
+
+TEST(SetupPages, BorderPageLayoutAndNotAvailableItems) {
+  HeadlessDisplay display;
+  SetupState state;
+  state.Record.BorderOn = 0xFF;
+  state.Record.BorderWidth = 70;
+  config::ConfigRecord before = state.Record;
+  // Enter on "Local" and "Echoed" changes nothing; Esc leaves.
+  EXPECT_TRUE(
+      RunPage(display, state, BorderPage,
+              {key::kEnd, key::kUp, key::kUp, key::kEnter, key::kDown, key::kEnter, key::kEsc}));
+  EXPECT_EQ(state.Record.BorderOn, before.BorderOn);
+  EXPECT_EQ(state.Record.BorderWidth, before.BorderWidth);
+  EXPECT_EQ(state.PageItem, 0);
+
+  HeadlessDisplay shown;
+  ASSERT_FALSE(RunPage(shown, state, BorderPage, {key::kEnter}));
+  EXPECT_EQ(state.Record.BorderOn, 0x00);
+  EXPECT_EQ(Text(shown, 8, 13, 15), "┌─────────────┐");
+  EXPECT_EQ(Item(shown, 8, 1), "Border    Off");
+  EXPECT_EQ(Item(shown, 8, 5), "Local     n/a");
+  EXPECT_EQ(Item(shown, 8, 6), "Echoed    n/a");
+  EXPECT_EQ(Item(shown, 8, 7), "Main Menu");
+  EXPECT_EQ(Text(shown, 16, 13, 15), "└─────────────┘");
+}
+
+TEST(SetupPages, FlagsToggleByComplement) {
+  struct Case {
+    const char* what;
+    PageFunction page;
+    int top;
+    uint8_t config::ConfigRecord::*flag;
+    const char* label;
+  } cases[] = {
+      {"cut line", SignaturePage, 5, &config::ConfigRecord::CutLineOn, "Cut-Line  "},
+      {"format", PhrasesPage, 6, &config::ConfigRecord::FormatOn, "Format    "},
+      {"tag-line", TagLinePage, 7, &config::ConfigRecord::TagLineOn, "TagLine   "},
+  };
+  for (const Case& test : cases) {
+    HeadlessDisplay display;
+    SetupState state;
+    ASSERT_FALSE(RunPage(display, state, test.page, {key::kEnter})) << test.what;
+    EXPECT_EQ(state.Record.*test.flag, 0xFF) << test.what;
+    EXPECT_EQ(Item(display, test.top, 1), std::string(test.label) + "On") << test.what;
+    ASSERT_FALSE(RunPage(display, state, test.page, {key::kEnter})) << test.what;
+    EXPECT_EQ(state.Record.*test.flag, 0x00) << test.what;
+    // A hand-made flag byte stays other than 0x00 and 0xFF.
+    state.Record.*test.flag = 0x01;
+    ASSERT_FALSE(RunPage(display, state, test.page, {key::kEnter})) << test.what;
+    EXPECT_EQ(state.Record.*test.flag, 0xFE) << test.what;
+  }
+}
+
+TEST(SetupPages, MainMenuItemOrEscGivesTheScreenBack) {
+  for (uint16_t leave : {key::kEnd, key::kEsc}) {
+    HeadlessDisplay display;
+    screen::Screen screen(display);
+    screen.DrawBox(0, 4, 4, 18, 12, 0x70);
+    screen::ScreenImage before = display.Page(0);
+    SetupState state;
+    if (leave == key::kEsc) {
+      display.PushKey(key::kEsc);
+    } else {
+      display.PushKeys({leave, key::kEnter});
+    }
+    EXPECT_TRUE(RunPage(display, state, TagLinePage, {}));
+    EXPECT_EQ(display.Page(0), before);
+  }
+}
+
+TEST(SetupPages, EscInTheTagLinePromptLeavesTheTagLine) {
+  HeadlessDisplay display;
+  SetupState state;
+  state.Record.TagLine = ShortString<78>("Old line");
+  config::ConfigRecord before = state.Record;
+  display.PushKeys({key::kDown, key::kEnter});
+  display.PushText("New");
+  ASSERT_FALSE(RunPage(display, state, TagLinePage, {}));
+  // The prompt window, yellow on red, with its text on the top line.
+  EXPECT_EQ(Text(display, 11, 3, 31), "┌ Enter a TagLine (optional): ─");
+  EXPECT_EQ(Text(display, 12, 4, 8), "New line");
+  EXPECT_EQ(display.RowAttributes(0, 12).substr(4 * 2, 2), "4E");
+  EXPECT_EQ(Text(display, 13, 76, 1), "┘");
+  EXPECT_TRUE(RunPage(display, state, TagLinePage, {key::kEsc, key::kEsc}));
+  EXPECT_EQ(state.Record.TagLine, before.TagLine);
+}
+
+TEST(SetupPages, TagLineIsStoredAsTyped) {
+  HeadlessDisplay display;
+  SetupState state;
+  display.PushKeys({key::kDown, key::kEnter});
+  display.PushText("keep it lower ~ case");
+  display.PushKeys({key::kEnter, key::kEsc});
+  EXPECT_TRUE(RunPage(display, state, TagLinePage, {}));
+  EXPECT_EQ(state.Record.TagLine, "keep it lower ~ case");
+}
+
+TEST(SetupPages, RelativeSigFileBecomesAFullUpperCasePath) {
+  HeadlessDisplay display;
+  SetupState state;
+  display.PushKeys({key::kDown, key::kEnter});
+  display.PushText("sigs/My.Sig");
+  display.PushKeys({key::kEnter});
+  ASSERT_FALSE(RunPage(display, state, SignaturePage, {}));
+  EXPECT_EQ(Text(display, 5, 13, 15), "┌─────────────┐");
+  std::string full = Upcased((std::filesystem::current_path() / "sigs/My.Sig").string());
+  EXPECT_EQ(state.Record.SigFile.str(), full.substr(0, 78));
+}
+
+TEST(SetupPages, PhraseFileIsExpandedEvenAfterEsc) {
+  HeadlessDisplay display;
+  SetupState state;
+  state.Record.PhraseFile = ShortString<78>("/tmp/x/../phrases.txt");
+  display.PushKeys({key::kDown, key::kEnter});
+  display.PushText("zz");
+  display.PushKeys({key::kEsc});
+  ASSERT_FALSE(RunPage(display, state, PhrasesPage, {}));
+  EXPECT_EQ(state.Record.PhraseFile, "/TMP/PHRASES.TXT");
+}
+
+TEST(SetupPages, SignaturePromptWindow) {
+  HeadlessDisplay display;
+  SetupState state;
+  state.Record.SigFile = ShortString<78>("/A.SIG");
+  ASSERT_FALSE(RunPage(display, state, SignaturePage, {key::kDown, key::kEnter}));
+  EXPECT_EQ(Text(display, 6, 3, 42), "┌ Enter path and name of Signature file: ─");
+  EXPECT_EQ(Text(display, 7, 3, 8), "│/A.SIG ");
+  EXPECT_EQ(display.RowAttributes(0, 7).substr(3 * 2, 2), "4E");
+}
+
+TEST(SetupPages, ExpandedNamesAreCutTo78) {
+  std::string long_name = "/" + std::string(100, 'a') + ".sig";
+  ShortString<78> cut = ExpandedFileName(long_name);
+  EXPECT_EQ(cut.str(), "/" + std::string(77, 'A'));
+}
+
+TEST(SetupPages, PageItemIsCarriedToTheNextPage) {
+  struct Case {
+    const char* what;
+    PageFunction first;
+    std::initializer_list<uint16_t> keys;
+    PageFunction next;
+    int next_top;
+    int highlighted;
+  } cases[] = {
+      {"Signature item 3 to Phrases", SignaturePage, {key::kEnd, key::kEnter}, PhrasesPage, 6, 3},
+      {"Border item 7 to TagLine", BorderPage, {key::kEnd, key::kEnter}, TagLinePage, 7, 1},
+      {"Esc to Border", SignaturePage, {key::kDown, key::kEsc}, BorderPage, 8, 1},
+      {"Border item 4 toggled, Main Menu, to Border",
+       BorderPage,
+       {key::kEnd, key::kEnter},
+       BorderPage,
+       8,
+       7},
+  };
+  for (const Case& test : cases) {
+    HeadlessDisplay display;
+    SetupState state;
+    EXPECT_TRUE(RunPage(display, state, test.first, test.keys)) << test.what;
+    HeadlessDisplay next;
+    ASSERT_FALSE(RunPage(next, state, test.next, {})) << test.what;
+    EXPECT_EQ(Highlighted(next, test.next_top, test.highlighted), "07") << test.what;
+  }
+}
+
+TEST(SetupPages, EndPageQuitAndMainMenu) {
+  struct Case {
+    std::initializer_list<uint16_t> keys;
+    uint8_t end_flag;
+  } cases[] = {
+      {{key::kDown, key::kEnter}, 0xFF},
+      {{key::kEnd, key::kEnter}, 0},
+      {{key::kEsc}, 0},
+  };
+  for (const Case& test : cases) {
+    testing::TempDir dir;
+    HeadlessDisplay display;
+    screen::ScreenImage before = display.Page(0);
+    SetupState state;
+    state.ConfigFileName = dir.Path("HOME.PKO");
+    EXPECT_TRUE(RunPage(display, state, EndPage, test.keys));
+    EXPECT_EQ(state.EndFlag, test.end_flag);
+    EXPECT_TRUE(state.Failure.ok());
+    EXPECT_FALSE(std::filesystem::exists(state.ConfigFileName));
+    EXPECT_EQ(display.Page(0), before);
+  }
+}
+
+TEST(SetupPages, EndPageLayout) {
+  HeadlessDisplay display;
+  SetupState state;
+  ASSERT_FALSE(RunPage(display, state, EndPage, {}));
+  EXPECT_EQ(Text(display, 12, 13, 16), "┌──────────────┐");
+  EXPECT_EQ(Item(display, 12, 1, 14), "Save Changes");
+  EXPECT_EQ(Item(display, 12, 2, 14), "Quit (No Save)");
+  EXPECT_EQ(Item(display, 12, 3, 14), "Main Menu");
+  EXPECT_EQ(Text(display, 16, 13, 16), "└──────────────┘");
+}
+
+}  // namespace
+}  // namespace pelko::setup

@@ -1,0 +1,79 @@
+#include "setup/setup_main.h"
+
+#include <array>
+
+#include "config/chooser.h"
+#include "config/record_file.h"
+#include "screen/screen.h"
+#include "setup/command_line.h"
+#include "setup/menu.h"
+#include "setup/pages.h"
+#include "setup/setup_state.h"
+#include "setup/under_image.h"
+
+namespace pelko::setup {
+
+namespace {
+
+constexpr uint8_t kPage = 0;
+
+using PageFunction = void (*)(screen::Screen&, SetupState&);
+
+// What Enter on each main menu item opens; the two items that are not
+// available open nothing and the menu comes back.
+constexpr std::array<PageFunction, 7> kMainMenuActions = {
+    SignaturePage, PhrasesPage, TagLinePage, BorderPage, nullptr, nullptr, EndPage,
+};
+
+int Fail(const Status& status, std::ostream& err) {
+  err << "pelko-setup: " << status.message << " (error " << status.error << ")\n";
+  return status.error;
+}
+
+}  // namespace
+
+int SetupMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
+              std::ostream& err) {
+  screen::Screen screen(display);
+  SetupOptions options = ParseSetupCommandLine(args);
+  screen.DirectVideo = options.DirectVideo;
+  screen.MarkCursor = options.MarkCursor;
+
+  uint8_t start_column = 0;
+  uint8_t start_row = 0;
+  screen.GetCursor(kPage, start_column, start_row);
+  screen.SetCursorShape(screen::HiddenCursor);
+  screen::ScreenImage start_image{};
+  screen.SaveScreen(kPage, start_image);
+
+  SetupState state;
+  screen::ScreenImage unused_popup{};
+  int chooser_status = 0;
+  state.ConfigFileName =
+      config::ChooseConfigFile(screen, unused_popup, config::SetupChooserVariant(),
+                               options.ConfigName, options.NamedConfig, out, chooser_status);
+  if (!state.ConfigFileName.empty()) {
+    Status opened = config::OpenForEditing(state.ConfigFileName, state.Record);
+    if (!opened.ok()) return Fail(opened, err);
+
+    UnderImage main_under;
+    SaveUnder(screen, main_under, 0, 0, 79, 24);
+    uint8_t main_drawn = 0;
+    uint8_t main_item = 0;
+    do {
+      main_item = RunMenu(screen, main_under, main_drawn, menu_mode::kNone, main_item, 4, 4, 13,
+                          kMenuColor, kMainMenuItems);
+      if (main_item != 0 && kMainMenuActions[main_item - 1] != nullptr) {
+        kMainMenuActions[main_item - 1](screen, state);
+        if (!state.Failure.ok()) return Fail(state.Failure, err);
+      }
+    } while (main_item != 0 && state.EndFlag != kEndFlagSet);
+  }
+
+  screen.RestoreScreen(kPage, start_image);
+  screen.SetCursorShape(screen::NormalCursor);
+  screen.SetCursor(kPage, start_column, start_row);
+  return 0;
+}
+
+}  // namespace pelko::setup

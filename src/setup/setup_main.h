@@ -1,0 +1,26 @@
+// The set-up utility from start to exit: options, the choice of the file,
+// the record opened for editing, the main menu, and the way back.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "screen/display.h"
+
+namespace pelko::setup {
+
+// The main menu's items, 13 columns each, in their order.
+inline constexpr const char* kMainMenuItems =
+    "Signature ...~Phrases   ...~TagLine   ...~Border    ...~ASCII     n/a~Colors    n/a~"
+    "End SetUp ...";
+
+// Runs pelko-setup over the display; args are the arguments after the
+// program's name. Returns the exit status: 0, or the system's error number
+// when the configuration file could not be opened, read or written, in which
+// case the one-line message naming it is written to err. The caller gives
+// the terminal back before showing err, so that the message stays readable.
+int SetupMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace pelko::setup

@@ -1,0 +1,27 @@
+// What the set-up utility keeps from the choice of the file to the end: the
+// record being edited and the values its main menu and pages share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/config_record.h"
+#include "platform/status.h"
+#include "screen/line_editor.h"
+
+namespace pelko::setup {
+
+inline constexpr uint8_t kEndFlagSet = 0xFF;
+
+struct SetupState {
+  config::ConfigRecord Record;
+  std::string ConfigFileName;  // the chosen file, as it opens
+  // The item a page opens on, shared by all pages: the last page's result.
+  uint8_t PageItem = 0;
+  uint8_t EndFlag = 0;  // kEndFlagSet when the program is to end
+  screen::PromptState Prompt;
+  // A save that failed; the program stops with it.
+  Status Failure;
+};
+
+}  // namespace pelko::setup
