@@ -163,10 +163,12 @@ TEST(PelkoBinaryTest, DamagedConfigurationFilesNeverCrash) {
     }
     Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "A"});
     ASSERT_TRUE(run.exited) << c.what << " (killed by a signal)";
-    EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
     if (c.directory) {
+      // A directory is no configuration file: the search finds nothing.
+      EXPECT_EQ(run.status, 2) << c.what << ": " << run.err;
       EXPECT_TRUE(fs::is_directory(dir.Path("PELKO.PKO"))) << c.what;
     } else {
+      EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
       const std::string stored = dir.Read("PELKO.PKO");
       EXPECT_EQ(stored.size(), 448u) << c.what;
       EXPECT_LE(static_cast<uint8_t>(stored[kBorderHeight]), 9) << c.what;
