@@ -1,0 +1,35 @@
+# What `cmake --install` puts under the prefix.
+#
+# The baseline build installs everything a user needs:
+#   bin/pelko, bin/pelko-setup, bin/pelko-edit (the editor wrapper for mail
+#   and news readers), share/man/man1/pelko.1 and pelko-setup.1, and the
+#   shipped configuration under share/pelko/ (PELKO.PKO, PELKO.SIG, PELKO.TAG).
+# The tuned build (PELKO_TUNED=ON) installs only its main program, as
+#   bin/pelko-v3 on x86-64, so that installing both build trees into one prefix
+#   gives both builds side by side. Its pelko-setup is left out on purpose: it
+#   would replace the baseline one with a program that older processors cannot
+#   run.
+include(GNUInstallDirs)
+
+if(PELKO_TUNED AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(PELKO_TUNED_NAME pelko-v3 CACHE STRING "Installed name of the tuned build of pelko")
+  if(TARGET pelko)
+    install(PROGRAMS $<TARGET_FILE:pelko> DESTINATION ${CMAKE_INSTALL_BINDIR}
+            RENAME ${PELKO_TUNED_NAME})
+  endif()
+  return()
+endif()
+# Elsewhere a tuned build is the baseline build and installs like it.
+
+foreach(program pelko pelko-setup)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/pelko-edit DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/man/pelko.1 ${PROJECT_SOURCE_DIR}/docs/man/pelko-setup.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The starting point of a user's own directory (see README: first set-up).
+install(FILES ${PROJECT_SOURCE_DIR}/examples/PELKO.PKO ${PROJECT_SOURCE_DIR}/examples/PELKO.SIG
+              ${PROJECT_SOURCE_DIR}/examples/PELKO.TAG
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/pelko)

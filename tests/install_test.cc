@@ -1,0 +1,400 @@
+// What a user gets: the manual pages (lint clean, every editor key named),
+// the tree that `cmake --install` builds under a prefix, and a new user's
+// first signed reply done the way the README tells it, inside tmux.
+#include <sys/wait.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/config_record.h"
+#include "support/temp_dir.h"
+
+namespace pelko {
+namespace {
+
+namespace fs = std::filesystem;
+namespace offset = config::offset;
+
+const std::string kSourceDir = PELKO_SOURCE_DIR;
+const std::string kBinaryDir = PELKO_BINARY_DIR;
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+struct CommandResult {
+  int status = -1;     // the exit status, or -1 when the command did not exit
+  std::string output;  // standard output (and whatever the command redirects there)
+};
+
+CommandResult RunCommand(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  int status = pclose(pipe);
+  if (status != -1 && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  return result;
+}
+
+bool HaveCommand(const std::string& name) {
+  return RunCommand("command -v " + name + " >/dev/null 2>&1").status == 0;
+}
+
+const std::vector<std::string> kManualPages = {"docs/man/pelko.1", "docs/man/pelko-setup.1"};
+
+// ---- Manual pages ---------------------------------------------------------
+
+TEST(ManualPages, GroffFindsNothingToWarnAbout) {
+  ASSERT_TRUE(HaveCommand("groff")) << "groff is missing: scripts/install-deps installs it";
+  for (const std::string& page : kManualPages) {
+    CommandResult result =
+        RunCommand("groff -ww -t -man -Tutf8 -z " + Quoted(kSourceDir + "/" + page) + " 2>&1");
+    EXPECT_EQ(result.status, 0) << page;
+    EXPECT_EQ(result.output, "") << page;
+  }
+}
+
+TEST(ManualPages, MandocFindsNothingAboveStyle) {
+  ASSERT_TRUE(HaveCommand("mandoc")) << "mandoc is missing: scripts/install-deps installs it";
+  for (const std::string& page : kManualPages) {
+    CommandResult result =
+        RunCommand("mandoc -T lint -W warning " + Quoted(kSourceDir + "/" + page) + " 2>&1");
+    EXPECT_EQ(result.status, 0) << page;
+    EXPECT_EQ(result.output, "") << page;
+  }
+}
+
+// The page as plain text, with words that a line break split after a hyphen
+// joined again.
+std::string RenderedText(const std::string& page) {
+  std::string text = RunCommand("groff -t -man -Tascii -P-cbou " + Quoted(kSourceDir + "/" + page) +
+                                " 2>/dev/null")
+                         .output;
+  std::string joined;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '-' && i + 1 < text.size() && text[i + 1] == '\n') {
+      joined += '-';
+      i += 2;
+      while (i < text.size() && text[i] == ' ') ++i;
+      --i;
+    } else {
+      joined += text[i];
+    }
+  }
+  return joined;
+}
+
+bool IsNamePart(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-';
+}
+
+// Does the text hold the name as a word of its own ("F1" not inside "F10",
+// "Left" not inside "Ctrl-Left")?
+bool NamesWord(const std::string& text, const std::string& name) {
+  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    bool starts = at == 0 || !IsNamePart(text[at - 1]);
+    std::size_t end = at + name.size();
+    bool ends = end == text.size() || !IsNamePart(text[end]);
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+TEST(ManualPages, PelkoNamesEveryKeyOfTheEditor) {
+  ASSERT_TRUE(HaveCommand("groff")) << "groff is missing: scripts/install-deps installs it";
+  std::string text = RenderedText("docs/man/pelko.1");
+  std::size_t keys = text.find("\nKEYS\n");
+  std::size_t files = text.find("\nFILES\n");
+  ASSERT_NE(keys, std::string::npos) << text;
+  ASSERT_NE(files, std::string::npos) << text;
+  std::string section = text.substr(keys, files - keys);
+  const char* const kKeys[] = {
+      "F1",       "F2",       "F3",        "F4",         "F5",       "F6",      "F7",
+      "F8",       "F9",       "F10",       "Shift-F2",   "Shift-F6", "Ctrl-F6", "Shift-F7",
+      "Shift-F8", "Shift-F9", "Shift-F10", "Ctrl-F10",   "Alt-R",    "Up",      "Down",
+      "Left",     "Right",    "Ctrl-Left", "Ctrl-Right", "PgUp",     "PgDn",    "Home",
+      "End",      "Enter",    "Esc"};
+  for (const char* key : kKeys) EXPECT_TRUE(NamesWord(section, key)) << key << "\n" << section;
+}
+
+// ---- The install tree -----------------------------------------------------
+
+bool TunedTree() {
+  std::string cache = testing::TempDir::ReadFileBytes(kBinaryDir + "/CMakeCache.txt");
+  return cache.find("PELKO_TUNED:BOOL=ON") != std::string::npos &&
+         RunCommand("uname -m").output == "x86_64\n";
+}
+
+// What the README lists, relative to the prefix.
+std::set<std::string> ExpectedTree() {
+  if (TunedTree()) return {"bin/pelko-v3"};
+  return {"bin/pelko",
+          "bin/pelko-setup",
+          "bin/pelko-edit",
+          "share/man/man1/pelko.1",
+          "share/man/man1/pelko-setup.1",
+          "share/pelko/PELKO.PKO",
+          "share/pelko/PELKO.SIG",
+          "share/pelko/PELKO.TAG"};
+}
+
+std::set<std::string> FilesUnder(const fs::path& root) {
+  std::set<std::string> files;
+  std::error_code ec;
+  for (auto& entry : fs::recursive_directory_iterator(root, ec)) {
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).string());
+  }
+  return files;
+}
+
+// cmake --install of this build tree into prefix; empty on success, else
+// what cmake said.
+std::string InstallInto(const fs::path& prefix) {
+  CommandResult result = RunCommand("cmake --install " + Quoted(kBinaryDir) + " --prefix " +
+                                    Quoted(prefix.string()) + " 2>&1");
+  return result.status == 0 ? "" : result.output;
+}
+
+std::string MainProgramName() {
+  return TunedTree() ? "pelko-v3" : "pelko";
+}
+
+bool TunedBuildRunsHere() {
+  return RunCommand(
+             "/lib64/ld-linux-x86-64.so.2 --help 2>/dev/null | grep -q 'x86-64-v3 (supported'")
+             .status == 0;
+}
+
+TEST(Install, GivesTheTreeTheReadmeLists) {
+  if (!fs::exists(kBinaryDir + "/pelko")) GTEST_SKIP() << "pelko is not built";
+  testing::TempDir dir;
+  fs::path prefix = dir.path() / "prefix";
+  ASSERT_EQ(InstallInto(prefix), "");
+
+  std::set<std::string> expected = ExpectedTree();
+  EXPECT_EQ(FilesUnder(prefix), expected);
+  for (const std::string& file : expected) {
+    if (file.rfind("bin/", 0) != 0) continue;
+    fs::perms perms = fs::status(prefix / file).permissions();
+    EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none) << file;
+  }
+
+  // The README (with its reader-integration text) names every installed file.
+  std::string readme = testing::TempDir::ReadFileBytes(kSourceDir + "/README.md") +
+                       testing::TempDir::ReadFileBytes(kSourceDir + "/docs/readers.md");
+  for (const std::string& file : expected) {
+    EXPECT_TRUE(NamesWord(readme, file)) << file << " is not in README.md or docs/readers.md";
+  }
+}
+
+TEST(Install, InstalledProgramsRunFromThePrefix) {
+  if (!fs::exists(kBinaryDir + "/pelko")) GTEST_SKIP() << "pelko is not built";
+  if (TunedTree() && !TunedBuildRunsHere()) GTEST_SKIP() << "this processor cannot run it";
+  testing::TempDir dir;
+  fs::path prefix = dir.path() / "prefix";
+  ASSERT_EQ(InstallInto(prefix), "");
+  fs::path bin = prefix / "bin";
+
+  CommandResult usage = RunCommand(Quoted((bin / MainProgramName()).string()) + " </dev/null 2>&1");
+  EXPECT_EQ(usage.status, 0);
+  EXPECT_EQ(usage.output, "Usage: Pelko replyfile configfile [-options]\n");
+  if (TunedTree()) return;
+
+  // No configuration file in the directory: pelko-setup ends at once.
+  fs::create_directories(dir.path() / "empty");
+  CommandResult setup = RunCommand("cd " + Quoted((dir.path() / "empty").string()) + " && " +
+                                   Quoted((bin / "pelko-setup").string()) + " </dev/null 2>&1");
+  EXPECT_EQ(setup.status, 0) << setup.output;
+  EXPECT_EQ(setup.output, "");
+
+  CommandResult wrapper = RunCommand(Quoted((bin / "pelko-edit").string()) + " </dev/null 2>&1");
+  EXPECT_EQ(wrapper.status, 2);
+  EXPECT_EQ(wrapper.output, "Usage: pelko-edit [editor-arguments...] file\n");
+}
+
+// ---- A new user, inside tmux ------------------------------------------------
+
+// One private tmux server with one 80 x 25 session running a shell command,
+// its socket in the test's directory; the server is ended at the end.
+class Tmux {
+ public:
+  Tmux(const fs::path& socket, const std::string& shell_command) : socket_(socket.string()) {
+    Command("-f /dev/null new-session -d -s t -x 80 -y 25 " + Quoted(shell_command));
+    Command("set -g escape-time 0");
+  }
+  ~Tmux() { Command("kill-server"); }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+
+  std::string Command(const std::string& arguments) const {
+    return RunCommand("tmux -S " + Quoted(socket_) + " " + arguments + " 2>/dev/null").output;
+  }
+  void Keys(const std::string& keys) const { Command("send-keys -t t " + keys); }
+  void Literal(const std::string& text) const { Command("send-keys -t t -l " + Quoted(text)); }
+  std::string Screen() const { return Command("capture-pane -p -t t"); }
+
+  // Polls until the screen shows (or, with present false, no longer shows)
+  // the text; false after about ten seconds.
+  bool WaitFor(const std::string& text, bool present = true) const {
+    for (int i = 0; i < 400; ++i) {
+      if ((Screen().find(text) != std::string::npos) == present) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+
+ private:
+  std::string socket_;
+};
+
+std::string Repeated(const std::string& key, int times) {
+  std::string keys;
+  for (int i = 0; i < times; ++i) keys += key + " ";
+  return keys;
+}
+
+// A ShortString field of the record.
+std::string FieldText(const std::string& record, std::size_t at) {
+  return record.substr(at + 1, static_cast<unsigned char>(record[at]));
+}
+
+// The first line of a sig file as pelko reads it: up to the first carriage
+// return, bytes below 32 dropped.
+std::string FirstSigLine(const std::string& sig) {
+  std::string line;
+  for (char c : sig) {
+    if (c == '\r') return line;
+    if (static_cast<unsigned char>(c) >= 32) line += c;
+  }
+  return "";
+}
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+    lines.push_back(text.substr(from, at - from));
+    from = at + 2;
+  }
+  return lines;
+}
+
+TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
+  if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!fs::exists(kBinaryDir + "/pelko")) GTEST_SKIP() << "pelko is not built";
+  if (TunedTree()) GTEST_SKIP() << "a new user starts from the baseline install";
+  testing::TempDir dir;
+  fs::path prefix = dir.path() / "prefix";
+  ASSERT_EQ(InstallInto(prefix), "");
+  const std::string environment = "env HOME=" + Quoted((dir.path() / "home").string()) +
+                                  " PATH=" + Quoted((prefix / "bin").string()) + ":\"$PATH\" ";
+
+  // First set-up: the shipped files copied into ~/.pelko/, then pelko-setup
+  // run there points the record at the copies.
+  fs::path own = dir.path() / "home" / ".pelko";
+  fs::create_directories(own);
+  for (auto& entry : fs::directory_iterator(prefix / "share" / "pelko")) {
+    fs::copy_file(entry.path(), own / entry.path().filename());
+  }
+  {
+    Tmux setup(dir.path() / "tmux-setup", "cd " + Quoted(own.string()) + " && " + environment +
+                                              "pelko-setup; echo EXIT=$?; sleep 60");
+    ASSERT_TRUE(setup.WaitFor("Choose a configuration file or hit <ESC> to quit"))
+        << setup.Screen();
+    setup.Keys("Enter");
+    ASSERT_TRUE(setup.WaitFor("Signature ...")) << setup.Screen();
+    const struct {
+      const char* menu_item_keys;  // from the main menu to the page
+      const char* prompt;
+      const char* file;
+    } kFiles[] = {{"Enter", "Enter path and name of Signature file:", "PELKO.SIG"},
+                  {"Down Enter", "Enter path and name of TagPhrase file:", "PELKO.TAG"}};
+    for (const auto& f : kFiles) {
+      setup.Keys(f.menu_item_keys);
+      ASSERT_TRUE(setup.WaitFor("Change File")) << f.file << "\n" << setup.Screen();
+      setup.Keys("Down Enter");
+      ASSERT_TRUE(setup.WaitFor(f.prompt)) << setup.Screen();
+      setup.Keys("End " + Repeated("BSpace", 80));
+      setup.Literal(f.file);
+      setup.Keys("Enter");
+      ASSERT_TRUE(setup.WaitFor(f.prompt, false)) << setup.Screen();
+      setup.Keys("Escape");
+      ASSERT_TRUE(setup.WaitFor("Change File", false)) << setup.Screen();
+    }
+    setup.Keys("End Enter");
+    ASSERT_TRUE(setup.WaitFor("Save Changes")) << setup.Screen();
+    setup.Keys("Enter");
+    ASSERT_TRUE(setup.WaitFor("EXIT=0")) << setup.Screen();
+  }
+  std::string record = testing::TempDir::ReadFileBytes((own / "PELKO.PKO").string());
+  ASSERT_EQ(record.size(), config::kRecordSize);
+  EXPECT_TRUE(FieldText(record, offset::kSigFile).ends_with("/.PELKO/PELKO.SIG"))
+      << FieldText(record, offset::kSigFile);
+  EXPECT_TRUE(FieldText(record, offset::kPhraseFile).ends_with("/.PELKO/PELKO.TAG"))
+      << FieldText(record, offset::kPhraseFile);
+
+  // The mail reader: it has written the reply, and runs its editor command
+  // through the shell, from a directory of its own.
+  fs::path mail = dir.path() / "mail";
+  const std::string quoted_text = "On Monday, Ann wrote:\n> Lunch on Friday?\n";
+  std::string reply = dir.Write("mail/reply", quoted_text);
+  std::string editor = dir.Write("stand-in-editor",
+                                 "#!/bin/sh\nfor f; do :; done\n"
+                                 "printf 'Friday it is.\\n' >> \"$f\"\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  {
+    Tmux reader(dir.path() / "tmux-reader",
+                "cd " + Quoted(mail.string()) + " && " + environment + "VISUAL=" + Quoted(editor) +
+                    " sh -c " + Quoted("pelko-edit " + Quoted(reply)) + "; echo EXIT=$?; sleep 60");
+    ASSERT_TRUE(reader.WaitFor("F10-Done")) << reader.Screen();
+    reader.Keys("F10");
+    ASSERT_TRUE(reader.WaitFor("EXIT=")) << reader.Screen();
+    EXPECT_TRUE(reader.WaitFor("EXIT=0")) << reader.Screen();
+  }
+
+  // The reply: the reader's text, the editor's line, then the signed block.
+  std::string signed_reply = testing::TempDir::ReadFileBytes(reply);
+  const std::string written = quoted_text + "Friday it is.\n";
+  ASSERT_TRUE(signed_reply.starts_with(written)) << signed_reply;
+  std::string block = signed_reply.substr(written.size());
+  ASSERT_TRUE(block.ends_with("\r\n")) << block;
+  std::vector<std::string> lines = CrLfLines(block);
+  record = testing::TempDir::ReadFileBytes((own / "PELKO.PKO").string());
+  ASSERT_EQ(record.size(), config::kRecordSize);
+  if (record[offset::kCutLineOn] != 0) {
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "--");
+    lines.erase(lines.begin());
+  }
+  ASSERT_FALSE(lines.empty()) << block;
+  EXPECT_LE(lines.size(), 11u) << block;
+  const std::size_t width = static_cast<unsigned char>(record[offset::kBorderWidth]);
+  for (const std::string& line : lines) EXPECT_EQ(line.size(), width) << line;
+  std::string sig_line =
+      FirstSigLine(testing::TempDir::ReadFileBytes((own / "PELKO.SIG").string())).substr(0, 10);
+  if (!sig_line.empty()) {
+    EXPECT_NE(block.find(sig_line), std::string::npos) << sig_line << "\n" << block;
+  }
+}
+
+}  // namespace
+}  // namespace pelko
