@@ -11,58 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using pelko::testing::Outcome;
+using pelko::testing::RunPelko;
 using pelko::testing::TempDir;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kStatusColor = 441;
 constexpr std::size_t kBorderHeight = 427;
-
-struct Outcome {
-  bool exited = false;  // false: killed by a signal (a crash, or the time limit)
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs pelko with args in directory dir, at most 30 seconds.
-Outcome RunPelko(const TempDir& dir, const std::vector<std::string>& args) {
-  const std::string binary = std::string(PELKO_BINARY_DIR) + "/pelko";
-  EXPECT_TRUE(fs::exists(binary)) << binary << " is not built";
-  const std::string out_file = dir.Path(".out");
-  const std::string err_file = dir.Path(".err");
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(dir.path().c_str()) != 0) _exit(120);
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) _exit(121);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    alarm(30);
-    execv(binary.c_str(), argv.data());
-    _exit(122);
-  }
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
-  Outcome outcome;
-  outcome.exited = WIFEXITED(wait_status);
-  outcome.status = outcome.exited ? WEXITSTATUS(wait_status) : -1;
-  outcome.out = TempDir::ReadFileBytes(out_file);
-  outcome.err = TempDir::ReadFileBytes(err_file);
-  fs::remove(out_file);
-  fs::remove(err_file);
-  return outcome;
-}
 
 std::string ShippedRecord() {
   return TempDir::ReadFileBytes(std::string(PELKO_SOURCE_DIR) + "/examples/PELKO.PKO");

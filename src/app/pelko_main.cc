@@ -93,8 +93,8 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // Failures are told once the screen is given back, so that they stay readable.
   std::vector<std::string> messages;
   if (run->editor.SignFlag) {
-    Status appended = AppendSigBlock(command_line.ReplyFile, run->record.CutLineOn != 0,
-                                     BlockLines(run->block));
+    Status appended =
+        AppendSigBlock(command_line.ReplyFile, run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message);
       run->ExitStatus = kSignOffFailedStatus;

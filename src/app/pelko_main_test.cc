@@ -205,9 +205,9 @@ TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
     std::ostringstream out;
     std::ostringstream err;
     int status = PelkoMain({reply, config, "a"}, display, out, err);
-    bool one_line = LineCount(err.str()) == 1 &&
-                    err.str().find("configuration was not written to " + config + ": ") !=
-                        std::string::npos;
+    bool one_line =
+        LineCount(err.str()) == 1 &&
+        err.str().find("configuration was not written to " + config + ": ") != std::string::npos;
     _exit(one_line ? status : 100 + status);
   }
   int wait_status = 0;
