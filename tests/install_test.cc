@@ -198,11 +198,10 @@ TEST(Install, GivesTheTreeTheReadmeLists) {
     EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none) << file;
   }
 
-  // The README (with its reader-integration text) names every installed file.
-  std::string readme = testing::TempDir::ReadFileBytes(kSourceDir + "/README.md") +
-                       testing::TempDir::ReadFileBytes(kSourceDir + "/docs/readers.md");
+  // The README names every installed file.
+  std::string readme = testing::TempDir::ReadFileBytes(kSourceDir + "/README.md");
   for (const std::string& file : expected) {
-    EXPECT_TRUE(NamesWord(readme, file)) << file << " is not in README.md or docs/readers.md";
+    EXPECT_TRUE(NamesWord(readme, file)) << file << " is not in README.md";
   }
 }
 
@@ -266,12 +265,6 @@ class Tmux {
   std::string socket_;
 };
 
-std::string Repeated(const std::string& key, int times) {
-  std::string keys;
-  for (int i = 0; i < times; ++i) keys += key + " ";
-  return keys;
-}
-
 // A ShortString field of the record.
 std::string FieldText(const std::string& record, std::size_t at) {
   return record.substr(at + 1, static_cast<unsigned char>(record[at]));
@@ -333,8 +326,7 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
       ASSERT_TRUE(setup.WaitFor("Change File")) << f.file << "\n" << setup.Screen();
       setup.Keys("Down Enter");
       ASSERT_TRUE(setup.WaitFor(f.prompt)) << setup.Screen();
-      setup.Keys("End " + Repeated("BSpace", 80));
-      setup.Literal(f.file);
+      // The shipped name stands; Enter stores it as the full path of the copy.
       setup.Keys("Enter");
       ASSERT_TRUE(setup.WaitFor(f.prompt, false)) << setup.Screen();
       setup.Keys("Escape");
