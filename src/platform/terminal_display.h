@@ -30,7 +30,17 @@ class TerminalDisplay : public screen::VideoModel {
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
+  // Renders the shown page and waits for a key. A resize is absorbed (the
+  // page is drawn again and the wait goes on). When there is no terminal, or
+  // a signal that ends programs arrives, or the terminal is gone, the
+  // terminal is given back and the process ends (status 1 without a
+  // terminal, 128 + the signal's number otherwise; a lost terminal counts as
+  // a hang-up).
   uint16_t WaitKey() override;
+
+  // Sends what changed on the shown page since the last render, without
+  // waiting; opens the terminal as WaitKey does. For measuring output.
+  void Render();
 
   // Gives the terminal back (the user's screen, cursor and modes) if it was
   // taken. Safe to call more than once; the destructor calls it too.

@@ -1,0 +1,324 @@
+// The display on a terminal through ncursesw. Cells are kept in the model;
+// rendering compares the shown page with the last frame sent and writes only
+// the cells that changed, each as a wide character, so that no byte of the
+// page ever reaches the terminal as a control character.
+#include "platform/terminal_display.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/terminal_colors.h"
+#include "platform/terminal_frame.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_signals.h"
+
+namespace pelko::platform {
+
+namespace {
+
+// Long enough for the bytes of one key sequence to arrive together, short
+// enough that Esc alone answers at once.
+constexpr int kEscapeDelayMs = 25;
+// A blocking read wakes this often to look for signals that arrived just
+// before it started.
+constexpr int kReadPollMs = 500;
+// Codes for the sequences this backend adds with define_key, above every
+// code curses gives its own keys and the terminal's extended keys.
+constexpr int kDefinedKeyBase = KEY_MAX + 0x1000;
+// Reads that fail while the terminal claims input before it counts as gone.
+constexpr int kFailedReadsOfLostTerminal = 3;
+
+constexpr char kSmallNotice[] = "The terminal is smaller than 80 x 25: enlarge it";
+
+void UseUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+}
+
+// A program that ends through exit() with the terminal open still gives it back.
+void RestoreAtExit() {
+  if (!isendwin()) endwin();
+}
+
+attr_t CursesAttributes(const CellLook& look) {
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.blink) attributes |= A_BLINK;
+  if (look.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+}  // namespace
+
+struct TerminalDisplay::Impl {
+  explicit Impl(TerminalOptions o) : options(std::move(o)) {}
+
+  void EnsureOpen();
+  void Close();
+  void Render(screen::VideoModel& model);
+  KeyInput Read(bool wait, screen::VideoModel& model);
+  [[noreturn]] void NoTerminal(const std::string& reason);
+  [[noreturn]] void EndProcess(int signal_number);
+  void ActOnSignal();
+  bool TerminalGone();
+  void SetUpColors();
+  void SetUpKeys();
+  void DrawCell(int row, int column, uint8_t character, uint8_t attribute);
+
+  TerminalOptions options;
+  SCREEN* screen = nullptr;
+  FILE* device = nullptr;  // the terminal opened here; null for stdin and stdout
+  int input_fd = -1;
+  std::optional<SignalGuard> signals;
+  ColorMode color_mode = ColorMode::kMonochrome;
+  KeyDecoder decoder;
+  screen::ScreenImage last_frame{};
+  bool have_frame = false;
+  int frame_lines = -1;
+  int frame_columns = -1;
+  int failed_reads = 0;
+};
+
+void TerminalDisplay::Impl::NoTerminal(const std::string& reason) {
+  std::fprintf(stderr, "%s: no terminal: %s\n", options.program_name.c_str(), reason.c_str());
+  signals.reset();
+  std::exit(1);
+}
+
+void TerminalDisplay::Impl::EnsureOpen() {
+  if (screen != nullptr) return;
+  static const bool registered = (std::atexit(RestoreAtExit), true);
+  (void)registered;
+  std::fflush(nullptr);
+  UseUtf8Locale();
+
+  FILE* in = stdin;
+  FILE* out = stdout;
+  std::string path = options.device;
+  if (path.empty() && !(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) path = "/dev/tty";
+  if (!path.empty()) {
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) NoTerminal(path + ": " + std::strerror(errno));
+    if (!isatty(fd)) {
+      close(fd);
+      NoTerminal(path + ": not a terminal");
+    }
+    device = fdopen(fd, "r+");
+    if (device == nullptr) {
+      close(fd);
+      NoTerminal(path + ": " + std::strerror(errno));
+    }
+    in = out = device;
+  }
+  const char* term = options.term.empty() ? std::getenv("TERM") : options.term.c_str();
+  if (term == nullptr || *term == '\0') NoTerminal("TERM is not set");
+
+  // Ours before curses starts, so that curses leaves these signals alone.
+  signals.emplace();
+  screen = newterm(term, out, in);
+  if (screen == nullptr) NoTerminal(std::string("unknown terminal type \"") + term + "\"");
+  set_term(screen);
+  input_fd = fileno(in);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  // Draw every frame whole even when keys are already waiting.
+  typeahead(-1);
+  SetUpColors();
+  SetUpKeys();
+  have_frame = false;
+  failed_reads = 0;
+}
+
+void TerminalDisplay::Impl::SetUpColors() {
+  bool colors = has_colors();
+  if (colors) start_color();
+  color_mode = ChooseColorMode(colors, colors ? COLORS : 0, colors ? COLOR_PAIRS : 0);
+  for (const PairColors& p : PairsOfMode(color_mode)) {
+    if (p.pair == 0) {
+      assume_default_colors(p.foreground, p.background);
+    } else {
+      init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
+                static_cast<short>(p.background));
+    }
+  }
+}
+
+void TerminalDisplay::Impl::SetUpKeys() {
+  // Curses' own and the terminal's extended keys, by name: numbers of
+  // extended keys such as kLFT5 differ between terminals.
+  std::unordered_map<int, uint16_t> codes;
+  for (int code = KEY_MIN; code < kDefinedKeyBase; ++code) {
+    const char* name = keyname(code);
+    if (name == nullptr) continue;
+    if (uint16_t key = PcKeyOfName(name)) codes[code] = key;
+  }
+  decoder = KeyDecoder(std::move(codes));
+  // What the terminfo entry lacks, as xterm and tmux send it.
+  const std::vector<KeySequence>& sequences = XtermKeySequences();
+  for (std::size_t i = 0; i < sequences.size(); ++i) {
+    const char* bytes = sequences[i].bytes.c_str();
+    int known = key_defined(bytes);
+    if (known > 0) {
+      if (!decoder.HasCode(known)) decoder.SetCode(known, sequences[i].key);
+    } else if (known == 0) {
+      int code = kDefinedKeyBase + static_cast<int>(i);
+      if (define_key(bytes, code) == OK) decoder.SetCode(code, sequences[i].key);
+    }
+  }
+}
+
+void TerminalDisplay::Impl::Close() {
+  if (screen == nullptr) return;
+  endwin();
+  delscreen(screen);
+  screen = nullptr;
+  if (device != nullptr) std::fclose(device);
+  device = nullptr;
+  input_fd = -1;
+  have_frame = false;
+  int pending = SignalGuard::Pending();
+  signals.reset();
+  // A signal that came after the last key wait still ends the process.
+  if (pending != 0) std::_Exit(128 + pending);
+}
+
+void TerminalDisplay::Impl::EndProcess(int signal_number) {
+  Close();
+  std::_Exit(128 + signal_number);
+}
+
+void TerminalDisplay::Impl::ActOnSignal() {
+  if (int pending = SignalGuard::Pending()) EndProcess(pending);
+}
+
+bool TerminalDisplay::Impl::TerminalGone() {
+  pollfd p{input_fd, POLLIN, 0};
+  if (poll(&p, 1, 0) < 0) return errno != EINTR;
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  // Input claimed but none read: end of file on something that is no tty.
+  if (p.revents & POLLIN) return ++failed_reads >= kFailedReadsOfLostTerminal;
+  return false;
+}
+
+KeyInput TerminalDisplay::Impl::Read(bool wait, screen::VideoModel& model) {
+  for (;;) {
+    ActOnSignal();
+    wtimeout(stdscr, wait ? kReadPollMs : 0);
+    wint_t c = 0;
+    int result = wget_wch(stdscr, &c);
+    if (result == OK) {
+      failed_reads = 0;
+      return {KeyInput::Kind::kChar, static_cast<uint32_t>(c)};
+    }
+    if (result == KEY_CODE_YES) {
+      failed_reads = 0;
+      if (c != KEY_RESIZE) return {KeyInput::Kind::kCode, static_cast<uint32_t>(c)};
+      // The next render sees the new size and draws everything again.
+      if (!wait) return {};
+      Render(model);
+      continue;
+    }
+    ActOnSignal();
+    if (TerminalGone()) EndProcess(SIGHUP);
+    if (!wait) return {};
+  }
+}
+
+void TerminalDisplay::Impl::DrawCell(int row, int column, uint8_t character, uint8_t attribute) {
+  char32_t u = screen::Cp437ToUnicode(character);
+  if (u < 0x20 || (u >= 0x7F && u < 0xA0)) u = ' ';  // never a control character
+  wchar_t text[2] = {static_cast<wchar_t>(u), L'\0'};
+  CellLook look = LookOfAttribute(attribute, color_mode);
+  cchar_t cell;
+  setcchar(&cell, text, CursesAttributes(look), static_cast<short>(look.pair), nullptr);
+  mvwadd_wch(stdscr, row, column, &cell);
+}
+
+void TerminalDisplay::Impl::Render(screen::VideoModel& model) {
+  int lines = LINES, columns = COLS;
+  if (lines != frame_lines || columns != frame_columns) {
+    have_frame = false;
+    frame_lines = lines;
+    frame_columns = columns;
+    werase(stdscr);
+    clearok(curscr, TRUE);
+  }
+  bool small = lines < screen::kRows || columns < screen::kColumns;
+  int rows = small ? std::clamp(lines - 1, 0, screen::kRows) : screen::kRows;
+  int shown_columns = std::clamp(columns, 0, screen::kColumns);
+
+  uint8_t page = model.ShownPage();
+  const screen::ScreenImage& image = model.Page(page);
+  std::vector<CellSpan> spans = have_frame ? ChangedSpans(last_frame, image, rows, shown_columns)
+                                           : WholeFrame(rows, shown_columns);
+  for (const CellSpan& span : spans) {
+    for (int column = span.first; column <= span.last; ++column) {
+      int index = span.row * screen::kColumns + column;
+      DrawCell(span.row, column, image[2 * index], image[2 * index + 1]);
+    }
+  }
+  if (small && !have_frame && lines >= 1) {
+    wattrset(stdscr, A_REVERSE);
+    mvwaddnstr(stdscr, lines - 1, 0, kSmallNotice, columns);
+    wattrset(stdscr, A_NORMAL);
+  }
+  last_frame = image;
+  have_frame = true;
+
+  uint8_t column = 0, row = 0;
+  model.ReadCursor(page, column, row);
+  bool visible =
+      !(model.ReadCursorShape() & screen::HiddenCursor) && row < rows && column < shown_columns;
+  curs_set(visible ? 1 : 0);
+  if (visible) wmove(stdscr, row, column);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+TerminalDisplay::TerminalDisplay(TerminalOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+TerminalDisplay::~TerminalDisplay() {
+  Close();
+}
+
+void TerminalDisplay::Close() {
+  impl_->Close();
+}
+
+void TerminalDisplay::Render() {
+  impl_->EnsureOpen();
+  impl_->Render(*this);
+}
+
+uint16_t TerminalDisplay::WaitKey() {
+  impl_->EnsureOpen();
+  for (;;) {
+    impl_->Render(*this);
+    std::optional<KeyInput> first = impl_->decoder.TakePending();
+    if (!first) first = impl_->Read(true, *this);
+    uint16_t key = impl_->decoder.Decode(*first, [this] { return impl_->Read(false, *this); });
+    if (key != 0) return key;
+  }
+}
+
+}  // namespace pelko::platform

@@ -1,0 +1,299 @@
+// The terminal backend on a pseudo-terminal: what it writes for a page, the
+// keys it decodes from the bytes real terminals send, and how it ends.
+#include "platform/terminal_display.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "screen/keys.h"
+#include "support/pty.h"
+
+namespace pelko::platform {
+namespace {
+
+namespace key = screen::key;
+using screen::KeyCode;
+using testing::PseudoTerminal;
+
+std::string Hex(uint16_t code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", code);
+  return text;
+}
+
+void Put(screen::VideoModel& model, int column, int row, uint8_t character, uint8_t attribute) {
+  model.MoveCursor(0, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
+  model.WriteCharAttr(0, character, attribute, 1);
+}
+
+TEST(TerminalDisplayTest, EveryCellIsAGlyphAndNoneAControlCharacter) {
+  PseudoTerminal pty;
+  TerminalDisplay display({"test", pty.path(), "xterm-256color"});
+  for (int c = 0; c < 256; ++c) Put(display, c % 64, 2 + c / 64, static_cast<uint8_t>(c), 0x1E);
+  display.SetCursorShape(screen::HiddenCursor);
+  display.Render();
+  std::string out = pty.TakeOutput();
+  for (const char* glyph : {"☺", "♥", "↑", "↓", "▼", "⌂", "Ç", "é", "░", "╬", "■"}) {
+    EXPECT_NE(out.find(glyph), std::string::npos) << glyph;
+  }
+  // Only the terminal's own controls: escape sequences and cursor motion.
+  for (unsigned char byte : out) {
+    bool control = byte < 0x20 || byte == 0x7F;
+    bool allowed = byte == 0x1B || byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t';
+    EXPECT_TRUE(!control || allowed) << "control byte 0x" << std::hex << int{byte};
+  }
+  display.Close();
+}
+
+TEST(TerminalDisplayTest, ARenderSendsOnlyWhatChanged) {
+  PseudoTerminal pty;
+  TerminalDisplay display({"test", pty.path(), "xterm-256color"});
+  const std::string text = "Unchanged text";
+  for (std::size_t i = 0; i < text.size(); ++i) Put(display, static_cast<int>(i), 0, text[i], 0x07);
+  display.SetCursorShape(screen::HiddenCursor);
+  display.Render();
+  ASSERT_NE(pty.TakeOutput().find(text), std::string::npos);
+  display.Render();
+  EXPECT_EQ(pty.TakeOutput(), "") << "nothing changed, nothing sent";
+  Put(display, 40, 12, 0xB1, 0x4E);
+  display.Render();
+  std::string out = pty.TakeOutput();
+  EXPECT_NE(out.find("▒"), std::string::npos);
+  EXPECT_EQ(out.find("Unchanged"), std::string::npos);
+  EXPECT_LT(out.size(), 64u) << out;
+  display.Close();
+}
+
+TEST(TerminalDisplayTest, ShowsTheShownPage) {
+  PseudoTerminal pty;
+  TerminalDisplay display({"test", pty.path(), "xterm-256color"});
+  display.MoveCursor(1, 0, 0);
+  display.WriteCharAttr(1, 'P', 0x07, 3);
+  display.ShowPage(1);
+  display.Render();
+  EXPECT_NE(pty.TakeOutput().find("PPP"), std::string::npos);
+  display.ShowPage(0);
+  display.Render();
+  EXPECT_EQ(pty.TakeOutput().find("PPP"), std::string::npos);
+  display.Close();
+}
+
+struct KeyCase {
+  const char* bytes;
+  uint16_t key;
+};
+
+// Feeds each key's bytes, as the terminal named would send them, and reads the key.
+void ExpectKeys(const char* term, std::initializer_list<KeyCase> cases) {
+  SCOPED_TRACE(term);
+  PseudoTerminal pty;
+  TerminalDisplay display({"test", pty.path(), term});
+  display.Render();
+  for (const KeyCase& c : cases) {
+    std::string shown;
+    for (const char* b = c.bytes; *b; ++b)
+      shown += *b == 27 ? std::string("ESC") : std::string(1, *b);
+    pty.Feed(c.bytes);
+    EXPECT_EQ(Hex(display.WaitKey()), Hex(c.key)) << shown;
+  }
+  display.Close();
+}
+
+const std::initializer_list<KeyCase> kCommonKeys = {
+    {"a", 0x1E61},
+    {"Q", 0x1051},
+    {"\r", key::kEnter},
+    {"\x7f", key::kBackspace},
+    {"\x08", key::kBackspace},
+    {"\t", key::kTab},
+    {"\x03", 0x2E03},
+    {"\x1b", key::kEsc},
+    {"\x1br", key::kAltR},
+    {"\xc3\xa9", KeyCode(0, 130)},  // é
+    {"\xe2\x82\xac"
+     "x",
+     0x2D78},  // € has no CP437 code: ignored, then x
+};
+
+TEST(TerminalDisplayTest, KeysOfXterm) {
+  ExpectKeys("xterm-256color", kCommonKeys);
+  ExpectKeys("xterm-256color", {{"\x1bOP", key::F(1)},
+                                {"\x1b[17~", key::F(6)},
+                                {"\x1b[21~", key::F(10)},
+                                {"\x1b[1;2Q", key::ShiftF(2)},
+                                {"\x1b[17;2~", key::ShiftF(6)},
+                                {"\x1b[21;2~", key::ShiftF(10)},
+                                {"\x1b[1;5P", key::CtrlF(1)},
+                                {"\x1b[17;5~", key::CtrlF(6)},
+                                {"\x1b[21;5~", key::CtrlF(10)},
+                                {"\x1b[1;5D", key::kCtrlLeft},
+                                {"\x1b[1;5C", key::kCtrlRight},
+                                {"\x1bOH", key::kHome},
+                                {"\x1bOF", key::kEnd},
+                                {"\x1b[5~", key::kPgUp},
+                                {"\x1b[6~", key::kPgDn},
+                                {"\x1b[2~", key::kIns},
+                                {"\x1b[3~", key::kDel},
+                                {"\x1bOA", key::kUp},
+                                {"\x1bOB", key::kDown},
+                                {"\x1bOD", key::kLeft},
+                                {"\x1bOC", key::kRight},
+                                {"\x1b[1;7D"
+                                 "x",
+                                 0x2D78}});
+}
+
+TEST(TerminalDisplayTest, KeysInsideTmux) {
+  const std::initializer_list<KeyCase> tmux = {
+      {"\x1bOP", key::F(1)},         {"\x1b[17;2~", key::ShiftF(6)}, {"\x1b[1;2Q", key::ShiftF(2)},
+      {"\x1b[17;5~", key::CtrlF(6)}, {"\x1b[21;5~", key::CtrlF(10)}, {"\x1b[1;5D", key::kCtrlLeft},
+      {"\x1b[1~", key::kHome},       {"\x1b[4~", key::kEnd},         {"\x1b[5~", key::kPgUp},
+      {"\x1b[6~", key::kPgDn}};
+  // tmux sends the same whatever TERM its pane has; the terminfo entries differ.
+  for (const char* term : {"tmux-256color", "screen", "xterm-256color"}) {
+    ExpectKeys(term, kCommonKeys);
+    ExpectKeys(term, tmux);
+  }
+}
+
+TEST(TerminalDisplayTest, KeysOfTheLinuxConsole) {
+  ExpectKeys("linux", kCommonKeys);
+  ExpectKeys("linux", {{"\x1b[[A", key::F(1)},
+                       {"\x1b[[E", key::F(5)},
+                       {"\x1b[17~", key::F(6)},
+                       {"\x1b[21~", key::F(10)},
+                       {"\x1b[25~", key::ShiftF(1)},
+                       {"\x1b[34~", key::ShiftF(8)},
+                       {"\x1b[1~", key::kHome},
+                       {"\x1b[4~", key::kEnd},
+                       {"\x1b[2~", key::kIns},
+                       {"\x1b[3~", key::kDel},
+                       {"\x1b[5~", key::kPgUp},
+                       {"\x1b[6~", key::kPgDn},
+                       {"\x1b[D", key::kLeft},
+                       {"\x1b[A", key::kUp}});
+}
+
+TEST(TerminalDisplayTest, AResizeIsAbsorbedAndASmallTerminalSaysSo) {
+  PseudoTerminal pty;
+  TerminalDisplay display({"test", pty.path(), "xterm-256color"});
+  Put(display, 0, 0, 'A', 0x07);
+  Put(display, 79, 24, 'Z', 0x07);
+  display.Render();
+  pty.TakeOutput();
+  pty.Resize(40, 10);
+  raise(SIGWINCH);
+  pty.Feed("x");
+  EXPECT_EQ(Hex(display.WaitKey()), Hex(screen::CharKey('x')));
+  std::string small = pty.TakeOutput();
+  EXPECT_NE(small.find("smaller than 80 x 25"), std::string::npos) << small;
+  EXPECT_EQ(small.find('Z'), std::string::npos) << "the cell beyond the terminal is not drawn";
+  pty.Resize(80, 25);
+  raise(SIGWINCH);
+  pty.Feed("y");
+  EXPECT_EQ(Hex(display.WaitKey()), Hex(screen::CharKey('y')));
+  std::string whole = pty.TakeOutput();
+  EXPECT_NE(whole.find('Z'), std::string::npos) << "drawn again whole";
+  display.Close();
+}
+
+TEST(TerminalDisplayDeathTest, NoTerminalIsOneLineAndStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TerminalDisplay display({"prog", "/nonexistent/tty", ""});
+        display.WaitKey();
+      },
+      ::testing::ExitedWithCode(1), "^prog: no terminal: /nonexistent/tty: No such file");
+  EXPECT_EXIT(
+      {
+        PseudoTerminal pty(80, 25, false);
+        TerminalDisplay display({"prog", pty.path(), "no-such-terminal"});
+        display.WaitKey();
+      },
+      ::testing::ExitedWithCode(1), "^prog: no terminal: unknown terminal type");
+}
+
+// Runs body in a child that uses the pseudo-terminal and returns its wait
+// status and everything it wrote. The child ends itself; 99 means body returned.
+template <typename Body>
+std::pair<int, std::string> RunChild(PseudoTerminal& pty, Body body, bool hang_up = false) {
+  int ready[2];
+  if (pipe(ready) != 0) return {-1, ""};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    body(pty, ready[1]);
+    _exit(99);
+  }
+  close(ready[1]);
+  std::string out;
+  char buffer[4096];
+  char signal_byte;
+  bool child_ready = read(ready[0], &signal_byte, 1) == 1;
+  close(ready[0]);
+  if (child_ready && hang_up) pty.CloseMaster();
+  int status = -1;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (pty.master() >= 0) {
+      pollfd p{pty.master(), POLLIN, 0};
+      if (poll(&p, 1, 10) > 0) {
+        ssize_t n = read(pty.master(), buffer, sizeof buffer);
+        if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+      }
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (waitpid(pid, &status, WNOHANG) == pid) return {status, out};
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return {-2, out};
+}
+
+TEST(TerminalDisplayTest, EndingSignalsGiveTheTerminalBack) {
+  for (int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(number));
+    PseudoTerminal pty(80, 25, false);
+    auto [status, out] = RunChild(pty, [number](PseudoTerminal& p, int ready) {
+      TerminalDisplay display({"test", p.path(), "xterm-256color"});
+      display.Render();
+      if (write(ready, "r", 1) != 1) _exit(98);
+      raise(number);
+      display.WaitKey();
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + number);
+    EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the user's screen is back";
+    EXPECT_NE(out.find("\x1b[?25h"), std::string::npos) << "the cursor is shown";
+  }
+}
+
+TEST(TerminalDisplayTest, ALostTerminalEndsAsAHangUpInsteadOfSpinning) {
+  PseudoTerminal pty(80, 25, false);
+  auto [status, out] = RunChild(
+      pty,
+      [](PseudoTerminal& p, int ready) {
+        TerminalDisplay display({"test", p.path(), "xterm-256color"});
+        display.Render();
+        p.CloseMaster();
+        if (write(ready, "r", 1) != 1) _exit(98);
+        display.WaitKey();
+      },
+      /*hang_up=*/true);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
+}  // namespace
+}  // namespace pelko::platform

@@ -1,0 +1,57 @@
+#include "platform/terminal_frame.h"
+
+#include <gtest/gtest.h>
+
+namespace pelko::platform {
+namespace {
+
+screen::ScreenImage Blank() {
+  screen::ScreenImage image;
+  for (int i = 0; i < screen::kPageCells; ++i) {
+    image[2 * i] = ' ';
+    image[2 * i + 1] = 0x07;
+  }
+  return image;
+}
+
+void Set(screen::ScreenImage& image, int column, int row, uint8_t character, uint8_t attribute) {
+  int index = row * screen::kColumns + column;
+  image[2 * index] = character;
+  image[2 * index + 1] = attribute;
+}
+
+TEST(TerminalFrameTest, SameFrameSendsNothing) {
+  EXPECT_TRUE(ChangedSpans(Blank(), Blank(), 25, 80).empty());
+}
+
+TEST(TerminalFrameTest, ChangedCellsComeAsRunsPerRow) {
+  screen::ScreenImage before = Blank(), after = Blank();
+  Set(after, 5, 0, 'x', 0x07);    // character changed
+  Set(after, 0, 3, ' ', 0x70);    // only the attribute changed
+  Set(after, 1, 3, 'a', 0x07);    // joins the run before it
+  Set(after, 79, 3, 'z', 0x07);   // last column
+  Set(after, 79, 24, 'q', 0x1F);  // last cell of the page
+  for (int c = 10; c < 20; ++c) Set(after, c, 12, 0xC4, 0x1E);
+  std::vector<CellSpan> expected = {{0, 5, 5}, {3, 0, 1}, {3, 79, 79}, {12, 10, 19}, {24, 79, 79}};
+  EXPECT_EQ(ChangedSpans(before, after, 25, 80), expected);
+}
+
+TEST(TerminalFrameTest, OnlyTheShownPartOfASmallTerminalCounts) {
+  screen::ScreenImage before = Blank(), after = Blank();
+  Set(after, 39, 9, 'a', 0x07);
+  Set(after, 40, 9, 'b', 0x07);  // beyond 40 columns
+  Set(after, 0, 10, 'c', 0x07);  // beyond 10 rows
+  std::vector<CellSpan> expected = {{9, 39, 39}};
+  EXPECT_EQ(ChangedSpans(before, after, 10, 40), expected);
+  EXPECT_TRUE(ChangedSpans(before, after, 0, 0).empty());
+}
+
+TEST(TerminalFrameTest, WholeFrameCoversEveryShownRow) {
+  std::vector<CellSpan> expected = {{0, 0, 79}, {1, 0, 79}};
+  EXPECT_EQ(WholeFrame(2, 80), expected);
+  EXPECT_EQ(WholeFrame(25, 80).size(), 25u);
+  EXPECT_TRUE(WholeFrame(3, 0).empty());
+}
+
+}  // namespace
+}  // namespace pelko::platform
