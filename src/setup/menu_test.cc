@@ -8,6 +8,7 @@
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "setup/under_image.h"
+#include "support/screen_assert.h"
 
 namespace pelko::setup {
 namespace {
@@ -17,11 +18,7 @@ namespace key = screen::key;
 
 // Columns from..from+count-1 of a row of page 0, as UTF-8 text.
 std::string Text(const screen::VideoModel& display, int row, int from, int count) {
-  std::string out;
-  for (int column = from; column < from + count; ++column) {
-    screen::AppendUtf8(out, screen::Cp437ToUnicode(display.CellAt(0, column, row).character));
-  }
-  return out;
+  return pelko::testing::CellsText(display, 0, from, row, count);
 }
 
 // A page full of distinct cells, so that a restore that misses a cell shows.

@@ -10,6 +10,7 @@
 #include "screen/keys.h"
 #include "screen/strings.h"
 #include "setup/setup_state.h"
+#include "support/screen_assert.h"
 #include "support/temp_dir.h"
 
 namespace pelko::setup {
@@ -20,11 +21,7 @@ namespace key = screen::key;
 
 // Columns from..from+count-1 of a row of page 0, as UTF-8 text.
 std::string Text(const screen::VideoModel& display, int row, int from, int count) {
-  std::string out;
-  for (int column = from; column < from + count; ++column) {
-    screen::AppendUtf8(out, screen::Cp437ToUnicode(display.CellAt(0, column, row).character));
-  }
-  return out;
+  return pelko::testing::CellsText(display, 0, from, row, count);
 }
 
 using PageFunction = void (*)(screen::Screen&, SetupState&);

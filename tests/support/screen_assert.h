@@ -47,6 +47,16 @@ inline std::string DescribeRow(const screen::VideoModel& model, uint8_t page, in
          model.RowAttributes(page, row);
 }
 
+// Columns column .. column + count - 1 of a row, as UTF-8 text.
+inline std::string CellsText(const screen::VideoModel& model, uint8_t page, int column, int row,
+                             int count) {
+  std::string out;
+  for (int c = column; c < column + count; ++c) {
+    screen::AppendUtf8(out, screen::Cp437ToUnicode(model.CellAt(page, c, row).character));
+  }
+  return out;
+}
+
 // The row starts with expected (a whole row when expected has 80 glyphs).
 inline void ExpectRowText(const screen::VideoModel& model, uint8_t page, int row,
                           std::string_view expected,
