@@ -4,24 +4,25 @@
 #include <sys/wait.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "config/config_record.h"
 #include "support/temp_dir.h"
+#include "support/tmux.h"
 
 namespace pelko {
 namespace {
 
 namespace fs = std::filesystem;
 namespace offset = config::offset;
+using testing::Tmux;
 
 const std::string kSourceDir = PELKO_SOURCE_DIR;
 const std::string kBinaryDir = PELKO_BINARY_DIR;
@@ -232,38 +233,12 @@ TEST(Install, InstalledProgramsRunFromThePrefix) {
 
 // ---- A new user, inside tmux ------------------------------------------------
 
-// One private tmux server with one 80 x 25 session running a shell command,
-// its socket in the test's directory; the server is ended at the end.
-class Tmux {
- public:
-  Tmux(const fs::path& socket, const std::string& shell_command) : socket_(socket.string()) {
-    Command("-f /dev/null new-session -d -s t -x 80 -y 25 " + Quoted(shell_command));
-    Command("set -g escape-time 0");
-  }
-  ~Tmux() { Command("kill-server"); }
-  Tmux(const Tmux&) = delete;
-  Tmux& operator=(const Tmux&) = delete;
-
-  std::string Command(const std::string& arguments) const {
-    return RunCommand("tmux -S " + Quoted(socket_) + " " + arguments + " 2>/dev/null").output;
-  }
-  void Keys(const std::string& keys) const { Command("send-keys -t t " + keys); }
-  void Literal(const std::string& text) const { Command("send-keys -t t -l " + Quoted(text)); }
-  std::string Screen() const { return Command("capture-pane -p -t t"); }
-
-  // Polls until the screen shows (or, with present false, no longer shows)
-  // the text; false after about ten seconds.
-  bool WaitFor(const std::string& text, bool present = true) const {
-    for (int i = 0; i < 400; ++i) {
-      if ((Screen().find(text) != std::string::npos) == present) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-};
+// An 80 x 25 session running the shell command line.
+testing::TmuxOptions ShellSession(std::string command) {
+  testing::TmuxOptions options;
+  options.command = std::move(command);
+  return options;
+}
 
 // A ShortString field of the record.
 std::string FieldText(const std::string& record, std::size_t at) {
@@ -309,12 +284,12 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
     fs::copy_file(entry.path(), own / entry.path().filename());
   }
   {
-    Tmux setup(dir.path() / "tmux-setup", "cd " + Quoted(own.string()) + " && " + environment +
-                                              "pelko-setup; echo EXIT=$?; sleep 60");
-    ASSERT_TRUE(setup.WaitFor("Choose a configuration file or hit <ESC> to quit"))
-        << setup.Screen();
-    setup.Keys("Enter");
-    ASSERT_TRUE(setup.WaitFor("Signature ...")) << setup.Screen();
+    Tmux setup(ShellSession("cd " + Quoted(own.string()) + " && " + environment +
+                            "pelko-setup; echo EXIT=$?; sleep 60"));
+    ASSERT_TRUE(setup.WaitForText("Choose a configuration file or hit <ESC> to quit"))
+        << setup.Capture();
+    setup.SendKeys("Enter");
+    ASSERT_TRUE(setup.WaitForText("Signature ...")) << setup.Capture();
     const struct {
       const char* menu_item_keys;  // from the main menu to the page
       const char* prompt;
@@ -322,20 +297,20 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
     } kFiles[] = {{"Enter", "Enter path and name of Signature file:", "PELKO.SIG"},
                   {"Down Enter", "Enter path and name of TagPhrase file:", "PELKO.TAG"}};
     for (const auto& f : kFiles) {
-      setup.Keys(f.menu_item_keys);
-      ASSERT_TRUE(setup.WaitFor("Change File")) << f.file << "\n" << setup.Screen();
-      setup.Keys("Down Enter");
-      ASSERT_TRUE(setup.WaitFor(f.prompt)) << setup.Screen();
+      setup.SendKeys(f.menu_item_keys);
+      ASSERT_TRUE(setup.WaitForText("Change File")) << f.file << "\n" << setup.Capture();
+      setup.SendKeys("Down Enter");
+      ASSERT_TRUE(setup.WaitForText(f.prompt)) << setup.Capture();
       // The shipped name stands; Enter stores it as the full path of the copy.
-      setup.Keys("Enter");
-      ASSERT_TRUE(setup.WaitFor(f.prompt, false)) << setup.Screen();
-      setup.Keys("Escape");
-      ASSERT_TRUE(setup.WaitFor("Change File", false)) << setup.Screen();
+      setup.SendKeys("Enter");
+      ASSERT_TRUE(setup.WaitForText(f.prompt, false)) << setup.Capture();
+      setup.SendKeys("Escape");
+      ASSERT_TRUE(setup.WaitForText("Change File", false)) << setup.Capture();
     }
-    setup.Keys("End Enter");
-    ASSERT_TRUE(setup.WaitFor("Save Changes")) << setup.Screen();
-    setup.Keys("Enter");
-    ASSERT_TRUE(setup.WaitFor("EXIT=0")) << setup.Screen();
+    setup.SendKeys("End Enter");
+    ASSERT_TRUE(setup.WaitForText("Save Changes")) << setup.Capture();
+    setup.SendKeys("Enter");
+    ASSERT_TRUE(setup.WaitForText("EXIT=0")) << setup.Capture();
   }
   std::string record = testing::TempDir::ReadFileBytes((own / "PELKO.PKO").string());
   ASSERT_EQ(record.size(), config::kRecordSize);
@@ -354,13 +329,13 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
                                  "printf 'Friday it is.\\n' >> \"$f\"\n");
   fs::permissions(editor, fs::perms::owner_all);
   {
-    Tmux reader(dir.path() / "tmux-reader",
-                "cd " + Quoted(mail.string()) + " && " + environment + "VISUAL=" + Quoted(editor) +
-                    " sh -c " + Quoted("pelko-edit " + Quoted(reply)) + "; echo EXIT=$?; sleep 60");
-    ASSERT_TRUE(reader.WaitFor("F10-Done")) << reader.Screen();
-    reader.Keys("F10");
-    ASSERT_TRUE(reader.WaitFor("EXIT=")) << reader.Screen();
-    EXPECT_TRUE(reader.WaitFor("EXIT=0")) << reader.Screen();
+    Tmux reader(ShellSession("cd " + Quoted(mail.string()) + " && " + environment +
+                             "VISUAL=" + Quoted(editor) + " sh -c " +
+                             Quoted("pelko-edit " + Quoted(reply)) + "; echo EXIT=$?; sleep 60"));
+    ASSERT_TRUE(reader.WaitForText("F10-Done")) << reader.Capture();
+    reader.SendKeys("F10");
+    ASSERT_TRUE(reader.WaitForText("EXIT=")) << reader.Capture();
+    EXPECT_TRUE(reader.WaitForText("EXIT=0")) << reader.Capture();
   }
 
   // The reply: the reader's text, the editor's line, then the signed block.

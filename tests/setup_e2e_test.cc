@@ -1,79 +1,21 @@
 // pelko-setup as built, run on a terminal inside a private tmux server: the
 // keys a user would press, then the bytes of the configuration file.
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "config/config_record.h"
 #include "support/temp_dir.h"
+#include "support/tmux.h"
 
 namespace pelko {
 namespace {
 
 namespace offset = config::offset;
-
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
-// One private tmux server with one 80 x 25 session, removed at the end.
-class Tmux {
- public:
-  explicit Tmux(const std::string& shell_command)
-      : socket_("pelko-setup-e2e-" + std::to_string(getpid())) {
-    Run("-f /dev/null new-session -d -s t -x 80 -y 25 " + Quoted(shell_command));
-    Run("set -g escape-time 0");
-  }
-  ~Tmux() { Run("kill-server"); }
-  Tmux(const Tmux&) = delete;
-  Tmux& operator=(const Tmux&) = delete;
-
-  std::string Run(const std::string& arguments) const {
-    return RunCommand("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
-  }
-  void Keys(const std::string& keys) const { Run("send-keys -t t " + keys); }
-  void Literal(const std::string& text) const { Run("send-keys -t t -l " + Quoted(text)); }
-  std::string Screen() const { return Run("capture-pane -p -t t"); }
-
-  // Polls until the screen shows (or, with present false, no longer shows)
-  // the text; false after the bound.
-  bool WaitFor(const std::string& text, bool present = true) const {
-    for (int i = 0; i < 200; ++i) {
-      if ((Screen().find(text) != std::string::npos) == present) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-};
+using testing::Tmux;
 
 // A configuration record with values in every field, built from its layout.
 std::string SampleRecord() {
@@ -109,7 +51,7 @@ std::string Printable(const std::string& bytes) {
 }
 
 TEST(SetupEndToEnd, PickToggleStepEditAndSave) {
-  if (RunCommand("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   const std::string program = std::string(PELKO_BINARY_DIR) + "/pelko-setup";
   if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
 
@@ -123,50 +65,54 @@ TEST(SetupEndToEnd, PickToggleStepEditAndSave) {
   }
   std::string file = dir.Write("PELKO.PKO", original);
 
-  Tmux tmux("cd " + Quoted(dir.path().string()) + " && " + Quoted(program) +
-            "; echo EXIT=$?; sleep 60");
-  ASSERT_TRUE(tmux.WaitFor("Choose a configuration file or hit <ESC> to quit")) << tmux.Screen();
-  ASSERT_TRUE(tmux.WaitFor("PELKO")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Signature ...")) << tmux.Screen();
-  ASSERT_TRUE(tmux.WaitFor("Pelko 3.30 SetUp Utility")) << tmux.Screen();
+  testing::TmuxOptions options;
+  options.command = "cd " + testing::ShellQuoted(dir.path().string()) + " && " +
+                    testing::ShellQuoted(program) + "; echo EXIT=$?; sleep 60";
+  Tmux tmux(options);
+  ASSERT_TRUE(tmux.WaitForText("Choose a configuration file or hit <ESC> to quit"))
+      << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("PELKO")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Signature ...")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("Pelko 3.30 SetUp Utility")) << tmux.Capture();
 
   // Border page: border toggled, width stepped.
-  tmux.Keys("Down Down Down Enter");
-  ASSERT_TRUE(tmux.WaitFor("Echoed    n/a")) << tmux.Screen();
+  tmux.SendKeys("Down Down Down Enter");
+  ASSERT_TRUE(tmux.WaitForText("Echoed    n/a")) << tmux.Capture();
   const uint8_t border_on = static_cast<uint8_t>(original[offset::kBorderOn]);
   const uint8_t width = static_cast<uint8_t>(original[offset::kBorderWidth]);
   const uint8_t new_width = width < 80 ? static_cast<uint8_t>(width + 1) : 60;
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(border_on == 0 ? "Border    On" : "Border    Off")) << tmux.Screen();
-  tmux.Keys("Down Enter");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText(border_on == 0 ? "Border    On" : "Border    Off"))
+      << tmux.Capture();
+  tmux.SendKeys("Down Enter");
   char width_text[32];
   std::snprintf(width_text, sizeof width_text, "Width     %02u", new_width);
-  ASSERT_TRUE(tmux.WaitFor(width_text)) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("Echoed    n/a", false)) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText(width_text)) << tmux.Capture();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitForText("Echoed    n/a", false)) << tmux.Capture();
 
   // TagLine page: the text replaced.
-  tmux.Keys("Up Enter");
-  ASSERT_TRUE(tmux.WaitFor("Edit TagLine")) << tmux.Screen();
-  tmux.Keys("Down Enter");
-  ASSERT_TRUE(tmux.WaitFor("Enter a TagLine (optional):")) << tmux.Screen();
+  tmux.SendKeys("Up Enter");
+  ASSERT_TRUE(tmux.WaitForText("Edit TagLine")) << tmux.Capture();
+  tmux.SendKeys("Down Enter");
+  ASSERT_TRUE(tmux.WaitForText("Enter a TagLine (optional):")) << tmux.Capture();
   const std::string tag_line = "Sent with care";
-  tmux.Literal(tag_line);
+  tmux.SendText(tag_line);
   // The old text longer than the new one would keep its tail: take it off.
   const std::size_t old_length = static_cast<uint8_t>(original[offset::kTagLine]);
-  for (std::size_t i = tag_line.size(); i < old_length; ++i) tmux.Keys("End BSpace");
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Enter a TagLine (optional):", false)) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("Edit TagLine", false)) << tmux.Screen();
+  for (std::size_t i = tag_line.size(); i < old_length; ++i) tmux.SendKeys("End BSpace");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Enter a TagLine (optional):", false)) << tmux.Capture();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitForText("Edit TagLine", false)) << tmux.Capture();
 
   // End page: Save Changes.
-  tmux.Keys("End Enter");
-  ASSERT_TRUE(tmux.WaitFor("Save Changes")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
-  EXPECT_EQ(tmux.Screen().find("Signature ..."), std::string::npos) << "terminal not given back";
+  tmux.SendKeys("End Enter");
+  ASSERT_TRUE(tmux.WaitForText("Save Changes")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
+  EXPECT_EQ(tmux.Capture().find("Signature ..."), std::string::npos) << "terminal not given back";
 
   std::string expected = original;
   expected.replace(offset::kVersion, 11, std::string(11, '\0'));
