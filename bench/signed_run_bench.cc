@@ -1,0 +1,149 @@
+// The whole process: `pelko REPLY CONFIG A` inside a pseudo-terminal on a
+// configuration whose tag-phrase file holds 8192 phrases, against what a user
+// might script instead, `shuf -n 1 TAGS >> REPLY` (run directly, and through
+// sh as a mail reader's editor line would run it). Wall time per run; the
+// counter "peak_rss_kB" is pelko's peak resident size, measured by GNU time
+// when it is installed (else the larger figure of wait4, which includes the
+// pages the child had from this process before its exec).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "config/config_record.h"
+#include "support/pty.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+using pelko::testing::TempDir;
+
+constexpr int kPhrases = 8192;
+
+struct Scene {
+  TempDir dir;
+  std::string reply = dir.Path("REPLY.TXT");
+  std::string config = dir.Path("PELKO.PKO");
+  std::string tags = dir.Path("PELKO.TAG");
+  std::string reply_text;
+
+  Scene() {
+    std::string text;
+    for (int i = 1; i <= kPhrases; ++i) {
+      text += "Tag-phrase " + std::to_string(i) + ": a line of the kind people collect.\r\n";
+    }
+    dir.Write("PELKO.TAG", text);
+    for (int i = 0; i < 40; ++i) reply_text += "> a quoted line of the message answered\r\n";
+    reply_text += "My answer.\r\n";
+    ResetReply();
+    pelko::config::ConfigRecord record;
+    record.CutLineOn = pelko::config::kFlagOn;
+    record.BorderOn = pelko::config::kFlagOn;
+    record.BorderWidth = 76;
+    record.BorderHeight = 4;
+    record.PhraseFile.Assign(tags);
+    const std::string set = "|||--++++++*";
+    std::copy(set.begin(), set.end(), record.BorderChars.begin());
+    const pelko::config::RecordBytes bytes = pelko::config::EncodeRecord(record);
+    dir.Write("PELKO.PKO", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  void ResetReply() const { dir.Write("REPLY.TXT", reply_text); }
+};
+
+// Spawns argv with standard input, output and error on the given files and
+// waits; returns the child's peak resident size in KiB.
+long SpawnAndWait(const std::vector<std::string>& args, const std::string& in,
+                  const std::string& out, int out_flags, bool new_session) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDWR, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), out_flags, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (new_session) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  int spawned = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) throw std::runtime_error("posix_spawn failed: " + args[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(args[0] + " failed");
+  }
+  return usage.ru_maxrss;
+}
+
+void BM_PelkoSignedRun(benchmark::State& state) {
+  Scene scene;
+  pelko::testing::PseudoTerminal terminal;
+  setenv("TERM", "xterm-256color", 1);
+  const std::string pelko = std::string(PELKO_BINARY_DIR) + "/pelko";
+  long peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.ResetReply();
+    state.ResumeTiming();
+    peak = std::max(peak, SpawnAndWait({pelko, scene.reply, scene.config, "A"}, terminal.path(),
+                                       terminal.path(), O_RDWR, true));
+  }
+  // The child's own peak would count the pages it had from this process
+  // before its exec; GNU time, small itself, measures pelko alone.
+  if (access("/usr/bin/time", X_OK) == 0) {
+    scene.ResetReply();
+    const std::string rss_file = scene.dir.Path("rss");
+    SpawnAndWait(
+        {"/usr/bin/time", "-o", rss_file, "-f", "%M", pelko, scene.reply, scene.config, "A"},
+        terminal.path(), terminal.path(), O_RDWR, true);
+    std::ifstream rss(rss_file);
+    rss >> peak;
+  }
+  state.counters["peak_rss_kB"] = benchmark::Counter(static_cast<double>(peak));
+  std::ifstream in(scene.reply, std::ios::binary);
+  std::string signed_reply((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (signed_reply.size() <= scene.reply_text.size()) state.SkipWithError("nothing was appended");
+}
+BENCHMARK(BM_PelkoSignedRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShufAppend(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.ResetReply();
+    state.ResumeTiming();
+    SpawnAndWait({"/usr/bin/shuf", "-n", "1", scene.tags}, "/dev/null", scene.reply,
+                 O_WRONLY | O_APPEND, false);
+  }
+}
+BENCHMARK(BM_ShufAppend)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShufAppendThroughSh(benchmark::State& state) {
+  Scene scene;
+  const std::string line = "shuf -n 1 '" + scene.tags + "' >> '" + scene.reply + "'";
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.ResetReply();
+    state.ResumeTiming();
+    SpawnAndWait({"/bin/sh", "-c", line}, "/dev/null", "/dev/null", O_WRONLY, false);
+  }
+}
+BENCHMARK(BM_ShufAppendThroughSh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,394 @@
+// Every write path of the two programs under the faults a user's disk can
+// show: full (a file-size limit stands in), a read-only file, a read-only
+// directory, and a directory that goes away while the program waits for a
+// key. Each run is a forked child, so that the limit, the user and the
+// removal touch nothing else; the parent checks the files and the outcome.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/pelko_main.h"
+#include "config/config_record.h"
+#include "screen/headless_display.h"
+#include "screen/keys.h"
+#include "setup/setup_main.h"
+#include "support/temp_dir.h"
+
+namespace pelko {
+namespace {
+
+using testing::TempDir;
+namespace fs = std::filesystem;
+namespace key = screen::key;
+
+enum class WritePath { kSignOff, kRecordStore, kPhraseRewrite, kSetupSave };
+enum class Fault { kNone, kFullDisk, kReadOnlyFile, kReadOnlyDirectory, kVanishedDirectory };
+
+const char* Name(WritePath path) {
+  switch (path) {
+    case WritePath::kSignOff:
+      return "sign-off";
+    case WritePath::kRecordStore:
+      return "record store";
+    case WritePath::kPhraseRewrite:
+      return "tag-phrase rewrite";
+    case WritePath::kSetupSave:
+      return "set-up save";
+  }
+  return "?";
+}
+
+const char* Name(Fault fault) {
+  switch (fault) {
+    case Fault::kNone:
+      return "no fault";
+    case Fault::kFullDisk:
+      return "full disk";
+    case Fault::kReadOnlyFile:
+      return "read-only file";
+    case Fault::kReadOnlyDirectory:
+      return "read-only directory";
+    case Fault::kVanishedDirectory:
+      return "vanished directory";
+  }
+  return "?";
+}
+
+// A headless display that acts on the file system at the n-th key wait.
+class HookedDisplay : public screen::HeadlessDisplay {
+ public:
+  std::function<void(int)> on_wait;
+  uint16_t WaitKey() override {
+    if (on_wait) on_wait(KeyWaits());
+    return HeadlessDisplay::WaitKey();
+  }
+};
+
+// The files of one run, each in a directory of its own so that a fault on
+// one directory leaves the others alone.
+struct Files {
+  explicit Files(const TempDir& dir)
+      : reply(dir.Path("reply/REPLY.TXT")),
+        record(dir.Path("conf/C.PKO")),
+        phrases(dir.Path("tags/TAGS.TAG")) {}
+  std::string reply;
+  std::string record;
+  std::string phrases;
+};
+
+std::string ReplyText() {
+  std::string text;
+  for (int i = 0; text.size() < 3000; ++i) text += "> quoted line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+std::string PhraseText() {
+  std::string text;
+  for (int i = 0; text.size() < 2000; ++i)
+    text += "Tag-phrase number " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+std::string RecordText(const std::string& phrase_file) {
+  config::ConfigRecord record;
+  record.CutLineOn = config::kFlagOn;
+  record.BorderOn = config::kFlagOn;
+  record.BorderWidth = 76;
+  record.BorderHeight = 4;
+  record.PhraseFile.Assign(phrase_file);
+  const std::string set = "|||--++++++*";
+  std::copy(set.begin(), set.end(), record.BorderChars.begin());
+  const config::RecordBytes bytes = config::EncodeRecord(record);
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// The file each path writes, and the directory it sits in.
+std::string Target(WritePath path, const Files& files) {
+  switch (path) {
+    case WritePath::kSignOff:
+      return files.reply;
+    case WritePath::kRecordStore:
+    case WritePath::kSetupSave:
+      return files.record;
+    case WritePath::kPhraseRewrite:
+      return files.phrases;
+  }
+  return "";
+}
+
+// A size limit that stops the path's write but not the others' (the
+// record is 448 bytes, the reply about 3000 before the block, the tag-phrases
+// about 2000).
+rlim_t SizeLimit(WritePath path) {
+  switch (path) {
+    case WritePath::kSignOff:
+      return ReplyText().size() + 100;
+    case WritePath::kRecordStore:
+    case WritePath::kSetupSave:
+      return 200;
+    case WritePath::kPhraseRewrite:
+      return 1000;
+  }
+  return RLIM_INFINITY;
+}
+
+struct ChildResult {
+  bool exited = false;
+  int status = -1;
+  bool screen_given_back = false;
+  std::string err;
+};
+
+// Runs the program's logic for the path in a child under the fault.
+ChildResult RunChild(WritePath path, Fault fault, const Files& files) {
+  int pipe_fds[2];
+  EXPECT_EQ(pipe(pipe_fds), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipe_fds[0]);
+    alarm(30);
+    if (fault == Fault::kFullDisk) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{SizeLimit(path), SizeLimit(path)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(250);
+    }
+    // Permissions stop only an unprivileged user; the tests may run as root.
+    if ((fault == Fault::kReadOnlyFile || fault == Fault::kReadOnlyDirectory) && geteuid() == 0 &&
+        (setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(251);
+    }
+    const fs::path directory = fs::path(Target(path, files)).parent_path();
+    HookedDisplay display;
+    const int vanish_at = path == WritePath::kSetupSave ? 1 : 0;
+    display.on_wait = [&](int wait) {
+      if (fault == Fault::kVanishedDirectory && wait == vanish_at) {
+        fs::rename(directory, directory.string() + ".gone");
+      }
+    };
+    const screen::ScreenImage start_page = display.Page(0);
+    std::ostringstream out, err;
+    int status = 0;
+    try {
+      if (path == WritePath::kSetupSave) {
+        // The one file, End SetUp, Save Changes.
+        display.PushKeys({key::kEnter, key::kEnd, key::kEnter, key::kEnter});
+        status = setup::SetupMain({fs::path(files.record).parent_path().string() + "/"}, display,
+                                  out, err);
+      } else {
+        if (path == WritePath::kPhraseRewrite) {
+          display.PushKey(key::F(2));
+          display.PushText("A phrase of my own");
+          display.PushKey(key::kEnter);
+        }
+        if (path == WritePath::kSignOff) {
+          display.PushKey(key::F(10));
+        } else {
+          display.PushKeys({key::kEsc, screen::CharKey('y')});
+        }
+        status = app::PelkoMain({files.reply, files.record}, display, out, err);
+      }
+    } catch (const screen::KeysExhausted&) {
+      _exit(252);
+    }
+    const std::string report = std::string(display.Page(0) == start_page ? "1" : "0") + err.str();
+    if (write(pipe_fds[1], report.data(), report.size()) != static_cast<ssize_t>(report.size())) {
+      _exit(253);
+    }
+    _exit(status);
+  }
+  close(pipe_fds[1]);
+  std::string report;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, n);
+  close(pipe_fds[0]);
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  ChildResult result;
+  result.exited = WIFEXITED(wait_status);
+  result.status = result.exited ? WEXITSTATUS(wait_status) : -1;
+  if (!report.empty()) {
+    result.screen_given_back = report[0] == '1';
+    result.err = report.substr(1);
+  }
+  return result;
+}
+
+struct Scene {
+  TempDir dir;
+  Files files{dir};
+  std::string reply = ReplyText();
+  std::string record;
+  std::string phrases = PhraseText();
+
+  Scene() {
+    record = RecordText(files.phrases);
+    dir.Write("reply/REPLY.TXT", reply);
+    dir.Write("conf/C.PKO", record);
+    dir.Write("tags/TAGS.TAG", phrases);
+    // Open to the unprivileged user, who must get through to every file.
+    for (const char* sub : {"", "reply", "conf", "tags"}) {
+      fs::permissions(dir.Path(sub), fs::perms::all);
+    }
+    for (const std::string& file : {files.reply, files.record, files.phrases}) {
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read |
+                                fs::perms::others_write);
+    }
+  }
+
+  void Apply(WritePath path, Fault fault) const {
+    const std::string target = Target(path, files);
+    if (fault == Fault::kReadOnlyFile) {
+      fs::permissions(target,
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    } else if (fault == Fault::kReadOnlyDirectory) {
+      fs::permissions(fs::path(target).parent_path(),
+                      fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+  }
+
+  // Where the target's old contents are after the run (the vanished
+  // directory's files sit at its new name).
+  std::string After(WritePath path, Fault fault) const {
+    std::string target = Target(path, files);
+    if (fault != Fault::kVanishedDirectory) return target;
+    fs::path p(target);
+    return p.parent_path().string() + ".gone/" + p.filename().string();
+  }
+};
+
+std::string Original(WritePath path, const Scene& scene) {
+  switch (path) {
+    case WritePath::kSignOff:
+      return scene.reply;
+    case WritePath::kRecordStore:
+    case WritePath::kSetupSave:
+      return scene.record;
+    case WritePath::kPhraseRewrite:
+      return scene.phrases;
+  }
+  return "";
+}
+
+std::string Message(WritePath path, const std::string& target, int error) {
+  const std::string reason = target + ": " + std::strerror(error);
+  switch (path) {
+    case WritePath::kSignOff:
+      return "pelko: the sig-block was not appended to " + reason + "\n";
+    case WritePath::kRecordStore:
+      return "pelko: the configuration was not written to " + reason + "\n";
+    case WritePath::kPhraseRewrite:
+      return "pelko: the tag-phrases were not written to " + reason + "\n";
+    case WritePath::kSetupSave:
+      return "pelko-setup: " + reason + " (error " + std::to_string(error) + ")\n";
+  }
+  return "";
+}
+
+// No temporary file is left beside the target.
+std::vector<std::string> LeftOvers(const fs::path& directory) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(directory, ec)) {
+    std::string name = entry.path().filename().string();
+    if (!name.empty() && name[0] == '.') names.push_back(name);
+  }
+  return names;
+}
+
+struct Case {
+  WritePath path;
+  Fault fault;
+  int error;  // 0: the write succeeds in spite of the fault
+};
+
+TEST(FaultsTest, EveryWritePathUnderEveryFault) {
+  const Case cases[] = {
+      {WritePath::kSignOff, Fault::kFullDisk, EFBIG},
+      {WritePath::kSignOff, Fault::kReadOnlyFile, EACCES},
+      // Appending needs no write permission on the directory.
+      {WritePath::kSignOff, Fault::kReadOnlyDirectory, 0},
+      {WritePath::kSignOff, Fault::kVanishedDirectory, ENOENT},
+      {WritePath::kRecordStore, Fault::kFullDisk, EFBIG},
+      {WritePath::kRecordStore, Fault::kReadOnlyFile, EACCES},
+      {WritePath::kRecordStore, Fault::kReadOnlyDirectory, EACCES},
+      {WritePath::kRecordStore, Fault::kVanishedDirectory, ENOENT},
+      {WritePath::kPhraseRewrite, Fault::kFullDisk, EFBIG},
+      {WritePath::kPhraseRewrite, Fault::kReadOnlyFile, EACCES},
+      {WritePath::kPhraseRewrite, Fault::kReadOnlyDirectory, EACCES},
+      {WritePath::kPhraseRewrite, Fault::kVanishedDirectory, ENOENT},
+      {WritePath::kSetupSave, Fault::kFullDisk, EFBIG},
+      {WritePath::kSetupSave, Fault::kReadOnlyFile, EACCES},
+      {WritePath::kSetupSave, Fault::kReadOnlyDirectory, EACCES},
+      {WritePath::kSetupSave, Fault::kVanishedDirectory, ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Name(c.path)) + " under " + Name(c.fault));
+    // The same run without a fault: what a successful write leaves.
+    Scene control;
+    ChildResult clean = RunChild(c.path, Fault::kNone, control.files);
+    ASSERT_TRUE(clean.exited);
+    ASSERT_EQ(clean.status, 0) << clean.err;
+    ASSERT_EQ(clean.err, "");
+    const std::string written = TempDir::ReadFileBytes(Target(c.path, control.files));
+    ASSERT_NE(written, Original(c.path, control));
+
+    Scene scene;
+    scene.Apply(c.path, c.fault);
+    ChildResult run = RunChild(c.path, c.fault, scene.files);
+    ASSERT_TRUE(run.exited) << "killed by a signal";
+    ASSERT_LT(run.status, 250) << "the child could not set the fault up";
+    const std::string target = Target(c.path, scene.files);
+    const std::string after = TempDir::ReadFileBytes(scene.After(c.path, c.fault));
+    // The set-up ends at once on a failure; its main gives the terminal back
+    // before the message (signals_e2e_test shows it on the binary).
+    if (c.path != WritePath::kSetupSave) {
+      EXPECT_TRUE(run.screen_given_back);
+    }
+    if (c.error == 0) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(after, written);
+      continue;
+    }
+    EXPECT_EQ(after, Original(c.path, scene));
+    EXPECT_EQ(run.err, Message(c.path, target, c.error));
+    switch (c.path) {
+      case WritePath::kSignOff:
+        EXPECT_EQ(run.status, app::kSignOffFailedStatus);
+        break;
+      case WritePath::kSetupSave:
+        EXPECT_EQ(run.status, c.error);
+        break;
+      default:
+        EXPECT_EQ(run.status, 0);
+        break;
+    }
+    EXPECT_EQ(LeftOvers(fs::path(scene.After(c.path, c.fault)).parent_path()),
+              std::vector<std::string>{});
+    if (c.fault == Fault::kVanishedDirectory) {
+      EXPECT_FALSE(fs::exists(fs::path(target).parent_path())) << "made again";
+    }
+    // The other files are as a clean run leaves them.
+    if (c.path != WritePath::kSignOff && c.path != WritePath::kSetupSave) {
+      EXPECT_EQ(TempDir::ReadFileBytes(scene.files.reply), scene.reply);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pelko
