@@ -254,7 +254,17 @@ std::pair<int, std::string> RunChild(PseudoTerminal& pty, Body body, bool hang_u
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (waitpid(pid, &status, WNOHANG) == pid) return {status, out};
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      // What the child wrote just before it ended may still be on its way.
+      while (pty.master() >= 0) {
+        pollfd p{pty.master(), POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) break;
+        ssize_t n = read(pty.master(), buffer, sizeof buffer);
+        if (n <= 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+      }
+      return {status, out};
+    }
   }
   kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
