@@ -43,8 +43,7 @@ struct FoldBackValues {
 LoadStatus LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values);
 
 // Folds the working values back and replaces the file with the 448 bytes.
-Status StoreRecord(std::string_view file_name, ConfigRecord& record,
-                   const FoldBackValues& values);
+Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values);
 
 // The set-up utility's read: the first 448 bytes, then Version "3.30",
 // reserved byte 248 := 128 and BorderHeight := 0.
