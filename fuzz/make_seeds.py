@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/.
+
+The seeds are committed; run this again only to change them. The input
+formats are described at the top of each <target>_fuzz.cc.
+"""
+import pathlib
+import struct
+
+HERE = pathlib.Path(__file__).resolve().parent
+EXAMPLES = HERE.parent / "examples"
+PKO = (EXAMPLES / "PELKO.PKO").read_bytes()
+SIG = (EXAMPLES / "PELKO.SIG").read_bytes()
+TAG = (EXAMPLES / "PELKO.TAG").read_bytes()
+REPLY = (EXAMPLES / "REPLY.TXT").read_bytes()
+
+
+def section(data: bytes) -> bytes:
+    return struct.pack("<H", len(data)) + data
+
+
+# Named keys as DecodeKeys numbers them.
+NAMED = ["Esc", "Enter", "Backspace", "Tab", "AltR", "Home", "Up", "PgUp", "Left", "Right",
+         "End", "Down", "PgDn", "Ins", "Del", "CtrlLeft", "CtrlRight"]
+NAMED += [f"{prefix}F{n}" for prefix in ("", "Shift", "Ctrl", "Alt") for n in range(1, 11)]
+
+
+def keys(*items) -> bytes:
+    out = bytearray()
+    for item in items:
+        if item in NAMED:
+            out.append(0x80 + NAMED.index(item))
+        else:
+            out += item.encode("ascii")
+    return bytes(out)
+
+
+def long_lines(count: int, width: int) -> bytes:
+    return b"".join(bytes([65 + i % 26]) * width + b"\r\n" for i in range(count))
+
+
+SEEDS = {
+    "record": {
+        "example": PKO,
+        "short": PKO[:100],
+        "all_ff": b"\xff" * 452,
+        "fold_back": PKO + bytes([0x03, 4, 7, 0]) + b"trailing bytes",
+    },
+    "sig": {
+        "example": bytes([76, 0x05]) + section(PKO) + SIG,
+        "seven_bit": bytes([76, 0x07]) + section(PKO) + SIG.replace(b"a", b"\x84"),
+        "wide_long": bytes([255, 0x05]) + section(b"\xff" * 448) + long_lines(12, 300),
+        "narrow": bytes([0, 0x04]) + section(PKO) + b"x\r\r\r",
+    },
+    "phrase_list": {
+        "example": TAG,
+        "edges": b"; comment\r\n\r\n   \t lead\r\nend of file\x1a after\r\n" + b"L" * 300,
+        "no_line_end": b"one phrase without an end",
+        "many": b"p\r" * 9000,
+    },
+    "reply_view": {
+        "example": bytes([0x80]) + REPLY,
+        "long": bytes([0x1B]) + long_lines(30, 90),
+        "raw_key": bytes([0xF0, 0x44, 0x00]) + b"\x00\x01bin\xff\rnl\n",
+        "empty": b"",
+    },
+    "pelko_editor": {
+        "sign": bytes([0x80]) + section(PKO) + section(SIG) + section(TAG) + section(REPLY)
+        + section(keys("F1", "Esc", "Down", "Down", "Enter", "F8", "ShiftF8", "F5", "F6",
+                       "ShiftF6", "Left", "CtrlRight", "F10")),
+        "commands": bytes([0x00]) + section(PKO) + section(SIG) + section(TAG) + section(REPLY)
+        + section(keys("F2", "new phrase", "Enter", "ShiftF2", "Backspace", "x", "Enter",
+                       "ShiftF9", "mouse", "Enter", "F3", "Esc", "F7", "ShiftF7", "tag",
+                       "Enter", "CtrlF6", "F4", "PELKO.SIG", "Enter", "PgDn", "End", "Home",
+                       "F9", "Esc", "Y")),
+        "chooser": bytes([0x20 | 0x10 | 0x80]) + section(PKO) + section(SIG) + section(TAG)
+        + section(b"") + section(keys("Down", "Enter", "ShiftF10", "Y")),
+        "auto": bytes([0x01 | 0x08 | 0x40]) + section(PKO) + section(SIG) + section(TAG),
+        "short_record": bytes([0x80]) + section(PKO[:60]) + section(SIG) + section(b"")
+        + section(REPLY) + section(keys("F2", "a", "Enter")),
+    },
+    "setup": {
+        "walk": bytes([0x80]) + section(PKO)
+        + section(keys("Enter", "Enter", "NEW.SIG", "Enter", "Esc", "Down", "Enter", "Esc",
+                       "Down", "Enter", "Enter", "a tag-line", "Enter", "Esc", "Down", "Enter",
+                       "Right", "Up", "Esc", "End", "Enter", "Y")),
+        "options": bytes([0x0F]) + section(PKO) + section(keys("Down", "Down", "Up", "Esc")),
+        "chooser": bytes([0x10 | 0x80]) + section(PKO) + section(keys("Down", "Enter")),
+        "raw_short": bytes([0x20]) + section(PKO[:200]) + section(keys("Enter")),
+        "zero": bytes([0x80]) + section(b"") + section(keys("Up", "Enter", "Tab", "Home")),
+    },
+}
+
+for target, seeds in SEEDS.items():
+    directory = HERE / "corpus" / target
+    directory.mkdir(parents=True, exist_ok=True)
+    for name, data in seeds.items():
+        (directory / name).write_bytes(data)

@@ -1,0 +1,81 @@
+// The configuration record: decode and encode, the main program's load and
+// store, the set-up utility's open and save.
+//
+// Input: the configuration file as it stands on disk, of any length. Bytes
+// 448 to 451, when the file has them, also choose the working values folded
+// back at the store: byte 448 flags (bit 0 TagLineShown, bit 1 FormatActive,
+// bit 2 CharSet 12 instead of 0), byte 449 LineCount, bytes 450-451
+// CurrentPhrase (least-significant byte first); a shorter file folds back
+// zeros.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "config/config_record.h"
+#include "config/record_file.h"
+#include "fuzz_input.h"
+
+namespace {
+
+using namespace pelko;
+using fuzz::Check;
+
+config::RecordBytes FirstBytes(const std::string& file) {
+  config::RecordBytes bytes{};
+  std::memcpy(bytes.data(), file.data(), std::min(file.size(), bytes.size()));
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string file(reinterpret_cast<const char*>(data), size);
+  fuzz::InputReader extra(data + std::min(size, config::kRecordSize),
+                          size - std::min(size, config::kRecordSize));
+  const uint8_t flags = extra.Byte();
+  const uint8_t line_count = extra.Byte();
+  uint16_t current_phrase = extra.Byte();
+  current_phrase = static_cast<uint16_t>(current_phrase | extra.Byte() << 8);
+  fuzz::ClearScratchDirectory();
+
+  // Decoding is total, and what it gives encodes to bytes that decode to the
+  // same record.
+  const config::RecordBytes raw = FirstBytes(file);
+  const config::RecordBytes encoded = config::EncodeRecord(config::DecodeRecord(raw));
+  Check(config::EncodeRecord(config::DecodeRecord(encoded)) == encoded, "decode/encode is stable");
+
+  // The main program's load and store.
+  const std::string path = fuzz::WriteScratchFile("PELKO.PKO", file);
+  config::ConfigRecord record;
+  config::WorkingValues values;
+  LoadStatus loaded = config::LoadRecord(path, record, values);
+  Check(loaded == LoadStatus::kRead || file.size() < config::kRecordSize, "a full record loads");
+  config::FoldBackValues fold;
+  fold.TagLineShown = (flags & 1) != 0;
+  fold.FormatActive = (flags & 2) != 0;
+  fold.CharSet = (flags & 4) != 0 ? config::kSevenBitSet : config::kExtendedSet;
+  fold.LineCount = line_count;
+  fold.CurrentPhrase = current_phrase;
+  fold.SigFileName = values.SigFileName;
+  Status stored = config::StoreRecord(path, record, fold);
+  Check(stored.ok(), "the store succeeds");
+  const std::string after_store = fuzz::ReadScratchFile("PELKO.PKO");
+  Check(after_store.size() == config::kRecordSize, "the store writes 448 bytes");
+  Check(FirstBytes(after_store) == config::EncodeRecord(record), "the store writes the record");
+
+  // The set-up utility's open and save, on the file as it came.
+  fuzz::WriteScratchFile("SETUP.PKO", file);
+  const std::string setup_path = fuzz::ScratchDirectory() + "SETUP.PKO";
+  config::ConfigRecord edited;
+  Status opened = config::OpenForEditing(setup_path, edited);
+  if (opened.ok()) {
+    Check(config::SaveRecord(setup_path, edited).ok(), "the save succeeds");
+    const std::string saved = fuzz::ReadScratchFile("SETUP.PKO");
+    Check(saved.size() == config::kRecordSize, "the save writes 448 bytes");
+    Check(FirstBytes(saved) == config::EncodeRecord(edited), "the save writes the record");
+    config::ConfigRecord reopened;
+    Check(config::OpenForEditing(setup_path, reopened).ok(), "a saved record opens");
+    Check(config::EncodeRecord(reopened) == config::EncodeRecord(edited), "open after save");
+  }
+  return 0;
+}

@@ -1,0 +1,50 @@
+// The reply view: LoadReplyView on a reply file of any bytes, then the view
+// shown once on a headless page and closed by one key.
+//
+// Input: byte 0 the key that closes the view (see DecodeKeys: one byte, or
+// 0xF0-0xFF and two more for a raw code); the rest is the reply file.
+#include <cstdint>
+#include <string>
+
+#include "editor/key_read.h"
+#include "editor/reply_view.h"
+#include "fuzz_input.h"
+#include "screen/headless_display.h"
+#include "screen/screen.h"
+
+namespace {
+
+using namespace pelko;
+using fuzz::Check;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  fuzz::InputReader input(data, size);
+  std::string key_bytes(1, static_cast<char>(input.Byte()));
+  if (static_cast<uint8_t>(key_bytes[0]) >= 0xF0) {
+    key_bytes += static_cast<char>(input.Byte());
+    key_bytes += static_cast<char>(input.Byte());
+  }
+  const std::string reply = input.Rest();
+  fuzz::ClearScratchDirectory();
+  const std::string path = fuzz::WriteScratchFile("REPLY.TXT", reply);
+
+  editor::ReplyView view;
+  editor::LoadReplyView(path, view);
+  if (reply.find('\n') == std::string::npos) {
+    Check(view.ReplyHead[1].empty(), "a file without a line end has one line at most");
+  }
+
+  screen::HeadlessDisplay display;
+  for (uint16_t key : fuzz::DecodeKeys(key_bytes)) display.PushKey(key);
+  screen::Screen screen(display);
+  screen::ScreenImage popup{};
+  editor::KeyReader keys;
+  try {
+    editor::ViewReply(screen, 0, popup, keys, 0x1F, 0x17, view, path);
+  } catch (const screen::KeysExhausted&) {
+    Check(false, "the view waits for one key only");
+  }
+  return 0;
+}
