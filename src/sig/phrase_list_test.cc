@@ -1,6 +1,8 @@
 #include "sig/phrase_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -92,10 +94,22 @@ TEST(SavePhraseListTest, FailedWriteKeepsTheOldFile) {
   LoadPhraseList(list, name);
   ASSERT_TRUE(AppendPhrase(list, "two"));
   list.PhrasesModified = true;
-  std::filesystem::permissions(
-      dir.path() / "SUB", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  EXPECT_FALSE(SavePhraseList(list, name).ok());
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir.path() / "SUB", fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+  // A directory nobody may write to; as an unprivileged user when the tests
+  // run as root, whom permissions would not stop.
+  pid_t child = fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    _exit(SavePhraseList(list, name).ok() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must fail";
   EXPECT_EQ(dir.Read("SUB/TAGS.TXT"), "one\r\n");
 }
 
