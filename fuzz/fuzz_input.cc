@@ -151,4 +151,12 @@ void Check(bool condition, const char* what) {
   }
 }
 
+std::string OptionArgument(uint8_t flags, std::string_view letters) {
+  std::string options;
+  for (std::size_t bit = 0; bit < letters.size() && bit < 8; ++bit) {
+    if ((flags & (1u << bit)) != 0) options += letters[bit];
+  }
+  return options.empty() ? options : "-" + options;
+}
+
 }  // namespace pelko::fuzz

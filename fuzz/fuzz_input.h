@@ -46,6 +46,10 @@ std::vector<uint16_t> DecodeKeys(std::string_view bytes);
 // end of a script that should finish a run properly.
 std::vector<uint16_t> ClosingKeys();
 
+// The option argument "-XY.." of the letters whose bits are set in flags
+// (bit k for letters[k]), or "" when none is.
+std::string OptionArgument(uint8_t flags, std::string_view letters);
+
 // The process's scratch directory, made on the first call (mkdtemp under
 // TMPDIR or /tmp) and reused; ends in '/'.
 const std::string& ScratchDirectory();

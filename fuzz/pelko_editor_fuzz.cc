@@ -69,12 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if ((flags & 0x40) == 0) fuzz::WriteScratchFile("REPLY.TXT", reply);
 
   std::vector<std::string> args = {reply_path, (flags & 0x20) != 0 ? dir : record_path};
-  std::string options;
-  static constexpr char kLetters[] = "ADMPS";
-  for (int bit = 0; bit < 5; ++bit) {
-    if ((flags & (1 << bit)) != 0) options += kLetters[bit];
-  }
-  if (!options.empty()) args.push_back("-" + options);
+  const std::string options = fuzz::OptionArgument(flags, "ADMPS");
+  if (!options.empty()) args.push_back(options);
 
   screen::HeadlessDisplay display;
   for (uint16_t key : keys) display.PushKey(key);

@@ -45,12 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if ((flags & 0x10) != 0) fuzz::WriteScratchFile("OTHER.PKO", record);
 
   std::vector<std::string> args = {(flags & 0x10) != 0 ? dir : record_path};
-  std::string options;
-  static constexpr char kLetters[] = "DBMS";
-  for (int bit = 0; bit < 4; ++bit) {
-    if ((flags & (1 << bit)) != 0) options += kLetters[bit];
-  }
-  if (!options.empty()) args.push_back("-" + options);
+  const std::string options = fuzz::OptionArgument(flags, "DBMS");
+  if (!options.empty()) args.push_back(options);
 
   screen::HeadlessDisplay display;
   for (uint16_t key : keys) display.PushKey(key);
