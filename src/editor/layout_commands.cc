@@ -1,5 +1,6 @@
 #include "editor/layout_commands.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "editor/sig_access.h"
@@ -70,6 +71,8 @@ bool MoveRightMarginLeft(EditorState& state) {
 
 bool MoveRightMarginRight(EditorState& state) {
   int limit = state.block.LineWidth + (BorderOn(state) ? 0 : 2);
+  // PhraseRight is 8 bits: past 255 it would wrap round to 0.
+  limit = std::min(limit, 255);
   if (state.layout.PhraseRight >= limit) return false;
   PutRulerCell(state, RightMarkerColumn(state), kRulerLine);
   ++state.layout.PhraseRight;

@@ -78,6 +78,18 @@ TEST(LayoutMarkersTest, RightMarginGoesTwoFurtherWithoutBorder) {
   EXPECT_EQ(MarkerColumns(f), (std::vector<int>{17, 60}));
 }
 
+// A block nearly 255 wide without a border: the right margin may go past
+// LineWidth but never wraps round to 0.
+TEST(LayoutMarkersTest, RightMarginStopsAt255) {
+  for (uint8_t width : {uint8_t{253}, uint8_t{254}, uint8_t{255}}) {
+    EditorFixture f(EditorSetup{.border_on = false, .width = width});
+    int moves = 0;
+    while (moves < 10 && MoveRightMarginRight(f.state)) ++moves;
+    EXPECT_EQ(f.state.layout.PhraseRight, 255) << "width " << int{width};
+    EXPECT_EQ(moves, 255 - width) << "width " << int{width};
+  }
+}
+
 TEST(LayoutIndicatorsTest, RowTwentyFourFollowsEachKey) {
   EditorFixture f;
   f.display.PushKeys({key::F(8), key::F(8), key::F(8), key::ShiftF(8), key::F(5), key::ShiftF(8),
