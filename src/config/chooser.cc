@@ -161,6 +161,10 @@ void SortNewestFirst(std::vector<ChooserEntry>& entries) {
 std::string ChosenName(const ChooserSearch& search, const ChooserEntry& entry,
                        std::string_view extension) {
   if (entry.FileName.size() < kTailLength) return search.DiskDirectory + entry.FileName;
+  // The pattern's own extension back on a found file gives that file, also
+  // when its name has no three-letter extension that cutting four
+  // characters would remove.
+  if (extension == search.Extension) return search.DiskDirectory + entry.FileName;
   // When the extension to append names the found file's own, give back the
   // file's name as it stands on disk, so that it opens.
   if (platform::WildcardMatch(extension, entry.Tail)) {

@@ -276,6 +276,30 @@ TEST(Chooser, NamedConfigWithoutWildcardsTakesThatFile) {
   EXPECT_EQ(display.KeyWaits(), 0);
 }
 
+TEST(Chooser, NamedConfigSingleMatchIsThatFileWhateverItsExtension) {
+  // The file named must be used as it is, also when its name has no
+  // three-letter extension to strip and put back.
+  struct Case {
+    std::string file;
+    std::string argument;
+  };
+  const Case cases[] = {
+      {"myconfig", "MYCONFIG"},
+      {"home.conf", "HOME.CONF"},
+      {"x.pk", "X.PK"},
+      {"mail.pko", "MAIL.P?O"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    std::string file = MakeFile(dir, c.file, 448, 1000);
+    MakeFile(dir, "other.pko", 448, 2000);
+    HeadlessDisplay display;
+    Choice run = Choose(display, Main(), dir.Path(c.argument), true);
+    EXPECT_EQ(run.name, file) << c.argument;
+    EXPECT_EQ(display.KeyWaits(), 0) << c.argument;
+  }
+}
+
 TEST(Chooser, NamedConfigListGivesBackThePkoExtension) {
   testing::TempDir dir;
   MakeFile(dir, "a.bak", 448, 2000);
