@@ -24,6 +24,7 @@
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "setup/setup_main.h"
+#include "support/record_text.h"
 #include "support/temp_dir.h"
 
 namespace pelko {
@@ -108,10 +109,8 @@ std::string RecordText(const std::string& phrase_file) {
   record.BorderWidth = 76;
   record.BorderHeight = 4;
   record.PhraseFile.Assign(phrase_file);
-  const std::string set = "|||--++++++*";
-  std::copy(set.begin(), set.end(), record.BorderChars.begin());
-  const config::RecordBytes bytes = config::EncodeRecord(record);
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  pelko::testing::SetPlainBorder(record);
+  return pelko::testing::RecordText(record);
 }
 
 // The file each path writes, and the directory it sits in.

@@ -19,11 +19,13 @@
 #include "config/config_record.h"
 #include "screen/headless_display.h"
 #include "screen/keys.h"
+#include "support/record_text.h"
 #include "support/temp_dir.h"
 
 namespace pelko {
 namespace {
 
+using testing::RecordText;
 using testing::TempDir;
 namespace fs = std::filesystem;
 namespace key = screen::key;
@@ -39,20 +41,14 @@ config::ConfigRecord BaseRecord(const std::string& sig, const std::string& phras
   record.SigFile.Assign(sig);
   record.PhraseFile.Assign(phrases);
   record.TagLine.Assign("The tag-line under the block");
-  const std::string set = "|||--++++++*";
-  std::copy(set.begin(), set.end(), record.BorderChars.begin());
-  std::copy(set.begin(), set.end(), record.BorderChars.begin() + 12);
+  pelko::testing::SetPlainBorder(record, config::kExtendedSet);
+  pelko::testing::SetPlainBorder(record, config::kSevenBitSet);
   for (int c = 0; c < 128; ++c) record.SevenBitMap[c] = '#';
   record.FrameColor = record.SigColor = record.PhraseColor = 0x1E;
   record.SelectColor = record.PromptColor = record.HelpColor = 0x70;
   record.ViewFrameColor = record.ViewTextColor = record.MessageColor = 0x4F;
   record.StatusColor = 0x70;
   return record;
-}
-
-std::string RecordText(const config::ConfigRecord& record) {
-  const config::RecordBytes bytes = config::EncodeRecord(record);
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 const char kSig[] = "Mira Kettunen\r\nHarbour Street 12\r\nmira@example.org\r\n";

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_record.h"
+#include "support/record_text.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
 
@@ -45,11 +46,8 @@ class SignalsEndToEndTest : public ::testing::Test {
     record.BorderWidth = 76;
     record.BorderHeight = 4;
     record.PhraseFile.Assign(phrases_);
-    const std::string set = "|||--++++++*";
-    std::copy(set.begin(), set.end(), record.BorderChars.begin());
-    const config::RecordBytes bytes = config::EncodeRecord(record);
-    record_ = dir_.Write("conf/C.PKO",
-                         std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    pelko::testing::SetPlainBorder(record);
+    record_ = dir_.Write("conf/C.PKO", pelko::testing::RecordText(record));
     for (const std::string& file : {phrases_, reply_, record_}) {
       before_.push_back(TempDir::ReadFileBytes(file));
     }

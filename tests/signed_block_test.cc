@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config_record.h"
+#include "support/record_text.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -43,11 +44,6 @@ config::ConfigRecord FixtureRecord() {
   record.PhraseNumber = 1;
   record.StatusColor = 0x70;
   return record;
-}
-
-std::string Bytes(const config::ConfigRecord& record) {
-  const config::RecordBytes bytes = config::EncodeRecord(record);
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -121,7 +117,7 @@ TEST(SignedBlockTest, AppendsTheBlockByteForByte) {
     record.BorderOn = c.border ? config::kFlagOn : config::kFlagOff;
     record.CharSet = c.char_set;
     record.FormatOn = c.format ? config::kFlagOn : config::kFlagOff;
-    dir.Write("PELKO.PKO", Bytes(record));
+    dir.Write("PELKO.PKO", pelko::testing::RecordText(record));
     dir.Write("SIG.TXT", "Ann\r\nBob Smith\r\n");
     dir.Write("TAGS.TXT", "; one phrase\r\n" + c.phrase + "\r\n");
     dir.Write("reply.txt", "> quoted\r\n");

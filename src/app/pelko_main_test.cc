@@ -10,18 +10,15 @@
 
 #include "config/config_record.h"
 #include "screen/headless_display.h"
+#include "support/record_text.h"
 #include "support/temp_dir.h"
 
 namespace pelko::app {
 namespace {
 
+using pelko::testing::RecordText;
 using pelko::testing::TempDir;
 namespace fs = std::filesystem;
-
-std::string RecordText(const config::ConfigRecord& record) {
-  const config::RecordBytes bytes = config::EncodeRecord(record);
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
 
 config::ConfigRecord Reread(const TempDir& dir, std::string_view name) {
   const std::string text = dir.Read(name);
@@ -40,9 +37,8 @@ config::ConfigRecord SampleRecord() {
   record.BorderHeight = 4;
   record.PhraseNumber = 7;
   record.StatusColor = 0;
-  // A 7-bit border set, so that the expected blocks read plainly.
-  const std::string set = "|||--++++++*";
-  std::copy(set.begin(), set.end(), record.BorderChars.begin());
+  // Plain border characters, so that the expected blocks read plainly.
+  pelko::testing::SetPlainBorder(record);
   return record;
 }
 

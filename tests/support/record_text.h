@@ -1,0 +1,29 @@
+// Configuration records for tests: the bytes of a record as a file holds
+// them, and a border set of plain characters that expected blocks can spell.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "config/config_record.h"
+
+namespace pelko::testing {
+
+// The 448 bytes of the record, as a configuration file holds them.
+inline std::string RecordText(const config::ConfigRecord& record) {
+  const config::RecordBytes bytes = config::EncodeRecord(record);
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// Roles 1 to 12 in plain characters: edges "|", top and bottom "-",
+// corners and junctions "+", the tag-line mark "*".
+inline constexpr std::string_view kPlainBorderSet = "|||--++++++*";
+
+// Puts the plain set into the character set that starts at entry
+// char_set + 1 (0: the extended set, 12: the 7-bit set).
+inline void SetPlainBorder(config::ConfigRecord& record, uint8_t char_set = 0) {
+  std::copy(kPlainBorderSet.begin(), kPlainBorderSet.end(), record.BorderChars.begin() + char_set);
+}
+
+}  // namespace pelko::testing
