@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_record.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
 
@@ -27,34 +28,9 @@ using testing::Tmux;
 const std::string kSourceDir = PELKO_SOURCE_DIR;
 const std::string kBinaryDir = PELKO_BINARY_DIR;
 
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
-struct CommandResult {
-  int status = -1;     // the exit status, or -1 when the command did not exit
-  std::string output;  // standard output (and whatever the command redirects there)
-};
-
-CommandResult RunCommand(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  int status = pclose(pipe);
-  if (status != -1 && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  return result;
-}
+using testing::CommandResult;
+using testing::RunCommand;
+using testing::ShellQuoted;
 
 bool HaveCommand(const std::string& name) {
   return RunCommand("command -v " + name + " >/dev/null 2>&1").status == 0;
@@ -68,7 +44,7 @@ TEST(ManualPages, GroffFindsNothingToWarnAbout) {
   ASSERT_TRUE(HaveCommand("groff")) << "groff is missing: scripts/install-deps installs it";
   for (const std::string& page : kManualPages) {
     CommandResult result =
-        RunCommand("groff -ww -t -man -Tutf8 -z " + Quoted(kSourceDir + "/" + page) + " 2>&1");
+        RunCommand("groff -ww -t -man -Tutf8 -z " + ShellQuoted(kSourceDir + "/" + page) + " 2>&1");
     EXPECT_EQ(result.status, 0) << page;
     EXPECT_EQ(result.output, "") << page;
   }
@@ -78,7 +54,7 @@ TEST(ManualPages, MandocFindsNothingAboveStyle) {
   ASSERT_TRUE(HaveCommand("mandoc")) << "mandoc is missing: scripts/install-deps installs it";
   for (const std::string& page : kManualPages) {
     CommandResult result =
-        RunCommand("mandoc -T lint -W warning " + Quoted(kSourceDir + "/" + page) + " 2>&1");
+        RunCommand("mandoc -T lint -W warning " + ShellQuoted(kSourceDir + "/" + page) + " 2>&1");
     EXPECT_EQ(result.status, 0) << page;
     EXPECT_EQ(result.output, "") << page;
   }
@@ -87,8 +63,8 @@ TEST(ManualPages, MandocFindsNothingAboveStyle) {
 // The page as plain text, with words that a line break split after a hyphen
 // joined again.
 std::string RenderedText(const std::string& page) {
-  std::string text = RunCommand("groff -t -man -Tascii -P-cbou " + Quoted(kSourceDir + "/" + page) +
-                                " 2>/dev/null")
+  std::string text = RunCommand("groff -t -man -Tascii -P-cbou " +
+                                ShellQuoted(kSourceDir + "/" + page) + " 2>/dev/null")
                          .output;
   std::string joined;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -170,8 +146,8 @@ std::set<std::string> FilesUnder(const fs::path& root) {
 // cmake --install of this build tree into prefix; empty on success, else
 // what cmake said.
 std::string InstallInto(const fs::path& prefix) {
-  CommandResult result = RunCommand("cmake --install " + Quoted(kBinaryDir) + " --prefix " +
-                                    Quoted(prefix.string()) + " 2>&1");
+  CommandResult result = RunCommand("cmake --install " + ShellQuoted(kBinaryDir) + " --prefix " +
+                                    ShellQuoted(prefix.string()) + " 2>&1");
   return result.status == 0 ? "" : result.output;
 }
 
@@ -214,19 +190,22 @@ TEST(Install, InstalledProgramsRunFromThePrefix) {
   ASSERT_EQ(InstallInto(prefix), "");
   fs::path bin = prefix / "bin";
 
-  CommandResult usage = RunCommand(Quoted((bin / MainProgramName()).string()) + " </dev/null 2>&1");
+  CommandResult usage =
+      RunCommand(ShellQuoted((bin / MainProgramName()).string()) + " </dev/null 2>&1");
   EXPECT_EQ(usage.status, 0);
   EXPECT_EQ(usage.output, "Usage: Pelko replyfile configfile [-options]\n");
   if (TunedTree()) return;
 
   // No configuration file in the directory: pelko-setup ends at once.
   fs::create_directories(dir.path() / "empty");
-  CommandResult setup = RunCommand("cd " + Quoted((dir.path() / "empty").string()) + " && " +
-                                   Quoted((bin / "pelko-setup").string()) + " </dev/null 2>&1");
+  CommandResult setup =
+      RunCommand("cd " + ShellQuoted((dir.path() / "empty").string()) + " && " +
+                 ShellQuoted((bin / "pelko-setup").string()) + " </dev/null 2>&1");
   EXPECT_EQ(setup.status, 0) << setup.output;
   EXPECT_EQ(setup.output, "");
 
-  CommandResult wrapper = RunCommand(Quoted((bin / "pelko-edit").string()) + " </dev/null 2>&1");
+  CommandResult wrapper =
+      RunCommand(ShellQuoted((bin / "pelko-edit").string()) + " </dev/null 2>&1");
   EXPECT_EQ(wrapper.status, 2);
   EXPECT_EQ(wrapper.output, "Usage: pelko-edit [editor-arguments...] file\n");
 }
@@ -273,8 +252,8 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
   testing::TempDir dir;
   fs::path prefix = dir.path() / "prefix";
   ASSERT_EQ(InstallInto(prefix), "");
-  const std::string environment = "env HOME=" + Quoted((dir.path() / "home").string()) +
-                                  " PATH=" + Quoted((prefix / "bin").string()) + ":\"$PATH\" ";
+  const std::string environment = "env HOME=" + ShellQuoted((dir.path() / "home").string()) +
+                                  " PATH=" + ShellQuoted((prefix / "bin").string()) + ":\"$PATH\" ";
 
   // First set-up: the shipped files copied into ~/.pelko/, then pelko-setup
   // run there points the record at the copies.
@@ -284,7 +263,7 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
     fs::copy_file(entry.path(), own / entry.path().filename());
   }
   {
-    Tmux setup(ShellSession("cd " + Quoted(own.string()) + " && " + environment +
+    Tmux setup(ShellSession("cd " + ShellQuoted(own.string()) + " && " + environment +
                             "pelko-setup; echo EXIT=$?; sleep 60"));
     ASSERT_TRUE(setup.WaitForText("Choose a configuration file or hit <ESC> to quit"))
         << setup.Capture();
@@ -329,9 +308,10 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
                                  "printf 'Friday it is.\\n' >> \"$f\"\n");
   fs::permissions(editor, fs::perms::owner_all);
   {
-    Tmux reader(ShellSession("cd " + Quoted(mail.string()) + " && " + environment +
-                             "VISUAL=" + Quoted(editor) + " sh -c " +
-                             Quoted("pelko-edit " + Quoted(reply)) + "; echo EXIT=$?; sleep 60"));
+    Tmux reader(ShellSession("cd " + ShellQuoted(mail.string()) + " && " + environment +
+                             "VISUAL=" + ShellQuoted(editor) + " sh -c " +
+                             ShellQuoted("pelko-edit " + ShellQuoted(reply)) +
+                             "; echo EXIT=$?; sleep 60"));
     ASSERT_TRUE(reader.WaitForText("F10-Done")) << reader.Capture();
     reader.SendKeys("F10");
     ASSERT_TRUE(reader.WaitForText("EXIT=")) << reader.Capture();

@@ -26,32 +26,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/shell.h"
+
 namespace pelko::testing {
-
-// The text single-quoted for sh.
-inline std::string ShellQuoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
-// Standard output of a sh command line.
-inline std::string RunShellCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
 
 inline bool TmuxAvailable() {
   return std::system("command -v tmux >/dev/null 2>&1") == 0;
