@@ -10,6 +10,7 @@
 
 #include "config/config_record.h"
 #include "screen/headless_display.h"
+#include "support/in_child.h"
 #include "support/record_text.h"
 #include "support/temp_dir.h"
 
@@ -70,6 +71,20 @@ RunResult RunPelko(const std::vector<std::string>& args) {
 
 int LineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Runs pelko headless in a child as an unprivileged user (permissions do not
+// stop root). Gives its exit status when standard error held exactly one
+// line containing message, else 100 + the status.
+int RunUnprivileged(const std::vector<std::string>& args, const std::string& message) {
+  return pelko::testing::RunInChild(true, [&] {
+    screen::HeadlessDisplay display;
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = PelkoMain(args, display, out, err);
+    bool one_line = LineCount(err.str()) == 1 && err.str().find(message) != std::string::npos;
+    return one_line ? status : 100 + status;
+  });
 }
 
 TEST(PelkoMainTest, NoArgumentsPrintsTheUsageLine) {
@@ -165,22 +180,7 @@ TEST(PelkoMainTest, AnUnwritableReplyEndsWithStatus1) {
   ASSERT_EQ(chmod(reply.c_str(), 0444), 0);
   ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
   ASSERT_EQ(chmod(config.c_str(), 0666), 0);
-  // As an unprivileged user when the tests run as root, whom permissions would not stop.
-  pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(255);
-    screen::HeadlessDisplay display;
-    std::ostringstream out;
-    std::ostringstream err;
-    int status = PelkoMain({reply, config, "a"}, display, out, err);
-    bool one_line = LineCount(err.str()) == 1 &&
-                    err.str().find(reply + ": Permission denied") != std::string::npos;
-    _exit(one_line ? status : 100 + status);
-  }
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
-  ASSERT_TRUE(WIFEXITED(wait_status));
-  EXPECT_EQ(WEXITSTATUS(wait_status), 1);
+  EXPECT_EQ(RunUnprivileged({reply, config, "a"}, reply + ": Permission denied"), 1);
   EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n");
   EXPECT_EQ(Reread(dir, "c.pko").StatusColor, 0x70);
 }
@@ -194,22 +194,9 @@ TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
   ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
   // A directory nobody may write to: the record cannot be replaced there.
   ASSERT_EQ(chmod(dir.Path("conf").c_str(), 0555), 0);
-  pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(255);
-    screen::HeadlessDisplay display;
-    std::ostringstream out;
-    std::ostringstream err;
-    int status = PelkoMain({reply, config, "a"}, display, out, err);
-    bool one_line =
-        LineCount(err.str()) == 1 &&
-        err.str().find("configuration was not written to " + config + ": ") != std::string::npos;
-    _exit(one_line ? status : 100 + status);
-  }
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
-  ASSERT_TRUE(WIFEXITED(wait_status));
-  EXPECT_EQ(WEXITSTATUS(wait_status), 0);
+  EXPECT_EQ(
+      RunUnprivileged({reply, config, "a"}, "configuration was not written to " + config + ": "),
+      0);
   // The reply was signed all the same, and the old record is whole.
   EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n--\r\n" + SampleBlock());
   EXPECT_EQ(dir.Read("conf/c.pko"), RecordText(SampleRecord()));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/in_child.h"
 #include "support/temp_dir.h"
 
 namespace pelko::app {
@@ -92,27 +93,13 @@ TEST(AppendSigBlockTest, AReplyThatCannotBeOpenedSaysWhy) {
   EXPECT_EQ(folder.message, dir.Path("folder") + ": Is a directory");
 }
 
-// Runs fn in a child process, as an unprivileged user when the tests run as
-// root (whom permissions would not stop); gives the child's exit code.
-int InChild(bool drop_privileges, const std::function<int()>& fn) {
-  pid_t child = fork();
-  if (child == 0) {
-    if (drop_privileges && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-      _exit(255);
-    }
-    _exit(fn() & 0xFF);
-  }
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-}
-
 TEST(AppendSigBlockTest, AnUnwritableReplyIsLeftAsItWas) {
   TempDir dir;
   const std::string path = dir.Write("reply.txt", "quoted text\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-  int error = InChild(true, [&] { return AppendSigBlock(path, true, kBlock).error; });
+  int error =
+      pelko::testing::RunInChild(true, [&] { return AppendSigBlock(path, true, kBlock).error; });
   EXPECT_EQ(error, EACCES);
   EXPECT_EQ(dir.Read("reply.txt"), "quoted text\r\n");
 }
@@ -123,7 +110,7 @@ TEST(AppendSigBlockTest, AFullDiskPutsTheReplyBack) {
   const std::string path = dir.Write("reply.txt", original);
   std::vector<std::string> lines(40, std::string(255, 'x'));
   // A file-size limit stands in for the full disk: writes past it fail.
-  int error = InChild(false, [&] {
+  int error = pelko::testing::RunInChild(false, [&] {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{5000, 5000};
     setrlimit(RLIMIT_FSIZE, &limit);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/in_child.h"
 #include "support/temp_dir.h"
 
 namespace pelko::platform {
@@ -275,14 +276,7 @@ TEST(WriteFileAtomicallyTest, RefusesADirectoryAndAMissingDirectory) {
 // permissions would not stop. Returns the error number of the write.
 int WriteWithoutPrivileges(const std::string& path, const std::string& bytes) {
   if (geteuid() != 0) return WriteFileAtomically(path, bytes).error;
-  pid_t child = fork();
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(255);
-    _exit(WriteFileAtomically(path, bytes).error & 0xFF);
-  }
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  return pelko::testing::RunInChild(true, [&] { return WriteFileAtomically(path, bytes).error; });
 }
 
 TEST(WriteFileAtomicallyTest, AFailedWriteInAReadOnlyDirectoryLeavesTheOldFile) {

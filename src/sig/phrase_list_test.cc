@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/in_child.h"
 #include "support/temp_dir.h"
 
 namespace pelko::sig {
@@ -101,15 +102,9 @@ TEST(SavePhraseListTest, FailedWriteKeepsTheOldFile) {
                                           fs::perms::others_read | fs::perms::others_exec);
   // A directory nobody may write to; as an unprivileged user when the tests
   // run as root, whom permissions would not stop.
-  pid_t child = fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    _exit(SavePhraseList(list, name).ok() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must fail";
+  const int saved =
+      pelko::testing::RunInChild(true, [&] { return SavePhraseList(list, name).ok() ? 1 : 0; });
+  EXPECT_EQ(saved, 0) << "the save must fail";
   EXPECT_EQ(dir.Read("SUB/TAGS.TXT"), "one\r\n");
 }
 
