@@ -13,19 +13,13 @@ include(GNUInstallDirs)
 
 if(PELKO_TUNED AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(PELKO_TUNED_NAME pelko-v3 CACHE STRING "Installed name of the tuned build of pelko")
-  if(TARGET pelko)
-    install(PROGRAMS $<TARGET_FILE:pelko> DESTINATION ${CMAKE_INSTALL_BINDIR}
-            RENAME ${PELKO_TUNED_NAME})
-  endif()
+  install(PROGRAMS $<TARGET_FILE:pelko> DESTINATION ${CMAKE_INSTALL_BINDIR}
+          RENAME ${PELKO_TUNED_NAME})
   return()
 endif()
 # Elsewhere a tuned build is the baseline build and installs like it.
 
-foreach(program pelko pelko-setup)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS pelko pelko-setup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/pelko-edit DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/pelko.1 ${PROJECT_SOURCE_DIR}/docs/man/pelko-setup.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

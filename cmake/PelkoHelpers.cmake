@@ -1,17 +1,18 @@
-# Shared build settings: every target gets the same warnings, treated as errors.
+# Shared build settings: every target gets the same warnings; PELKO_WERROR
+# makes them errors (a newer compiler's new warning must not stop a user's
+# build, so only the project's own builds and CI turn it on).
 add_library(pelko_warnings INTERFACE)
-target_compile_options(pelko_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_options(pelko_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(PELKO_WERROR)
+  target_compile_options(pelko_warnings INTERFACE -Werror)
+endif()
 
 # pelko_library(NAME SOURCES <files> [DEPS <targets>])
 # A static library of one subsystem folder; includes are written from src/ ("screen/screen.h").
 function(pelko_library name)
   cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT L_SOURCES)
-    # A folder that has only headers so far.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${L_DEPS})
-    return()
+    message(FATAL_ERROR "pelko_library(${name}): no SOURCES")
   endif()
   add_library(${name} STATIC ${L_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -19,12 +20,12 @@ function(pelko_library name)
 endfunction()
 
 # pelko_test(NAME SOURCES <files> [LIBS <targets>])
-# A GoogleTest binary whose cases CTest discovers one by one.
+# A GoogleTest binary whose cases CTest discovers one by one; for BUILD_TESTING only.
 function(pelko_test name)
-  if(NOT PELKO_TESTS)
-    return()
-  endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SOURCES)
+    message(FATAL_ERROR "pelko_test(${name}): no SOURCES")
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
@@ -34,23 +35,11 @@ function(pelko_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
-# pelko_folder(NAME [EXCLUDE <regex>] [DEPS <targets>] [TEST_LIBS <targets>])
-# The library of one src/ folder: every .cc of the folder except tests
-# (*_test.cc), main.cc and what EXCLUDE matches; its tests, when it has any,
-# in one binary NAME_tests.
-function(pelko_folder name)
-  cmake_parse_arguments(F "" "EXCLUDE" "DEPS;TEST_LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
-  list(FILTER sources EXCLUDE REGEX "(_test|/main)\\.cc$")
-  if(F_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${F_EXCLUDE}")
-  endif()
-  pelko_library(pelko_${name} SOURCES ${sources} DEPS ${F_DEPS})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cc)
-  if(F_EXCLUDE)
-    list(FILTER tests EXCLUDE REGEX "${F_EXCLUDE}")
-  endif()
-  if(tests)
-    pelko_test(${name}_tests SOURCES ${tests} LIBS pelko_${name} ${F_TEST_LIBS})
-  endif()
+# pelko_program(NAME SOURCES <files> LIBS <targets>)
+# A program built into the build directory's root, where the tests look for it.
+function(pelko_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_LIBS} pelko_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()
