@@ -129,4 +129,39 @@ TEST(SignedBlockTest, AppendsTheBlockByteForByte) {
   }
 }
 
+// Without a border, a tag-phrase file with no phrase signs the block as a
+// phrase of only blanks does: the divider on the sig's rows, and one blank
+// line for an empty sig.
+TEST(SignedBlockTest, UnborderedWithoutAPhraseSignsAsABlankPhrase) {
+  struct NoPhraseCase {
+    const char* what;
+    std::string sig;
+    std::string tags;
+    uint16_t phrase_number;
+    std::vector<std::string> block;
+  };
+  const std::vector<std::string> two_lines = {Pad("Ann       !"), Pad("Bob Smith !")};
+  const NoPhraseCase cases[] = {
+      {"no phrase, two sig lines", "Ann\r\nBob Smith\r\n", "; none\r\n", 1, two_lines},
+      {"phrase of blanks, two sig lines", "Ann\r\nBob Smith\r\n", "   \r\n", 1, two_lines},
+      {"no phrase, empty sig", "", "; none\r\n", 3, {Pad("")}},
+      {"phrase of blanks, empty sig", "", "   \r\n", 1, {Pad("")}},
+  };
+  for (const NoPhraseCase& c : cases) {
+    TempDir dir;
+    config::ConfigRecord record = FixtureRecord();
+    record.BorderOn = config::kFlagOff;
+    record.PhraseNumber = c.phrase_number;
+    dir.Write("PELKO.PKO", pelko::testing::RecordText(record));
+    dir.Write("SIG.TXT", c.sig);
+    dir.Write("TAGS.TXT", c.tags);
+    dir.Write("reply.txt", "> quoted\r\n");
+
+    Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "A"});
+    ASSERT_TRUE(run.exited) << c.what;
+    EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+    EXPECT_EQ(dir.Read("reply.txt"), "> quoted\r\n--\r\n" + Lines(c.block)) << c.what;
+  }
+}
+
 }  // namespace
