@@ -206,21 +206,32 @@ TEST(TerminalDisplayTest, AResizeIsAbsorbedAndASmallTerminalSaysSo) {
   display.Close();
 }
 
-TEST(TerminalDisplayDeathTest, NoTerminalIsOneLineAndStatusOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        TerminalDisplay display({"prog", "/nonexistent/tty", ""});
-        display.WaitKey();
-      },
-      ::testing::ExitedWithCode(1), "^prog: no terminal: /nonexistent/tty: No such file");
-  EXPECT_EXIT(
-      {
-        PseudoTerminal pty(80, 25, false);
-        TerminalDisplay display({"prog", pty.path(), "no-such-terminal"});
-        display.WaitKey();
-      },
-      ::testing::ExitedWithCode(1), "^prog: no terminal: unknown terminal type");
+// Without a terminal nothing is taken and the reason goes up to the caller.
+TEST(TerminalDisplayTest, NoTerminalIsThrownWithItsReason) {
+  struct Case {
+    const char* what;
+    std::string device;
+    std::string term;
+    std::string reason_start;
+  };
+  PseudoTerminal pty(80, 25, false);
+  const Case cases[] = {
+      {"no such device", "/nonexistent/tty", "", "/nonexistent/tty: No such file"},
+      {"not a terminal", "/dev/null", "", "/dev/null: not a terminal"},
+      {"unknown terminal type", pty.path(), "no-such-terminal",
+       "unknown terminal type \"no-such-terminal\""},
+  };
+  for (const Case& c : cases) {
+    TerminalDisplay display({"prog", c.device, c.term});
+    try {
+      display.WaitKey();
+      ADD_FAILURE() << c.what << ": the wait returned";
+    } catch (const NoTerminalError& failure) {
+      EXPECT_EQ(std::string(failure.what()).rfind(c.reason_start, 0), 0u)
+          << c.what << ": " << failure.what();
+    }
+    display.Close();
+  }
 }
 
 // Runs body in a child that uses the pseudo-terminal and returns its wait
