@@ -23,11 +23,12 @@ namespace config = pelko::config;
 constexpr char kExtendedSet[] = "|!]-=aTbcJd*";
 constexpr char kSevenBitSet[] = "IDR_~<^>[v]#";
 
+// The shared sample, 40 wide without inner lines to pad, with the tag-line
+// and formatting on and the distinct sets above.
 config::ConfigRecord FixtureRecord() {
-  config::ConfigRecord record;
+  config::ConfigRecord record = pelko::testing::SampleRecord("TAGS.TXT");
   record.Version.Assign("3.30");
   record.SigFile.Assign("SIG.TXT");
-  record.PhraseFile.Assign("TAGS.TXT");
   record.TagLine.Assign("tl");
   for (int i = 0; i < 12; ++i) {
     record.BorderChars[i] = static_cast<uint8_t>(kExtendedSet[i]);
@@ -35,10 +36,8 @@ config::ConfigRecord FixtureRecord() {
   }
   for (int c = 128; c < 256; ++c) record.SevenBitMap[c - 128] = '?';
   record.SevenBitMap[130 - 128] = 'e';  // é
-  record.CutLineOn = config::kFlagOn;
   record.FormatOn = config::kFlagOn;
   record.TagLineOn = config::kFlagOn;
-  record.BorderOn = config::kFlagOn;
   record.BorderWidth = 40;
   record.BorderHeight = 0;
   record.PhraseNumber = 1;
