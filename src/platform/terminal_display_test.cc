@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "screen/keys.h"
+#include "support/in_child.h"
 #include "support/pty.h"
 
 namespace pelko::platform {
@@ -207,6 +208,7 @@ TEST(TerminalDisplayTest, AResizeIsAbsorbedAndASmallTerminalSaysSo) {
 }
 
 // Without a terminal nothing is taken and the reason goes up to the caller.
+// Each case runs in a child: curses keeps what a failed open allocated.
 TEST(TerminalDisplayTest, NoTerminalIsThrownWithItsReason) {
   struct Case {
     const char* what;
@@ -222,15 +224,18 @@ TEST(TerminalDisplayTest, NoTerminalIsThrownWithItsReason) {
        "unknown terminal type \"no-such-terminal\""},
   };
   for (const Case& c : cases) {
-    TerminalDisplay display({"prog", c.device, c.term});
-    try {
-      display.WaitKey();
-      ADD_FAILURE() << c.what << ": the wait returned";
-    } catch (const NoTerminalError& failure) {
-      EXPECT_EQ(std::string(failure.what()).rfind(c.reason_start, 0), 0u)
-          << c.what << ": " << failure.what();
-    }
-    display.Close();
+    const testing::ChildRun child = testing::RunInChildWithReport(false, [&](std::string& report) {
+      TerminalDisplay display({"prog", c.device, c.term});
+      try {
+        display.WaitKey();
+      } catch (const NoTerminalError& failure) {
+        report = failure.what();
+        return 0;
+      }
+      return 1;
+    });
+    EXPECT_EQ(child.code, 0) << c.what << ": the wait returned or the child did not exit";
+    EXPECT_EQ(child.report.rfind(c.reason_start, 0), 0u) << c.what << ": " << child.report;
   }
 }
 
