@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string path = fuzz::WriteScratchFile("PELKO.TAG", file);
 
   sig::TagPhraseList list;
-  Check(sig::LoadPhraseList(list, path) == LoadStatus::kRead, "the file loads");
+  Check(sig::LoadPhraseList(list, path).ok(), "the file loads");
   Check(list.PhraseCount() <= sig::MaxPhrases, "at most MaxPhrases");
   for (const sig::PhraseText& phrase : list.phrases) Check(!phrase.empty(), "no empty phrase");
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Check(list.phrases.empty(), "the save releases the phrases");
 
   sig::TagPhraseList reread;
-  Check(sig::LoadPhraseList(reread, path) == LoadStatus::kRead, "the saved file loads");
+  Check(sig::LoadPhraseList(reread, path).ok(), "the saved file loads");
   Check(Phrases(reread) == phrases, "the round trip keeps every phrase");
   Check(reread.unloaded_tail == tail, "the round trip keeps what did not fit");
   return 0;

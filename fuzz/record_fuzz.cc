@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string path = fuzz::WriteScratchFile("PELKO.PKO", file);
   config::ConfigRecord record;
   config::WorkingValues values;
-  LoadStatus loaded = config::LoadRecord(path, record, values);
-  Check(loaded == LoadStatus::kRead || file.size() < config::kRecordSize, "a full record loads");
+  Status loaded = config::LoadRecord(path, record, values);
+  Check(loaded.ok() || file.size() < config::kRecordSize, "a full record loads");
   config::FoldBackValues fold;
   fold.TagLineShown = (flags & 1) != 0;
   fold.FormatActive = (flags & 2) != 0;

@@ -24,6 +24,7 @@
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "setup/setup_main.h"
+#include "support/in_child.h"
 #include "support/record_text.h"
 #include "support/temp_dir.h"
 
@@ -102,17 +103,6 @@ std::string PhraseText() {
   return text;
 }
 
-std::string RecordText(const std::string& phrase_file) {
-  config::ConfigRecord record;
-  record.CutLineOn = config::kFlagOn;
-  record.BorderOn = config::kFlagOn;
-  record.BorderWidth = 76;
-  record.BorderHeight = 4;
-  record.PhraseFile.Assign(phrase_file);
-  pelko::testing::SetPlainBorder(record);
-  return pelko::testing::RecordText(record);
-}
-
 // The file each path writes, and the directory it sits in.
 std::string Target(WritePath path, const Files& files) {
   switch (path) {
@@ -152,75 +142,58 @@ struct ChildResult {
 
 // Runs the program's logic for the path in a child under the fault.
 ChildResult RunChild(WritePath path, Fault fault, const Files& files) {
-  int pipe_fds[2];
-  EXPECT_EQ(pipe(pipe_fds), 0);
-  pid_t child = fork();
-  if (child == 0) {
-    close(pipe_fds[0]);
-    alarm(30);
-    if (fault == Fault::kFullDisk) {
-      signal(SIGXFSZ, SIG_IGN);
-      rlimit limit{SizeLimit(path), SizeLimit(path)};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(250);
-    }
-    // Permissions stop only an unprivileged user; the tests may run as root.
-    if ((fault == Fault::kReadOnlyFile || fault == Fault::kReadOnlyDirectory) && geteuid() == 0 &&
-        (setgid(65534) != 0 || setuid(65534) != 0)) {
-      _exit(251);
-    }
-    const fs::path directory = fs::path(Target(path, files)).parent_path();
-    HookedDisplay display;
-    const int vanish_at = path == WritePath::kSetupSave ? 1 : 0;
-    display.on_wait = [&](int wait) {
-      if (fault == Fault::kVanishedDirectory && wait == vanish_at) {
-        fs::rename(directory, directory.string() + ".gone");
-      }
-    };
-    const screen::ScreenImage start_page = display.Page(0);
-    std::ostringstream out, err;
-    int status = 0;
-    try {
-      if (path == WritePath::kSetupSave) {
-        // The one file, End SetUp, Save Changes.
-        display.PushKeys({key::kEnter, key::kEnd, key::kEnter, key::kEnter});
-        status = setup::SetupMain({fs::path(files.record).parent_path().string() + "/"}, display,
-                                  out, err);
-      } else {
-        if (path == WritePath::kPhraseRewrite) {
-          display.PushKey(key::F(2));
-          display.PushText("A phrase of my own");
-          display.PushKey(key::kEnter);
+  // Permissions stop only an unprivileged user; the tests may run as root.
+  const bool unprivileged = fault == Fault::kReadOnlyFile || fault == Fault::kReadOnlyDirectory;
+  const testing::ChildRun child =
+      testing::RunInChildWithReport(unprivileged, [&](std::string& report) {
+        alarm(30);
+        if (fault == Fault::kFullDisk) {
+          signal(SIGXFSZ, SIG_IGN);
+          rlimit limit{SizeLimit(path), SizeLimit(path)};
+          if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 250;
         }
-        if (path == WritePath::kSignOff) {
-          display.PushKey(key::F(10));
-        } else {
-          display.PushKeys({key::kEsc, screen::CharKey('y')});
+        const fs::path directory = fs::path(Target(path, files)).parent_path();
+        HookedDisplay display;
+        const int vanish_at = path == WritePath::kSetupSave ? 1 : 0;
+        display.on_wait = [&](int wait) {
+          if (fault == Fault::kVanishedDirectory && wait == vanish_at) {
+            fs::rename(directory, directory.string() + ".gone");
+          }
+        };
+        const screen::ScreenImage start_page = display.Page(0);
+        std::ostringstream out, err;
+        int status = 0;
+        try {
+          if (path == WritePath::kSetupSave) {
+            // The one file, End SetUp, Save Changes.
+            display.PushKeys({key::kEnter, key::kEnd, key::kEnter, key::kEnter});
+            status = setup::SetupMain({fs::path(files.record).parent_path().string() + "/"},
+                                      display, out, err);
+          } else {
+            if (path == WritePath::kPhraseRewrite) {
+              display.PushKey(key::F(2));
+              display.PushText("A phrase of my own");
+              display.PushKey(key::kEnter);
+            }
+            if (path == WritePath::kSignOff) {
+              display.PushKey(key::F(10));
+            } else {
+              display.PushKeys({key::kEsc, screen::CharKey('y')});
+            }
+            status = app::PelkoMain({files.reply, files.record}, display, out, err);
+          }
+        } catch (const screen::KeysExhausted&) {
+          return 252;
         }
-        status = app::PelkoMain({files.reply, files.record}, display, out, err);
-      }
-    } catch (const screen::KeysExhausted&) {
-      _exit(252);
-    }
-    const std::string report = std::string(display.Page(0) == start_page ? "1" : "0") + err.str();
-    if (write(pipe_fds[1], report.data(), report.size()) != static_cast<ssize_t>(report.size())) {
-      _exit(253);
-    }
-    _exit(status);
-  }
-  close(pipe_fds[1]);
-  std::string report;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, n);
-  close(pipe_fds[0]);
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
+        report = std::string(display.Page(0) == start_page ? "1" : "0") + err.str();
+        return status;
+      });
   ChildResult result;
-  result.exited = WIFEXITED(wait_status);
-  result.status = result.exited ? WEXITSTATUS(wait_status) : -1;
-  if (!report.empty()) {
-    result.screen_given_back = report[0] == '1';
-    result.err = report.substr(1);
+  result.exited = child.code >= 0;
+  result.status = child.code;
+  if (!child.report.empty()) {
+    result.screen_given_back = child.report[0] == '1';
+    result.err = child.report.substr(1);
   }
   return result;
 }
@@ -233,7 +206,7 @@ struct Scene {
   std::string phrases = PhraseText();
 
   Scene() {
-    record = RecordText(files.phrases);
+    record = testing::RecordText(testing::SampleRecord(files.phrases));
     dir.Write("reply/REPLY.TXT", reply);
     dir.Write("conf/C.PKO", record);
     dir.Write("tags/TAGS.TAG", phrases);

@@ -31,17 +31,11 @@ namespace fs = std::filesystem;
 namespace key = screen::key;
 
 config::ConfigRecord BaseRecord(const std::string& sig, const std::string& phrases) {
-  config::ConfigRecord record;
-  record.CutLineOn = config::kFlagOn;
-  record.BorderOn = config::kFlagOn;
+  config::ConfigRecord record = pelko::testing::SampleRecord(phrases);
   record.TagLineOn = config::kFlagOn;
   record.FormatOn = config::kFlagOn;
-  record.BorderWidth = 76;
-  record.BorderHeight = 4;
   record.SigFile.Assign(sig);
-  record.PhraseFile.Assign(phrases);
   record.TagLine.Assign("The tag-line under the block");
-  pelko::testing::SetPlainBorder(record, config::kExtendedSet);
   pelko::testing::SetPlainBorder(record, config::kSevenBitSet);
   for (int c = 0; c < 128; ++c) record.SevenBitMap[c] = '#';
   record.FrameColor = record.SigColor = record.PhraseColor = 0x1E;

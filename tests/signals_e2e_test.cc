@@ -40,14 +40,8 @@ class SignalsEndToEndTest : public ::testing::Test {
     fs::create_directory(dir_.Path("conf"));
     phrases_ = dir_.Write("conf/TAGS.TAG", "First phrase\r\nSecond phrase\r\nThird phrase\r\n");
     reply_ = dir_.Write("REPLY.TXT", "> quoted\r\nanswer\r\n");
-    config::ConfigRecord record;
-    record.CutLineOn = config::kFlagOn;
-    record.BorderOn = config::kFlagOn;
-    record.BorderWidth = 76;
-    record.BorderHeight = 4;
-    record.PhraseFile.Assign(phrases_);
-    pelko::testing::SetPlainBorder(record);
-    record_ = dir_.Write("conf/C.PKO", pelko::testing::RecordText(record));
+    record_ = dir_.Write("conf/C.PKO",
+                         pelko::testing::RecordText(pelko::testing::SampleRecord(phrases_)));
     for (const std::string& file : {phrases_, reply_, record_}) {
       before_.push_back(TempDir::ReadFileBytes(file));
     }

@@ -23,11 +23,12 @@ namespace config = pelko::config;
 constexpr char kExtendedSet[] = "|!]-=aTbcJd*";
 constexpr char kSevenBitSet[] = "IDR_~<^>[v]#";
 
+// The shared sample, 40 wide without inner lines to pad, with the tag-line
+// and formatting on and the distinct sets above.
 config::ConfigRecord FixtureRecord() {
-  config::ConfigRecord record;
+  config::ConfigRecord record = pelko::testing::SampleRecord("TAGS.TXT");
   record.Version.Assign("3.30");
   record.SigFile.Assign("SIG.TXT");
-  record.PhraseFile.Assign("TAGS.TXT");
   record.TagLine.Assign("tl");
   for (int i = 0; i < 12; ++i) {
     record.BorderChars[i] = static_cast<uint8_t>(kExtendedSet[i]);
@@ -35,10 +36,8 @@ config::ConfigRecord FixtureRecord() {
   }
   for (int c = 128; c < 256; ++c) record.SevenBitMap[c - 128] = '?';
   record.SevenBitMap[130 - 128] = 'e';  // é
-  record.CutLineOn = config::kFlagOn;
   record.FormatOn = config::kFlagOn;
   record.TagLineOn = config::kFlagOn;
-  record.BorderOn = config::kFlagOn;
   record.BorderWidth = 40;
   record.BorderHeight = 0;
   record.PhraseNumber = 1;
@@ -120,6 +119,41 @@ TEST(SignedBlockTest, AppendsTheBlockByteForByte) {
     dir.Write("PELKO.PKO", pelko::testing::RecordText(record));
     dir.Write("SIG.TXT", "Ann\r\nBob Smith\r\n");
     dir.Write("TAGS.TXT", "; one phrase\r\n" + c.phrase + "\r\n");
+    dir.Write("reply.txt", "> quoted\r\n");
+
+    Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "A"});
+    ASSERT_TRUE(run.exited) << c.what;
+    EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+    EXPECT_EQ(dir.Read("reply.txt"), "> quoted\r\n--\r\n" + Lines(c.block)) << c.what;
+  }
+}
+
+// Without a border, a tag-phrase file with no phrase signs the block as a
+// phrase of only blanks does: the divider on the sig's rows, and one blank
+// line for an empty sig.
+TEST(SignedBlockTest, UnborderedWithoutAPhraseSignsAsABlankPhrase) {
+  struct NoPhraseCase {
+    const char* what;
+    std::string sig;
+    std::string tags;
+    uint16_t phrase_number;
+    std::vector<std::string> block;
+  };
+  const std::vector<std::string> two_lines = {Pad("Ann       !"), Pad("Bob Smith !")};
+  const NoPhraseCase cases[] = {
+      {"no phrase, two sig lines", "Ann\r\nBob Smith\r\n", "; none\r\n", 1, two_lines},
+      {"phrase of blanks, two sig lines", "Ann\r\nBob Smith\r\n", "   \r\n", 1, two_lines},
+      {"no phrase, empty sig", "", "; none\r\n", 3, {Pad("")}},
+      {"phrase of blanks, empty sig", "", "   \r\n", 1, {Pad("")}},
+  };
+  for (const NoPhraseCase& c : cases) {
+    TempDir dir;
+    config::ConfigRecord record = FixtureRecord();
+    record.BorderOn = config::kFlagOff;
+    record.PhraseNumber = c.phrase_number;
+    dir.Write("PELKO.PKO", pelko::testing::RecordText(record));
+    dir.Write("SIG.TXT", c.sig);
+    dir.Write("TAGS.TXT", c.tags);
     dir.Write("reply.txt", "> quoted\r\n");
 
     Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "A"});

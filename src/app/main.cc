@@ -3,5 +3,5 @@
 #include "platform/terminal_program.h"
 
 int main(int argc, char** argv) {
-  return pelko::platform::RunOnTerminal("pelko", argc, argv, pelko::app::PelkoMain);
+  return pelko::platform::RunOnTerminal({"pelko", "", ""}, argc, argv, pelko::app::PelkoMain);
 }

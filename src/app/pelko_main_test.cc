@@ -29,21 +29,15 @@ config::ConfigRecord Reread(const TempDir& dir, std::string_view name) {
   return config::DecodeRecord(bytes);
 }
 
-config::ConfigRecord SampleRecord() {
-  config::ConfigRecord record;
-  record.CutLineOn = config::kFlagOn;
-  record.BorderOn = config::kFlagOn;
+// The shared sample with the tag-line on and phrase 7 stored.
+config::ConfigRecord SampleWithTagLine() {
+  config::ConfigRecord record = pelko::testing::SampleRecord();
   record.TagLineOn = config::kFlagOn;
-  record.BorderWidth = 76;
-  record.BorderHeight = 4;
   record.PhraseNumber = 7;
-  record.StatusColor = 0;
-  // Plain border characters, so that the expected blocks read plainly.
-  pelko::testing::SetPlainBorder(record);
   return record;
 }
 
-// The block SampleRecord gives without a sig and without phrases: top, four
+// The block SampleWithTagLine gives without a sig and without phrases: top, four
 // blank inner lines (BorderHeight 4), bottom, each 76 wide, the divider at 3.
 std::string SampleBlock() {
   const std::string edge = "+-+" + std::string(72, '-') + "+\r\n";
@@ -106,7 +100,7 @@ TEST(PelkoMainTest, ALoneReplyNameCreatesTheReplyThenPrintsTheUsage) {
 TEST(PelkoMainTest, SignsTheBlockAndStoresTheRecord) {
   TempDir dir;
   dir.Write("reply.txt", "> quoted\r\nanswer\r\n\x1A");
-  dir.Write("PELKO.PKO", RecordText(SampleRecord()));
+  dir.Write("PELKO.PKO", RecordText(SampleWithTagLine()));
   RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("PELKO.PKO"), "-a"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
@@ -124,7 +118,7 @@ TEST(PelkoMainTest, SignsTheBlockAndStoresTheRecord) {
 
 TEST(PelkoMainTest, WithoutTheCutLineTheBlockComesFirst) {
   TempDir dir;
-  config::ConfigRecord record = SampleRecord();
+  config::ConfigRecord record = SampleWithTagLine();
   record.CutLineOn = config::kFlagOff;
   dir.Write("reply.txt", "answer\r\n");
   dir.Write("c.pko", RecordText(record));
@@ -135,7 +129,7 @@ TEST(PelkoMainTest, WithoutTheCutLineTheBlockComesFirst) {
 
 TEST(PelkoMainTest, AMissingReplyIsCreatedAndSigned) {
   TempDir dir;
-  dir.Write("c.pko", RecordText(SampleRecord()));
+  dir.Write("c.pko", RecordText(SampleWithTagLine()));
   RunResult run = RunPelko({dir.Path("new.txt"), dir.Path("c.pko"), "A"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(dir.Read("new.txt"), "--\r\n" + SampleBlock());
@@ -152,7 +146,7 @@ TEST(PelkoMainTest, AMissingConfigurationIsNotFound) {
 
 TEST(PelkoMainTest, AFailedSignOffIsReportedOnceAfterTheRun) {
   TempDir dir;
-  dir.Write("c.pko", RecordText(SampleRecord()));
+  dir.Write("c.pko", RecordText(SampleWithTagLine()));
   fs::create_directory(dir.Path("folder"));
   struct Case {
     const char* what;
@@ -176,7 +170,7 @@ TEST(PelkoMainTest, AFailedSignOffIsReportedOnceAfterTheRun) {
 TEST(PelkoMainTest, AnUnwritableReplyEndsWithStatus1) {
   TempDir dir;
   const std::string reply = dir.Write("reply.txt", "answer\r\n");
-  const std::string config = dir.Write("c.pko", RecordText(SampleRecord()));
+  const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
   ASSERT_EQ(chmod(reply.c_str(), 0444), 0);
   ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
   ASSERT_EQ(chmod(config.c_str(), 0666), 0);
@@ -188,7 +182,7 @@ TEST(PelkoMainTest, AnUnwritableReplyEndsWithStatus1) {
 TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
   TempDir dir;
   fs::create_directory(dir.Path("conf"));
-  const std::string config = dir.Write("conf/c.pko", RecordText(SampleRecord()));
+  const std::string config = dir.Write("conf/c.pko", RecordText(SampleWithTagLine()));
   const std::string reply = dir.Write("reply.txt", "answer\r\n");
   ASSERT_EQ(chmod(reply.c_str(), 0666), 0);
   ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
@@ -199,7 +193,7 @@ TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
       0);
   // The reply was signed all the same, and the old record is whole.
   EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n--\r\n" + SampleBlock());
-  EXPECT_EQ(dir.Read("conf/c.pko"), RecordText(SampleRecord()));
+  EXPECT_EQ(dir.Read("conf/c.pko"), RecordText(SampleWithTagLine()));
 }
 
 TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
@@ -231,7 +225,7 @@ TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
 
 TEST(PelkoMainTest, AnUpperCaseNameOpensTheStoredFile) {
   TempDir dir;
-  dir.Write("c.pko", RecordText(SampleRecord()));
+  dir.Write("c.pko", RecordText(SampleWithTagLine()));
   const std::string upper = dir.path().string() + "/C.PKO";
   RunResult run = RunPelko({dir.Path("reply.txt"), upper, "a"});
   EXPECT_EQ(run.status, 0);

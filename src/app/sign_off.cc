@@ -13,7 +13,7 @@ namespace pelko::app {
 namespace {
 
 Status Failure(std::string_view name, int error) {
-  return Status::Error(error, std::string(name) + ": " + std::strerror(error));
+  return Status::Failed(error, std::string(name) + ": " + std::strerror(error));
 }
 
 bool WriteAllAt(int fd, const char* data, std::size_t size, off_t& at) {

@@ -2,10 +2,7 @@
 
 #include <utility>
 
-#include "config/config_record.h"
-#include "platform/files.h"
 #include "screen/keys.h"
-#include "screen/strings.h"
 
 namespace pelko::config {
 
@@ -15,34 +12,6 @@ constexpr uint8_t kPage = 0;
 constexpr std::string_view kPrompt = "Choose a configuration file or hit <ESC> to quit";
 constexpr std::string_view kSetupTitle = "Pelko 3.30 SetUp Utility";
 constexpr std::size_t kShownColumns = 8;
-// The dot and a three-letter extension.
-constexpr std::size_t kTailLength = 4;
-
-std::string Upcased(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(UpcaseChar(static_cast<uint8_t>(c)));
-  return out;
-}
-
-// The directory as it stands on disk: the programs upper-case names, which on
-// a case-sensitive file system only a case-blind lookup finds again.
-std::string DiskDirectoryOf(const std::string& directory) {
-  if (directory.size() <= 1) return directory;
-  std::string without_slash = directory.substr(0, directory.size() - 1);
-  return platform::ResolveName(without_slash) + "/";
-}
-
-ChooserEntry MakeEntry(const platform::FoundFile& found) {
-  ChooserEntry entry;
-  entry.FileName = found.name;
-  entry.Stamp = found.stamp;
-  // A name too short to carry an extension is listed and given back whole.
-  std::size_t base_length =
-      found.name.size() < kTailLength ? found.name.size() : found.name.size() - kTailLength;
-  entry.Name = Upcased(std::string_view(found.name).substr(0, base_length));
-  entry.Tail = found.name.substr(base_length);
-  return entry;
-}
 
 std::string ShownText(const ChooserEntry& entry) {
   std::string text = entry.Name.substr(0, kShownColumns);
@@ -121,57 +90,6 @@ ChooserVariant SetupChooserVariant() {
     screen.PutString(page, attribute, 7, 1, kSetupTitle);
   };
   return variant;
-}
-
-ChooserSearch SearchConfigFiles(std::string_view config_name, bool NamedConfig,
-                                bool OnlyRecordSize) {
-  ChooserSearch search;
-  platform::PathParts parts = platform::SplitPath(platform::ExpandPath(config_name));
-  search.Directory = Upcased(parts.directory);
-  search.DiskDirectory = DiskDirectoryOf(parts.directory);
-  std::string base = NamedConfig ? Upcased(parts.name) : "*";
-  search.Extension = NamedConfig ? Upcased(parts.extension) : ".PKO";
-  search.Pattern = base + search.Extension;
-  if (search.Pattern.empty()) return search;
-
-  // With the size rule, files of other sizes must not use up the 16 places.
-  std::vector<platform::FoundFile> found = platform::FindFiles(
-      search.DiskDirectory, search.Pattern, OnlyRecordSize ? SIZE_MAX : kMaxChooserEntries);
-  for (const platform::FoundFile& file : found) {
-    if (search.Entries.size() >= kMaxChooserEntries) break;
-    if (OnlyRecordSize && file.size != kRecordSize) continue;
-    search.Entries.push_back(MakeEntry(file));
-  }
-  return search;
-}
-
-void SortNewestFirst(std::vector<ChooserEntry>& entries) {
-  const std::size_t n = entries.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      if (entries[i].Stamp > entries[j].Stamp) {
-        ChooserEntry temporary = entries[i];
-        entries[i] = entries[j];
-        entries[j] = temporary;
-      }
-    }
-  }
-}
-
-std::string ChosenName(const ChooserSearch& search, const ChooserEntry& entry,
-                       std::string_view extension) {
-  if (entry.FileName.size() < kTailLength) return search.DiskDirectory + entry.FileName;
-  // The pattern's own extension back on a found file gives that file, also
-  // when its name has no three-letter extension that cutting four
-  // characters would remove.
-  if (extension == search.Extension) return search.DiskDirectory + entry.FileName;
-  // When the extension to append names the found file's own, give back the
-  // file's name as it stands on disk, so that it opens.
-  if (platform::WildcardMatch(extension, entry.Tail)) {
-    return search.DiskDirectory + entry.FileName;
-  }
-  return search.DiskDirectory + entry.FileName.substr(0, entry.FileName.size() - kTailLength) +
-         std::string(extension);
 }
 
 std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,

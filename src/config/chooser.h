@@ -1,8 +1,7 @@
-// The configuration file chooser: turns a configuration name into one file,
-// listing a directory's configuration files newest first when there are
-// several. Both programs use it; the set-up utility's differences are the
-// fields of ChooserVariant, so that the search, the sort and the keys are
-// written once.
+// The configuration file chooser: turns a configuration name into one file
+// through the search of config_search, showing the list window when there
+// are several. Both programs use it; the set-up utility's differences are the
+// fields of ChooserVariant, so that the window and its keys are written once.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +9,12 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "config/config_search.h"
 #include "screen/display.h"
 #include "screen/screen.h"
 
 namespace pelko::config {
-
-inline constexpr std::size_t kMaxChooserEntries = 16;
 
 // Draws the title on the title bar (columns 0 to 79, rows 0 to 2, already
 // boxed) of the page in the attribute.
@@ -42,40 +39,6 @@ struct ChooserVariant {
 ChooserVariant MainChooserVariant(TitleDrawer draw_title);
 // The set-up utility's chooser, with its own background and title.
 ChooserVariant SetupChooserVariant();
-
-// One listed file.
-struct ChooserEntry {
-  std::string Name;      // shown: the base name in upper case
-  std::string FileName;  // the file's name as the directory holds it
-  std::string Tail;      // what was cut off FileName to give the base name
-  int64_t Stamp = 0;
-};
-
-// Where the chooser looks: the expanded name split, upper-cased for display
-// and comparison, and the directory as it stands on disk for opening.
-struct ChooserSearch {
-  std::string Directory;              // upper case, with trailing '/'
-  std::string DiskDirectory;          // the same directory as found on disk, trailing '/'
-  std::string Pattern;                // base name and extension, upper case
-  std::string Extension;              // the pattern's extension, upper case ("" when none)
-  std::vector<ChooserEntry> Entries;  // at most 16, in the directory's order
-};
-
-// The search: expand and split the name, build the pattern (every ".PKO"
-// file of the directory unless NamedConfig), and list the ordinary files that
-// fit, at most 16 (with OnlyRecordSize, other sizes do not count). A failed
-// search lists nothing.
-ChooserSearch SearchConfigFiles(std::string_view config_name, bool NamedConfig,
-                                bool OnlyRecordSize);
-
-// The exchange sort, newest first; entries with equal stamps end up as the
-// exchange rule puts them.
-void SortNewestFirst(std::vector<ChooserEntry>& entries);
-
-// The name to give back for an entry: directory and base name with the
-// extension the caller names, built so that it opens the found file.
-std::string ChosenName(const ChooserSearch& search, const ChooserEntry& entry,
-                       std::string_view extension);
 
 // Chooses a configuration file. Returns the file's name, or "" when the
 // program is to stop; with ReportNotFound, nothing found writes the message

@@ -1,8 +1,5 @@
 #include "config/chooser.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -11,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_record.h"
+#include "config/config_test_support.h"
 #include "platform/files.h"
 #include "screen/headless_display.h"
 #include "screen/keys.h"
@@ -27,19 +25,6 @@ namespace key = screen::key;
 // Columns from..from+count-1 of a row of page 0, as UTF-8 text.
 std::string Text(const screen::VideoModel& display, int row, int from, int count) {
   return pelko::testing::CellsText(display, 0, from, row, count);
-}
-
-// A file of size bytes whose modification time is stamp seconds after the epoch.
-std::string MakeFile(const testing::TempDir& dir, const std::string& name, std::size_t size,
-                     int64_t stamp) {
-  std::string path = dir.Write(name, std::string(size, 'x'));
-  timespec times[2] = {{stamp, 0}, {stamp, 0}};
-  EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
-  return path;
-}
-
-std::string Dir(const testing::TempDir& dir) {
-  return dir.path().string() + "/";
 }
 
 std::string Upcased(std::string text) {
@@ -213,38 +198,9 @@ TEST(Chooser, SeventeenFilesListOnlyTheFirstSixteenFound) {
   for (int i = 0; i < 17; ++i) {
     MakeFile(dir, "f" + std::to_string(10 + i) + ".pko", 448, 1000 + i);
   }
-  std::vector<platform::FoundFile> first = platform::FindFiles(Dir(dir), "*.PKO", 16);
-  ASSERT_EQ(first.size(), 16u);
-  ChooserSearch search = SearchConfigFiles(Dir(dir), false, false);
-  ASSERT_EQ(search.Entries.size(), 16u);
-  for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(search.Entries[i].FileName, first[i].name);
-
   HeadlessDisplay display = ListShown(Main(), Dir(dir));
   EXPECT_EQ(Text(display, 23, 12, 10), "└────────┘");
   EXPECT_EQ(Text(display, 22, 12, 1), "│");
-}
-
-TEST(Chooser, ExchangeSortRule) {
-  struct Case {
-    std::vector<int64_t> stamps;
-    std::string expected;  // names after the sort; entry k is named 'A' + k
-  } cases[] = {
-      {{1, 2, 3}, "CBA"}, {{3, 2, 1}, "ABC"}, {{1, 1}, "AB"}, {{1, 1, 2}, "CBA"},
-      {{2, 1, 1}, "ABC"}, {{1, 2, 1}, "BAC"}, {{5}, "A"},     {{}, ""},
-  };
-  for (const Case& test : cases) {
-    std::vector<ChooserEntry> entries;
-    for (std::size_t k = 0; k < test.stamps.size(); ++k) {
-      ChooserEntry entry;
-      entry.Name = std::string(1, static_cast<char>('A' + k));
-      entry.Stamp = test.stamps[k];
-      entries.push_back(entry);
-    }
-    SortNewestFirst(entries);
-    std::string names;
-    for (const ChooserEntry& entry : entries) names += entry.Name;
-    EXPECT_EQ(names, test.expected) << ::testing::PrintToString(test.stamps);
-  }
 }
 
 TEST(Chooser, EqualStampsFollowTheExchangeRule) {
@@ -355,15 +311,6 @@ TEST(SetupChooser, NothingOfRecordSizeTouchesNothing) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(display.Page(0), untouched.Page(0));
-}
-
-TEST(SetupChooser, OtherSizesDoNotUseUpThePlaces) {
-  testing::TempDir dir;
-  for (int i = 0; i < 20; ++i) MakeFile(dir, "l" + std::to_string(10 + i) + ".pko", 449, 1000);
-  MakeFile(dir, "good.pko", kRecordSize, 1000);
-  ChooserSearch search = SearchConfigFiles(Dir(dir), false, true);
-  ASSERT_EQ(search.Entries.size(), 1u);
-  EXPECT_EQ(search.Entries[0].Name, "GOOD");
 }
 
 TEST(SetupChooser, BackgroundStaysAndTheLargeBoxIsClearedOnLeaving) {

@@ -37,19 +37,24 @@ Status WriteRecord(std::string_view file_name, const ConfigRecord& record) {
       file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+// A file that ends before the record does.
+Status ShortRecord(std::string_view file_name) {
+  return Status::Failed(EIO, std::string(file_name) + ": shorter than a configuration record");
+}
+
 }  // namespace
 
-LoadStatus LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values) {
+Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values) {
   record = DecodeRecord(RecordBytes{});
   std::fill_n(record.BorderChars.begin(), kBlankBorderChars, ' ');
 
   std::string contents;
-  LoadStatus status = platform::ReadFilePrefix(file_name, kRecordSize, contents);
-  if (status == LoadStatus::kRead) {
+  Status status = platform::ReadFile(file_name, contents, kRecordSize);
+  if (status.ok()) {
     if (contents.size() == kRecordSize) {
       record = DecodeRecord(ToBytes(contents));
     } else {
-      status = LoadStatus::kDamaged;  // too short to hold a record: the filled values stay
+      status = ShortRecord(file_name);  // the filled values stay
     }
   }
   // The block shows at most 10 lines; a height no program could have stored
@@ -90,11 +95,9 @@ Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldB
 
 Status OpenForEditing(std::string_view file_name, ConfigRecord& record) {
   std::string contents;
-  Status status = platform::ReadFilePrefixChecked(file_name, kRecordSize, contents);
+  Status status = platform::ReadFile(file_name, contents, kRecordSize);
   if (!status.ok()) return status;
-  if (contents.size() < kRecordSize) {
-    return Status::Error(EIO, std::string(file_name) + ": shorter than a configuration record");
-  }
+  if (contents.size() < kRecordSize) return ShortRecord(file_name);
   record = DecodeRecord(ToBytes(contents));
 
   RecordBytes version{};

@@ -39,8 +39,9 @@ struct FoldBackValues {
 // Fills the record as the main program's load does (zero bytes, blank border
 // characters 1 to 16, then the file's first 448 bytes when it has them) and
 // derives the working values. A file that is missing or too short leaves the
-// filled values; the result tells which case it was.
-LoadStatus LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values);
+// filled values; the result tells which case it was (a short file is
+// Failed with EIO).
+Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values);
 
 // Folds the working values back and replaces the file with the 448 bytes.
 Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values);

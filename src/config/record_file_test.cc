@@ -48,23 +48,27 @@ TEST(LoadRecordTest, AFileThatSuppliesNothingLeavesTheFilledRecord) {
   struct Case {
     const char* what;
     std::string name;
-    LoadStatus status;
+    Status::Kind kind;
+    int error;
   };
   dir.Write("empty.pko", "");
   dir.Write("short.pko", std::string(447, '\x11'));
   std::filesystem::create_directory(dir.Path("dir.pko"));
   const Case cases[] = {
-      {"missing", dir.Path("missing.pko"), LoadStatus::kMissing},
-      {"missing directory", dir.Path("nowhere/x.pko"), LoadStatus::kMissing},
-      {"empty", dir.Path("empty.pko"), LoadStatus::kDamaged},
-      {"447 bytes", dir.Path("short.pko"), LoadStatus::kDamaged},
-      {"a directory", dir.Path("dir.pko"), LoadStatus::kDamaged},
+      {"missing", dir.Path("missing.pko"), Status::Kind::kMissing, ENOENT},
+      {"missing directory", dir.Path("nowhere/x.pko"), Status::Kind::kMissing, ENOENT},
+      {"empty", dir.Path("empty.pko"), Status::Kind::kFailed, EIO},
+      {"447 bytes", dir.Path("short.pko"), Status::Kind::kFailed, EIO},
+      {"a directory", dir.Path("dir.pko"), Status::Kind::kFailed, EISDIR},
   };
   for (const Case& c : cases) {
     ConfigRecord record;
     record.SigFile.Assign("left over");
     WorkingValues values;
-    EXPECT_EQ(LoadRecord(c.name, record, values), c.status) << c.what;
+    const Status status = LoadRecord(c.name, record, values);
+    EXPECT_EQ(status.kind, c.kind) << c.what;
+    EXPECT_EQ(status.error, c.error) << c.what;
+    EXPECT_EQ(status.message.rfind(c.name + ": ", 0), 0u) << c.what << ": " << status.message;
     EXPECT_EQ(EncodeRecord(record), FilledRecord()) << c.what;
     EXPECT_TRUE(values.SigFileName.empty()) << c.what;
     EXPECT_EQ(values.LineWidth, 0) << c.what;
@@ -85,7 +89,7 @@ TEST(LoadRecordTest, ReadsOnlyTheFirst448Bytes) {
   dir.Write("long.pko", AsString(bytes) + std::string(1000, '\xAA'));
   ConfigRecord record;
   WorkingValues values;
-  EXPECT_EQ(LoadRecord(dir.Path("long.pko"), record, values), LoadStatus::kRead);
+  EXPECT_EQ(LoadRecord(dir.Path("long.pko"), record, values).kind, Status::Kind::kOk);
   EXPECT_EQ(EncodeRecord(record), bytes);
 }
 
@@ -96,7 +100,7 @@ TEST(LoadRecordTest, RandomBytesLoadAndStoreWithinTheRecord) {
     dir.Write("random.pko", AsString(bytes));
     ConfigRecord record;
     WorkingValues values;
-    ASSERT_EQ(LoadRecord(dir.Path("random.pko"), record, values), LoadStatus::kRead);
+    ASSERT_EQ(LoadRecord(dir.Path("random.pko"), record, values).kind, Status::Kind::kOk);
     EXPECT_LE(record.BorderHeight, 9) << "seed " << seed;
     EXPECT_NE(record.StatusColor, 0) << "seed " << seed;
     FoldBackValues back{values.TagLineShown, 11,
@@ -131,7 +135,7 @@ TEST(LoadRecordTest, DerivesTheWorkingValues) {
   dir.Write("a.pko", AsString(EncodeRecord(file)));
   ConfigRecord record;
   WorkingValues values;
-  ASSERT_EQ(LoadRecord(dir.Path("a.pko"), record, values), LoadStatus::kRead);
+  ASSERT_EQ(LoadRecord(dir.Path("a.pko"), record, values).kind, Status::Kind::kOk);
   EXPECT_EQ(values.SigFileName, "C:\\PELKO\\HOME.SIG");
   EXPECT_EQ(values.LineWidth, 76);
   EXPECT_EQ(values.PhraseLeft, 2);
@@ -200,7 +204,8 @@ TEST(LoadRecordTest, AnUpperCaseNameOpensTheFileItNames) {
   dir.Write("Mail/news.pko", AsString(EncodeRecord(file)));
   ConfigRecord record;
   WorkingValues values;
-  EXPECT_EQ(LoadRecord(dir.path().string() + "/MAIL/NEWS.PKO", record, values), LoadStatus::kRead);
+  EXPECT_EQ(LoadRecord(dir.path().string() + "/MAIL/NEWS.PKO", record, values).kind,
+            Status::Kind::kOk);
   EXPECT_EQ(record.BorderWidth, 70);
 }
 

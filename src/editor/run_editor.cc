@@ -22,14 +22,6 @@ void WriteBlockLines(EditorState& state, int last_line) {
   }
 }
 
-// Places the current phrase when the list has it; an empty list leaves the
-// block as it is, without a phrase.
-void PlaceCurrentPhrase(EditorState& state) {
-  if (state.CurrentPhrase >= 1 && state.CurrentPhrase <= PhraseCount(state)) {
-    PlaceCurrent(state);
-  }
-}
-
 // Enter: the same as F9.
 PassOutcome SelectOutcome(EditorState& state) {
   return SelectPhrase(state) ? PassOutcome::kRecompose : PassOutcome::kNone;
@@ -38,7 +30,7 @@ PassOutcome SelectOutcome(EditorState& state) {
 }  // namespace
 
 void RecomposeBlock(EditorState& state) {
-  PlaceCurrentPhrase(state);
+  PlaceCurrent(state);
   int count = std::min<int>(BlockLineCount(state), kBlockRows);
   WriteBlockLines(state, count);
   if (count < kBlockRows) {
@@ -63,7 +55,7 @@ void RunEditor(EditorState& state) {
   state.SignFlag = true;
   state.CurrentPhrase = state.ListTop;
   ClampListOnEntry(state);
-  PlaceCurrentPhrase(state);
+  PlaceCurrent(state);
   WriteBlockLines(state, kBlockRows);
   DrawPhraseList(state);
   DrawScrollArrows(state);

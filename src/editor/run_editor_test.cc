@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,53 @@ TEST(RunEditorTest, AutoModeOnAnEmptyListSignsWithoutAPhrase) {
   EXPECT_EQ(f.random_calls, 0);
   EXPECT_EQ(f.state.CurrentPhrase, 2);
   EXPECT_EQ(f.block.LineCount, 5);
+}
+
+// Without a border, an empty list (whatever number was stored) composes the
+// block as a phrase of only blanks would: the divider stands on the sig's
+// rows, and an empty sig still signs one line.
+TEST(RunEditorTest, UnborderedWithoutAPhraseIsComposedAsABlankPhrase) {
+  struct Case {
+    const char* what;
+    uint16_t stored_phrase;
+    std::vector<std::string> sig_lines;
+  };
+  const Case cases[] = {
+      {"stored number 1", 1, {"John Doe", "jd@example.org"}},
+      {"stored number 9", 9, {"John Doe", "jd@example.org"}},
+      {"stored number 1, empty sig", 1, {}},
+      {"stored number 0, empty sig", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const EditorSetup setup{.phrases = 0,
+                            .stored_phrase = c.stored_phrase,
+                            .border_on = false,
+                            .sig_lines = c.sig_lines};
+    EditorFixture none(setup);
+    none.state.AutoMode = true;
+    RunEditor(none.state);
+
+    EditorSetup blank_setup = setup;
+    blank_setup.stored_phrase = 1;
+    EditorFixture blank(blank_setup);
+    sig::AppendPhrase(blank.phrases, "   ");
+    blank.state.AutoMode = true;
+    RunEditor(blank.state);
+
+    EXPECT_TRUE(none.state.SignFlag);
+    EXPECT_EQ(none.state.CurrentPhrase, c.stored_phrase);
+    ASSERT_EQ(none.block.LineCount, blank.block.LineCount);
+    EXPECT_EQ(none.block.LineCount, std::max<int>(1, static_cast<int>(c.sig_lines.size())));
+    for (int i = 1; i <= none.block.LineCount; ++i) {
+      EXPECT_EQ(none.block.Line(i).str(), blank.block.Line(i).str()) << "line " << i;
+    }
+    if (!c.sig_lines.empty()) {
+      const int divider = none.block.DividerColumn;
+      EXPECT_EQ(none.block.Line(1)[static_cast<std::size_t>(divider)], '|');
+      EXPECT_EQ(none.block.Line(2)[static_cast<std::size_t>(divider)], '|');
+    }
+  }
 }
 
 TEST(RunEditorTest, PlainKeysDoNothing) {

@@ -107,51 +107,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Reads up to max_bytes; error receives the system's error number of a failure.
-LoadStatus ReadUpTo(std::string_view name, std::size_t max_bytes, std::string& contents,
-                    int& error) {
-  contents.clear();
-  error = 0;
-  const std::string resolved = ResolveName(name);
-  // Non-blocking, so that a FIFO or device under the name cannot hang the
-  // open; anything but a regular file is refused right after.
-  int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return (error == ENOENT || error == ENOTDIR) ? LoadStatus::kMissing : LoadStatus::kDamaged;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    error = errno;
-    close(fd);
-    return LoadStatus::kDamaged;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(fd);
-    return LoadStatus::kDamaged;
-  }
-  // Room for the whole file at once, and reads of 64 KiB: a large file then
-  // costs little more than the copy from the kernel.
-  contents.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes));
-  char buffer[65536];
-  while (contents.size() < max_bytes) {
-    const std::size_t want = std::min(sizeof buffer, max_bytes - contents.size());
-    ssize_t n = read(fd, buffer, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      close(fd);
-      contents.clear();
-      return LoadStatus::kDamaged;
-    }
-    if (n == 0) break;
-    contents.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fd);
-  return LoadStatus::kRead;
-}
-
 }  // namespace
 
 std::string ExpandPath(std::string_view name) {
@@ -281,20 +236,47 @@ std::string ResolveName(std::string_view name) {
   return resolved;
 }
 
-LoadStatus ReadFile(std::string_view name, std::string& contents) {
-  int error = 0;
-  return ReadUpTo(name, SIZE_MAX, contents, error);
-}
-
-LoadStatus ReadFilePrefix(std::string_view name, std::size_t max_bytes, std::string& contents) {
-  int error = 0;
-  return ReadUpTo(name, max_bytes, contents, error);
-}
-
-Status ReadFilePrefixChecked(std::string_view name, std::size_t max_bytes, std::string& contents) {
-  int error = 0;
-  if (ReadUpTo(name, max_bytes, contents, error) == LoadStatus::kRead) return Status::Ok();
-  return Status::Error(error, ErrorText(name, error));
+Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes) {
+  contents.clear();
+  const std::string resolved = ResolveName(name);
+  // Non-blocking, so that a FIFO or device under the name cannot hang the
+  // open; anything but a regular file is refused right after.
+  int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return Status::Missing(error, ErrorText(name, error));
+    return Status::Failed(error, ErrorText(name, error));
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int error = errno;
+    close(fd);
+    return Status::Failed(error, ErrorText(name, error));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    return Status::Failed(error, ErrorText(name, error));
+  }
+  // Room for the whole file at once, and reads of 64 KiB: a large file then
+  // costs little more than the copy from the kernel.
+  contents.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes));
+  char buffer[65536];
+  while (contents.size() < max_bytes) {
+    const std::size_t want = std::min(sizeof buffer, max_bytes - contents.size());
+    ssize_t n = read(fd, buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      close(fd);
+      contents.clear();
+      return Status::Failed(error, ErrorText(name, error));
+    }
+    if (n == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return Status::Ok();
 }
 
 bool Exists(std::string_view name) {
@@ -304,17 +286,17 @@ bool Exists(std::string_view name) {
 Status WriteFileAtomically(std::string_view name, std::string_view bytes) {
   int error = 0;
   const std::string target = FollowLinks(ResolveName(name), error);
-  if (error != 0) return Status::Error(error, ErrorText(name, error));
+  if (error != 0) return Status::Failed(error, ErrorText(name, error));
 
   mode_t mode = NewFileMode();
   struct stat old;
   if (stat(target.c_str(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) return Status::Error(EISDIR, ErrorText(name, EISDIR));
+    if (S_ISDIR(old.st_mode)) return Status::Failed(EISDIR, ErrorText(name, EISDIR));
     // A file the user may not write stays as it is, as an in-place rewrite
     // would have left it; the rename alone would get past its permissions.
     if (access(target.c_str(), W_OK) != 0) {
       int e = errno;
-      return Status::Error(e, ErrorText(name, e));
+      return Status::Failed(e, ErrorText(name, e));
     }
     mode = old.st_mode & 07777;
   }
@@ -327,7 +309,7 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes) {
   int fd = mkstemp(temp.data());
   if (fd < 0) {
     int e = errno;
-    return Status::Error(e, ErrorText(name, e));
+    return Status::Failed(e, ErrorText(name, e));
   }
 
   bool written = WriteAll(fd, bytes) && fsync(fd) == 0 && fchmod(fd, mode) == 0;
@@ -342,7 +324,7 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes) {
   }
   if (!written) {
     unlink(temp.c_str());
-    return Status::Error(e, ErrorText(name, e));
+    return Status::Failed(e, ErrorText(name, e));
   }
 
   // Make the rename itself durable; a failure here no longer endangers the data.

@@ -55,16 +55,11 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 // by matching each component case-insensitively, else name unchanged.
 std::string ResolveName(std::string_view name);
 
-// Reads the whole file (after ResolveName). kMissing when it does not exist,
-// kDamaged when it exists but cannot be read or is not a regular file.
-LoadStatus ReadFile(std::string_view name, std::string& contents);
-// Reads at most max_bytes from the start of the file.
-LoadStatus ReadFilePrefix(std::string_view name, std::size_t max_bytes, std::string& contents);
-
-// ReadFilePrefix with the reason of a failure: the system's error number and
-// "name: system error text" (EISDIR for a directory, EINVAL for another
-// kind of file that is not a regular one).
-Status ReadFilePrefixChecked(std::string_view name, std::size_t max_bytes, std::string& contents);
+// Reads the file (after ResolveName), at most max_bytes from its start.
+// Missing when it or a directory on its path does not exist; Failed when it
+// exists but cannot be read or is not a regular file (EISDIR for a
+// directory, EINVAL for another kind). contents is empty unless ok.
+Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes = SIZE_MAX);
 
 // Does an ordinary file (or anything else) exist under this name?
 bool Exists(std::string_view name);

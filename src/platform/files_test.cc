@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -157,7 +160,7 @@ TEST(ResolveNameTest, OpensAnUpperCaseStoredName) {
   EXPECT_EQ(ResolveName(stored), dir.Path("Sigs/home.sig"));
 
   std::string contents;
-  EXPECT_EQ(ReadFile(stored, contents), LoadStatus::kRead);
+  EXPECT_EQ(ReadFile(stored, contents).kind, Status::Kind::kOk);
   EXPECT_EQ(contents, "sig\r\n");
 }
 
@@ -181,15 +184,31 @@ TEST(ResolveNameTest, WorksOnRelativeNamesAndDots) {
   fs::current_path(old);
 }
 
-TEST(ReadFileTest, TellsMissingFromDamaged) {
+TEST(ReadFileTest, TellsMissingFromDamagedWithTheSystemError) {
   TempDir dir;
-  std::string contents = "old";
-  EXPECT_EQ(ReadFile(dir.Path("missing"), contents), LoadStatus::kMissing);
-  EXPECT_EQ(contents, "");
-  EXPECT_EQ(ReadFile(dir.Path("missing/below"), contents), LoadStatus::kMissing);
-  EXPECT_EQ(ReadFile(dir.path().string(), contents), LoadStatus::kDamaged);
   ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
-  EXPECT_EQ(ReadFile(dir.Path("fifo"), contents), LoadStatus::kDamaged);
+  dir.Write("file", "x");
+  struct Case {
+    const char* what;
+    std::string name;
+    Status::Kind kind;
+    int error;
+  };
+  const Case cases[] = {
+      {"missing", dir.Path("missing"), Status::Kind::kMissing, ENOENT},
+      {"below a missing directory", dir.Path("missing/below"), Status::Kind::kMissing, ENOENT},
+      {"below a file", dir.Path("file/below"), Status::Kind::kMissing, ENOTDIR},
+      {"a directory", dir.path().string(), Status::Kind::kFailed, EISDIR},
+      {"a fifo", dir.Path("fifo"), Status::Kind::kFailed, EINVAL},
+  };
+  for (const Case& c : cases) {
+    std::string contents = "old";
+    const Status status = ReadFile(c.name, contents);
+    EXPECT_EQ(status.kind, c.kind) << c.what;
+    EXPECT_EQ(status.error, c.error) << c.what;
+    EXPECT_EQ(status.message, c.name + ": " + std::strerror(c.error)) << c.what;
+    EXPECT_EQ(contents, "") << c.what;
+  }
 }
 
 TEST(ReadFileTest, ReadsWholeFilesAndPrefixes) {
@@ -198,12 +217,12 @@ TEST(ReadFileTest, ReadsWholeFilesAndPrefixes) {
   big[9999] = '\0';
   dir.Write("big", big);
   std::string contents;
-  EXPECT_EQ(ReadFile(dir.Path("big"), contents), LoadStatus::kRead);
+  EXPECT_EQ(ReadFile(dir.Path("big"), contents).kind, Status::Kind::kOk);
   EXPECT_EQ(contents, big);
-  EXPECT_EQ(ReadFilePrefix(dir.Path("big"), 448, contents), LoadStatus::kRead);
+  EXPECT_EQ(ReadFile(dir.Path("big"), contents, 448).kind, Status::Kind::kOk);
   EXPECT_EQ(contents, big.substr(0, 448));
   dir.Write("empty", "");
-  EXPECT_EQ(ReadFilePrefix(dir.Path("empty"), 448, contents), LoadStatus::kRead);
+  EXPECT_EQ(ReadFile(dir.Path("empty"), contents, 448).kind, Status::Kind::kOk);
   EXPECT_EQ(contents, "");
 }
 

@@ -1,5 +1,7 @@
-// The outcome of an operation on the host: success, or the system's error
-// number with a text that names what failed.
+// The outcome of an operation on the host. A read tells a file that is not
+// there from one that is there but cannot be read or holds too little, as
+// the loaders need; any failure carries the system's error number and a text
+// that names what failed.
 #pragma once
 
 #include <string>
@@ -8,15 +10,26 @@
 namespace pelko {
 
 struct Status {
-  int error = 0;        // errno-style number; 0 is success
-  std::string message;  // "name: system error text" when error != 0
+  enum class Kind {
+    kOk,
+    kMissing,  // the file, or a directory on its path, is not there
+    kFailed,   // anything else: unreadable, not a regular file, damaged, not written
+  };
 
-  bool ok() const { return error == 0; }
+  Kind kind = Kind::kOk;
+  int error = 0;        // errno-style number; 0 only when ok
+  std::string message;  // "name: system error text" when not ok
+
+  bool ok() const { return kind == Kind::kOk; }
+  bool missing() const { return kind == Kind::kMissing; }
+
   static Status Ok() { return Status{}; }
-  static Status Error(int error, std::string message) { return Status{error, std::move(message)}; }
+  static Status Missing(int error, std::string message) {
+    return Status{Kind::kMissing, error, std::move(message)};
+  }
+  static Status Failed(int error, std::string message) {
+    return Status{Kind::kFailed, error, std::move(message)};
+  }
 };
-
-// How a loader found its file: read, not there, or there but unreadable or damaged.
-enum class LoadStatus { kRead, kMissing, kDamaged };
 
 }  // namespace pelko

@@ -94,10 +94,13 @@ struct TerminalDisplay::Impl {
   int failed_reads = 0;
 };
 
+// Leaves nothing taken behind, so that the frame that catches it finds the
+// process as it was before the open.
 void TerminalDisplay::Impl::NoTerminal(const std::string& reason) {
-  std::fprintf(stderr, "%s: no terminal: %s\n", options.program_name.c_str(), reason.c_str());
   signals.reset();
-  std::exit(1);
+  if (device != nullptr) std::fclose(device);
+  device = nullptr;
+  throw NoTerminalError(reason);
 }
 
 void TerminalDisplay::Impl::EnsureOpen() {

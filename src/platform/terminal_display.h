@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "screen/video_model.h"
@@ -15,12 +16,19 @@
 namespace pelko::platform {
 
 struct TerminalOptions {
-  std::string program_name;  // for the one-line messages on standard error
+  std::string program_name;  // for the frame's one-line messages on standard error
   // The terminal device to use; empty means standard input and output when
   // they are a terminal, else the controlling terminal (/dev/tty).
   std::string device;
   // TERM to use; empty means the environment's.
   std::string term;
+};
+
+// The terminal could not be taken; what() is the reason. Thrown by the key
+// wait so that the program's frame reports it and chooses the exit status.
+class NoTerminalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class TerminalDisplay : public screen::VideoModel {
@@ -31,11 +39,11 @@ class TerminalDisplay : public screen::VideoModel {
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
   // Renders the shown page and waits for a key. A resize is absorbed (the
-  // page is drawn again and the wait goes on). When there is no terminal, or
-  // a signal that ends programs arrives, or the terminal is gone, the
-  // terminal is given back and the process ends (status 1 without a
-  // terminal, 128 + the signal's number otherwise; a lost terminal counts as
-  // a hang-up).
+  // page is drawn again and the wait goes on). When there is no terminal it
+  // throws NoTerminalError, having taken nothing. When a signal that ends
+  // programs arrives, or the terminal is gone, the terminal is given back and
+  // the process ends with 128 + the signal's number (a lost terminal counts
+  // as a hang-up).
   uint16_t WaitKey() override;
 
   // Sends what changed on the shown page since the last render, without

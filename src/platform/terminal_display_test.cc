@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "screen/keys.h"
+#include "support/in_child.h"
 #include "support/pty.h"
 
 namespace pelko::platform {
@@ -206,21 +207,36 @@ TEST(TerminalDisplayTest, AResizeIsAbsorbedAndASmallTerminalSaysSo) {
   display.Close();
 }
 
-TEST(TerminalDisplayDeathTest, NoTerminalIsOneLineAndStatusOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        TerminalDisplay display({"prog", "/nonexistent/tty", ""});
+// Without a terminal nothing is taken and the reason goes up to the caller.
+// Each case runs in a child: curses keeps what a failed open allocated.
+TEST(TerminalDisplayTest, NoTerminalIsThrownWithItsReason) {
+  struct Case {
+    const char* what;
+    std::string device;
+    std::string term;
+    std::string reason_start;
+  };
+  PseudoTerminal pty(80, 25, false);
+  const Case cases[] = {
+      {"no such device", "/nonexistent/tty", "", "/nonexistent/tty: No such file"},
+      {"not a terminal", "/dev/null", "", "/dev/null: not a terminal"},
+      {"unknown terminal type", pty.path(), "no-such-terminal",
+       "unknown terminal type \"no-such-terminal\""},
+  };
+  for (const Case& c : cases) {
+    const testing::ChildRun child = testing::RunInChildWithReport(false, [&](std::string& report) {
+      TerminalDisplay display({"prog", c.device, c.term});
+      try {
         display.WaitKey();
-      },
-      ::testing::ExitedWithCode(1), "^prog: no terminal: /nonexistent/tty: No such file");
-  EXPECT_EXIT(
-      {
-        PseudoTerminal pty(80, 25, false);
-        TerminalDisplay display({"prog", pty.path(), "no-such-terminal"});
-        display.WaitKey();
-      },
-      ::testing::ExitedWithCode(1), "^prog: no terminal: unknown terminal type");
+      } catch (const NoTerminalError& failure) {
+        report = failure.what();
+        return 0;
+      }
+      return 1;
+    });
+    EXPECT_EQ(child.code, 0) << c.what << ": the wait returned or the child did not exit";
+    EXPECT_EQ(child.report.rfind(c.reason_start, 0), 0u) << c.what << ": " << child.report;
+  }
 }
 
 // Runs body in a child that uses the pseudo-terminal and returns its wait

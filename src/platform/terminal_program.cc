@@ -4,20 +4,21 @@
 #include <new>
 #include <sstream>
 
-#include "platform/terminal_display.h"
-
 namespace pelko::platform {
 
-int RunOnTerminal(const std::string& program_name, int argc, char** argv, const ProgramBody& body) {
+int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const ProgramBody& body) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  TerminalDisplay display({program_name, "", ""});
+  TerminalDisplay display(terminal);
   std::ostringstream err;
   int status = 0;
   try {
     status = body(args, display, std::cout, err);
   } catch (const std::bad_alloc&) {
-    err << program_name << ": out of memory\n";
+    err << terminal.program_name << ": out of memory\n";
     status = kOutOfMemoryStatus;
+  } catch (const NoTerminalError& failure) {
+    err << terminal.program_name << ": no terminal: " << failure.what() << "\n";
+    status = kNoTerminalStatus;
   }
   display.Close();
   std::cout.flush();

@@ -8,21 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_display.h"
 #include "screen/display.h"
 
 namespace pelko::platform {
 
 // Out of memory ends a program at once with this status.
 inline constexpr int kOutOfMemoryStatus = 203;
+// A program that finds no terminal to take ends with this status.
+inline constexpr int kNoTerminalStatus = 1;
 
 // args: the arguments after the program's name. Returns the exit status.
 using ProgramBody =
     std::function<int(const std::vector<std::string>& args, screen::Display& display,
                       std::ostream& out, std::ostream& err)>;
 
-// Runs body on a TerminalDisplay; std::bad_alloc escaping it ends the run
-// with kOutOfMemoryStatus. The terminal is closed before the held messages
-// are written to standard error.
-int RunOnTerminal(const std::string& program_name, int argc, char** argv, const ProgramBody& body);
+// Runs body on a TerminalDisplay of these options and returns its status.
+// Failures that escape the body end the run with one line on standard error
+// naming the program: std::bad_alloc with kOutOfMemoryStatus ("out of
+// memory"), NoTerminalError with kNoTerminalStatus ("no terminal: " and the
+// reason). The terminal is closed before the held messages are written.
+int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const ProgramBody& body);
 
 }  // namespace pelko::platform

@@ -3,5 +3,6 @@
 #include "setup/setup_main.h"
 
 int main(int argc, char** argv) {
-  return pelko::platform::RunOnTerminal("pelko-setup", argc, argv, pelko::setup::SetupMain);
+  return pelko::platform::RunOnTerminal({"pelko-setup", "", ""}, argc, argv,
+                                        pelko::setup::SetupMain);
 }

@@ -14,10 +14,9 @@ constexpr char kCarriageReturn = 13;
 
 }  // namespace
 
-LoadStatus LoadPhraseList(TagPhraseList& list, std::string_view name) {
+Status LoadPhraseList(TagPhraseList& list, std::string_view name) {
   std::string contents;
-  const LoadStatus status = platform::ReadFile(name, contents);
-  if (status != LoadStatus::kRead) contents.clear();
+  Status status = platform::ReadFile(name, contents);
   ParsePhraseList(list, contents);
   return status;
 }

@@ -43,7 +43,7 @@ struct TagPhraseList {
 // return, a byte 26 ends the file, bytes of 32 or less before a line are
 // skipped, lines starting with ";" are comments, a phrase keeps its first
 // 255 characters. A file that cannot be read gives an empty list.
-LoadStatus LoadPhraseList(TagPhraseList& list, std::string_view name);
+Status LoadPhraseList(TagPhraseList& list, std::string_view name);
 
 // The same from the file's bytes already in memory.
 void ParsePhraseList(TagPhraseList& list, std::string_view bytes);

@@ -48,7 +48,7 @@ TEST(LoadPhraseListTest, FileFormats) {
     SCOPED_TRACE(c.name);
     pelko::testing::TempDir dir;
     TagPhraseList list;
-    EXPECT_EQ(LoadPhraseList(list, dir.Write("TAGS.TXT", c.bytes)), LoadStatus::kRead);
+    EXPECT_EQ(LoadPhraseList(list, dir.Write("TAGS.TXT", c.bytes)).kind, Status::Kind::kOk);
     EXPECT_EQ(Texts(list), c.phrases);
     EXPECT_TRUE(list.unloaded_tail.empty());
   }
@@ -58,9 +58,9 @@ TEST(LoadPhraseListTest, MissingFileGivesAnEmptyList) {
   pelko::testing::TempDir dir;
   TagPhraseList list;
   ASSERT_TRUE(AppendPhrase(list, "left over"));
-  EXPECT_EQ(LoadPhraseList(list, dir.Path("NONE.TXT")), LoadStatus::kMissing);
+  EXPECT_EQ(LoadPhraseList(list, dir.Path("NONE.TXT")).kind, Status::Kind::kMissing);
   EXPECT_EQ(list.PhraseCount(), 0);
-  EXPECT_NE(LoadPhraseList(list, dir.path().string()), LoadStatus::kRead);  // a directory
+  EXPECT_NE(LoadPhraseList(list, dir.path().string()).kind, Status::Kind::kOk);  // a directory
   EXPECT_EQ(list.PhraseCount(), 0);
 }
 

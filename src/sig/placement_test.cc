@@ -279,6 +279,45 @@ TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
   EXPECT_EQ(comp.block.Line(2).str(), Inner(40, 20, kSig16, " only phrase"));
 }
 
+// Without a border, a number that names no phrase composes the block as a
+// phrase of only blanks does: the divider on the sig's rows, at least one line.
+TEST(PlacePhraseTest, UnborderedNoSuchPhraseIsComposedAsABlankPhrase) {
+  TagPhraseList empty;
+  TagPhraseList one;
+  ASSERT_TRUE(AppendPhrase(one, "only phrase"));
+  struct Case {
+    std::string what;
+    std::vector<std::string> sig;
+    const TagPhraseList* list;
+    uint16_t n;
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> two_lines = {Plain(30, 2, "a", "|"), Plain(30, 2, "b", "|")};
+  const std::vector<std::string> one_blank_line = {Pad("", 30)};
+  const std::vector<Case> cases = {
+      {"empty list, sig of two lines", {"a", "b"}, &empty, 1, two_lines},
+      {"number 0, sig of two lines", {"a", "b"}, &one, 0, two_lines},
+      {"number past the list, sig of two lines", {"a", "b"}, &one, 2, two_lines},
+      {"empty list, empty sig", {}, &empty, 1, one_blank_line},
+      {"number past the list, empty sig", {}, &one, 65535, one_blank_line},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Composition blank(c.sig, 30, false);
+    blank.Place("   ");
+    Composition none(c.sig, 30, false);
+    none.Place("earlier words");
+    PlacePhrase(none.block, none.record, none.layout, false, *c.list, c.n, none.auto_mode,
+                none.messages.Fn());
+    EXPECT_EQ(Lines(none.block), c.expected);
+    EXPECT_EQ(Lines(none.block), Lines(blank.block));
+    EXPECT_EQ(none.block.LineCount, blank.block.LineCount);
+    EXPECT_EQ(none.block.MinLineCount, blank.block.MinLineCount);
+    EXPECT_TRUE(none.messages.shown.empty());
+    EXPECT_TRUE(none.auto_mode);
+  }
+}
+
 }  // namespace
 }  // namespace pelko::sig
 

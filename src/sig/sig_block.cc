@@ -37,14 +37,13 @@ void BlankLine(SigBlock& block, int i) {
   line.Resize(block.LineWidth, ' ');
 }
 
-LoadStatus LoadSig(SigBlock& block, std::string_view name) {
+Status LoadSig(SigBlock& block, std::string_view name) {
   for (SigLine& line : block.lines) ClearSlot(line);
   block.LineCount = 0;
   block.DividerColumn = 0;
 
   std::string contents;
-  LoadStatus status = platform::ReadFile(name, contents);
-  if (status != LoadStatus::kRead) contents.clear();
+  const Status status = platform::ReadFile(name, contents);
 
   int complete = 0;
   for (char ch : contents) {

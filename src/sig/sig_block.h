@@ -46,7 +46,7 @@ struct SigBlock {
 // padded or cut to LineWidth); sets LineCount, DividerColumn (saturating at
 // 255) and MinLineCount. A file that cannot be read gives an empty sig; the
 // result only tells why.
-LoadStatus LoadSig(SigBlock& block, std::string_view name);
+Status LoadSig(SigBlock& block, std::string_view name);
 
 // Frames lines 1 to LineCount with the border set CharSet (0 or 12) of the
 // record: at least BorderHeight inner lines, never more than 8, so the block

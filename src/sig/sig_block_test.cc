@@ -49,7 +49,7 @@ TEST(LoadSigTest, FileFormats) {
     pelko::testing::TempDir dir;
     SigBlock block;
     block.LineWidth = 40;
-    EXPECT_EQ(LoadSig(block, dir.Write("SIG.TXT", c.bytes)), LoadStatus::kRead);
+    EXPECT_EQ(LoadSig(block, dir.Write("SIG.TXT", c.bytes)).kind, Status::Kind::kOk);
     EXPECT_EQ(block.LineCount, c.lines.size());
     EXPECT_EQ(block.MinLineCount, c.lines.size());
     EXPECT_EQ(block.DividerColumn, c.divider);
@@ -63,7 +63,7 @@ TEST(LoadSigTest, FileFormats) {
 TEST(LoadSigTest, MissingFileGivesAnEmptySig) {
   pelko::testing::TempDir dir;
   SigBlock block = MakeSig({"old", "lines"}, 30);
-  EXPECT_EQ(LoadSig(block, dir.Path("NONE.SIG")), LoadStatus::kMissing);
+  EXPECT_EQ(LoadSig(block, dir.Path("NONE.SIG")).kind, Status::Kind::kMissing);
   EXPECT_EQ(block.LineCount, 0);
   EXPECT_EQ(block.DividerColumn, 0);
   for (int i = 1; i <= kMaxBlockLines; ++i) EXPECT_EQ(block.Line(i).str(), Pad("", 30));

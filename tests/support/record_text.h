@@ -1,5 +1,6 @@
 // Configuration records for tests: the bytes of a record as a file holds
-// them, and a border set of plain characters that expected blocks can spell.
+// them, a border set of plain characters that expected blocks can spell, and
+// the sample record the program tests start from.
 #pragma once
 
 #include <algorithm>
@@ -24,6 +25,20 @@ inline constexpr std::string_view kPlainBorderSet = "|||--++++++*";
 // char_set + 1 (0: the extended set, 12: the 7-bit set).
 inline void SetPlainBorder(config::ConfigRecord& record, uint8_t char_set = 0) {
   std::copy(kPlainBorderSet.begin(), kPlainBorderSet.end(), record.BorderChars.begin() + char_set);
+}
+
+// The record the program tests start from: cut line and border on, 76
+// columns, four inner lines, the plain border set in the extended set, the
+// tag-phrase file phrase_file; every other field zero.
+inline config::ConfigRecord SampleRecord(std::string_view phrase_file = "") {
+  config::ConfigRecord record;
+  record.CutLineOn = config::kFlagOn;
+  record.BorderOn = config::kFlagOn;
+  record.BorderWidth = 76;
+  record.BorderHeight = 4;
+  record.PhraseFile.Assign(phrase_file);
+  SetPlainBorder(record);
+  return record;
 }
 
 }  // namespace pelko::testing

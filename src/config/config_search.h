@@ -1,0 +1,50 @@
+// The search behind the configuration file chooser: a configuration name
+// turned into the directory's files that fit it, their order newest first,
+// and the name to give back for the one chosen. Both programs use it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelko::config {
+
+inline constexpr std::size_t kMaxChooserEntries = 16;
+
+// One listed file.
+struct ChooserEntry {
+  std::string Name;      // shown: the base name in upper case
+  std::string FileName;  // the file's name as the directory holds it
+  std::string Tail;      // what was cut off FileName to give the base name
+  int64_t Stamp = 0;
+};
+
+// Where the chooser looks: the expanded name split, upper-cased for display
+// and comparison, and the directory as it stands on disk for opening.
+struct ChooserSearch {
+  std::string Directory;              // upper case, with trailing '/'
+  std::string DiskDirectory;          // the same directory as found on disk, trailing '/'
+  std::string Pattern;                // base name and extension, upper case
+  std::string Extension;              // the pattern's extension, upper case ("" when none)
+  std::vector<ChooserEntry> Entries;  // at most 16, in the directory's order
+};
+
+// The search: expand and split the name, build the pattern (every ".PKO"
+// file of the directory unless NamedConfig), and list the ordinary files that
+// fit, at most 16 (with OnlyRecordSize, other sizes do not count). A failed
+// search lists nothing.
+ChooserSearch SearchConfigFiles(std::string_view config_name, bool NamedConfig,
+                                bool OnlyRecordSize);
+
+// The exchange sort, newest first; entries with equal stamps end up as the
+// exchange rule puts them.
+void SortNewestFirst(std::vector<ChooserEntry>& entries);
+
+// The name to give back for an entry: directory and base name with the
+// extension the caller names, built so that it opens the found file.
+std::string ChosenName(const ChooserSearch& search, const ChooserEntry& entry,
+                       std::string_view extension);
+
+}  // namespace pelko::config

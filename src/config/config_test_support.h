@@ -1,0 +1,32 @@
+// Files for the tests of the configuration file search and chooser: a file
+// of a given size and modification time, and a directory as the programs
+// name it.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace pelko::testing {
+
+// A file of size bytes whose modification time is stamp seconds after the epoch.
+inline std::string MakeFile(const testing::TempDir& dir, const std::string& name, std::size_t size,
+                            int64_t stamp) {
+  std::string path = dir.Write(name, std::string(size, 'x'));
+  timespec times[2] = {{stamp, 0}, {stamp, 0}};
+  EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  return path;
+}
+
+inline std::string Dir(const testing::TempDir& dir) {
+  return dir.path().string() + "/";
+}
+
+}  // namespace pelko::testing

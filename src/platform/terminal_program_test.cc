@@ -1,0 +1,86 @@
+// The programs' frame: the status and the one line on standard error of each
+// failure that escapes a program's body, written after what the body held.
+#include "platform/terminal_program.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace pelko::platform {
+namespace {
+
+struct Ended {
+  int status = 0;
+  std::string err;
+};
+
+Ended RunProgram(const TerminalOptions& terminal, const ProgramBody& body) {
+  std::string name = terminal.program_name;
+  std::string arg = "one";
+  std::vector<char*> argv = {name.data(), arg.data(), nullptr};
+  ::testing::internal::CaptureStderr();
+  const int status = RunOnTerminal(terminal, 2, argv.data(), body);
+  return {status, ::testing::internal::GetCapturedStderr()};
+}
+
+TEST(RunOnTerminalTest, EachEscapingFailureEndsWithItsStatusAndOneLine) {
+  struct Case {
+    const char* what;
+    TerminalOptions terminal;
+    bool out_of_memory;
+    int status;
+    std::string line_start;
+  };
+  const Case cases[] = {
+      {"no terminal",
+       {"prog", "/nonexistent/tty", ""},
+       false,
+       kNoTerminalStatus,
+       "prog: no terminal: /nonexistent/tty: No such file"},
+      {"not a terminal",
+       {"prog", "/dev/null", ""},
+       false,
+       1,
+       "prog: no terminal: /dev/null: not a terminal\n"},
+      {"out of memory",
+       {"prog", "/nonexistent/tty", ""},
+       true,
+       kOutOfMemoryStatus,
+       "prog: out of memory\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> seen;
+    const Ended ended =
+        RunProgram(c.terminal, [&](const std::vector<std::string>& args, screen::Display& display,
+                                   std::ostream&, std::ostream& err) {
+          seen = args;
+          err << "held line\n";
+          if (c.out_of_memory) throw std::bad_alloc();
+          display.WaitKey();
+          return 0;
+        });
+    EXPECT_EQ(seen, std::vector<std::string>{"one"}) << c.what;
+    EXPECT_EQ(ended.status, c.status) << c.what;
+    const std::string held = "held line\n";
+    ASSERT_EQ(ended.err.rfind(held, 0), 0u) << c.what << ": " << ended.err;
+    const std::string line = ended.err.substr(held.size());
+    EXPECT_EQ(line.rfind(c.line_start, 0), 0u) << c.what << ": " << line;
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << c.what << ": one line";
+  }
+}
+
+TEST(RunOnTerminalTest, TheBodysStatusIsTheProgramsWhenNothingEscapes) {
+  const Ended ended = RunProgram(
+      {"prog", "/nonexistent/tty", ""},
+      [](const std::vector<std::string>&, screen::Display&, std::ostream&, std::ostream& err) {
+        err << "said after the screen\n";
+        return 7;
+      });
+  EXPECT_EQ(ended.status, 7);
+  EXPECT_EQ(ended.err, "said after the screen\n");
+}
+
+}  // namespace
+}  // namespace pelko::platform
