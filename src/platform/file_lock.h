@@ -1,0 +1,43 @@
+// An exclusive advisory lock on a file, so that two runs that rewrite the same
+// file (two pelko runs, or pelko and pelko-setup) take turns: each reads the
+// file as it is now, applies its own changes and replaces it, and the other
+// then reads that result. Every rewrite of a shared file takes this lock.
+//
+// The lock is taken on the file itself (flock). Since a rewrite replaces the
+// file by renaming a new one over it, a waiter may wake up holding the lock
+// of a file that is no longer there; LockFile then locks the new one, so that
+// once it returns the lock is on the file that the name names now.
+#pragma once
+
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace pelko::platform {
+
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  ~FileLock();
+
+  bool held() const { return fd_ >= 0; }
+  // Lets the lock go early (it also goes with the object).
+  void Release();
+
+ private:
+  friend Status LockFile(std::string_view name, FileLock& lock);
+  int fd_ = -1;
+};
+
+// Waits for and takes the exclusive lock of the file (symbolic links are
+// followed, as a rewrite follows them). Missing when there is no such file
+// (nothing is held: a file that does not exist yet has nobody to share it
+// with); Failed when it cannot be opened or is not a regular file. Opening
+// never blocks on a FIFO or a device.
+Status LockFile(std::string_view name, FileLock& lock);
+
+}  // namespace pelko::platform

@@ -1,0 +1,77 @@
+#include "platform/file_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace pelko::platform {
+namespace {
+
+using pelko::testing::TempDir;
+
+// Whether another process could take the lock at once.
+bool FreeForOthers(const std::string& name) {
+  pid_t child = fork();
+  if (child == 0) {
+    int fd = ::open(name.c_str(), O_RDONLY);
+    _exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(FileLockTest, HeldUntilReleased) {
+  TempDir dir;
+  std::string name = dir.Write("TAGS", "a\r\n");
+  FileLock lock;
+  ASSERT_TRUE(LockFile(name, lock).ok());
+  EXPECT_TRUE(lock.held());
+  EXPECT_FALSE(FreeForOthers(name));
+  lock.Release();
+  EXPECT_FALSE(lock.held());
+  EXPECT_TRUE(FreeForOthers(name));
+}
+
+TEST(FileLockTest, LocksTheFileTheNameNamesNow) {
+  TempDir dir;
+  std::string name = dir.Write("TAGS", "old");
+  FileLock first;
+  ASSERT_TRUE(LockFile(name, first).ok());
+  // A rewrite replaces the file while someone else waits for the old one.
+  std::string fresh = dir.Write("TAGS.new", "new");
+  ASSERT_EQ(std::rename(fresh.c_str(), name.c_str()), 0);
+  first.Release();
+  FileLock second;
+  ASSERT_TRUE(LockFile(name, second).ok());
+  EXPECT_FALSE(FreeForOthers(name));
+}
+
+TEST(FileLockTest, MissingAndOtherKindsHoldNothing) {
+  TempDir dir;
+  FileLock lock;
+  Status missing = LockFile(dir.Path("NONE"), lock);
+  EXPECT_TRUE(missing.missing());
+  EXPECT_FALSE(lock.held());
+
+  Status directory = LockFile(dir.Path(""), lock);
+  EXPECT_FALSE(directory.ok() || directory.missing());
+  EXPECT_EQ(directory.error, EISDIR);
+
+  std::string fifo = dir.Path("FIFO");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Status pipe = LockFile(fifo, lock);  // must not wait for a writer
+  EXPECT_EQ(pipe.error, EINVAL);
+  EXPECT_FALSE(lock.held());
+}
+
+}  // namespace
+}  // namespace pelko::platform
