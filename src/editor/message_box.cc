@@ -10,9 +10,10 @@ namespace {
 constexpr std::string_view kPressEsc = ": Press <ESC>";
 }  // namespace
 
-void ShowMessage(screen::Screen& screen, uint8_t page, screen::ScreenImage& popup_image,
-                 uint8_t MessageColor, std::string_view text) {
-  screen.SaveRect(page, 1, 8, 79, 11, popup_image);
+void ShowMessage(const Popup& popup, uint8_t MessageColor, std::string_view text) {
+  screen::Screen& screen = popup.screen;
+  const uint8_t page = popup.page;
+  screen.SaveRect(page, 1, 8, 79, 11, popup.image);
   screen.DrawBox(page, 1, 8, 78, 10, MessageColor);
   screen.DrawShadow(page, 1, 8, 78, 10);
   std::string line(text);
@@ -26,7 +27,7 @@ void ShowMessage(screen::Screen& screen, uint8_t page, screen::ScreenImage& popu
   // code pending in the editor's own read is neither taken nor changed.
   while (screen::CharOf(screen.ReadKeyCode()) != 27) {
   }
-  screen.RestoreRect(page, 1, 8, 79, 11, popup_image);
+  screen.RestoreRect(page, 1, 8, 79, 11, popup.image);
 }
 
 }  // namespace pelko::editor

@@ -4,8 +4,7 @@
 
 #include "editor/key_table.h"
 #include "editor/layout_commands.h"
-#include "editor/phrase_list.h"
-#include "editor/sig_access.h"
+#include "editor/phrase_browser.h"
 #include "screen/strings.h"
 
 namespace pelko::editor {
@@ -18,15 +17,7 @@ constexpr int kBlockRows = 10;
 void WriteBlockLines(EditorState& state, int last_line) {
   for (int i = 1; i <= last_line; ++i) {
     state.screen.PutString(state.page, state.record.SigColor, 1, static_cast<uint8_t>(i + 2),
-                           BlockLine(state, i));
-  }
-}
-
-// Places the current phrase when the list has it; an empty list leaves the
-// block as it is, without a phrase.
-void PlaceCurrentPhrase(EditorState& state) {
-  if (state.CurrentPhrase >= 1 && state.CurrentPhrase <= PhraseCount(state)) {
-    PlaceCurrent(state);
+                           state.block.Line(i).view());
   }
 }
 
@@ -38,12 +29,21 @@ PassOutcome SelectOutcome(EditorState& state) {
 }  // namespace
 
 void RecomposeBlock(EditorState& state) {
-  PlaceCurrentPhrase(state);
-  int count = std::min<int>(BlockLineCount(state), kBlockRows);
+  state.PlaceCurrentPhrase();
+  int count = std::min<int>(state.block.LineCount, kBlockRows);
   WriteBlockLines(state, count);
   if (count < kBlockRows) {
     state.screen.ScrollUp(0, state.record.SigColor, 1, static_cast<uint8_t>(count + 3), 78, 12);
   }
+}
+
+bool Sign(EditorState&) {
+  return true;
+}
+
+bool LeaveUnsigned(EditorState& state) {
+  state.SignFlag = false;
+  return true;
 }
 
 bool AskExitWithoutSigning(EditorState& state) {
@@ -63,7 +63,7 @@ void RunEditor(EditorState& state) {
   state.SignFlag = true;
   state.CurrentPhrase = state.ListTop;
   ClampListOnEntry(state);
-  PlaceCurrentPhrase(state);
+  state.PlaceCurrentPhrase();
   WriteBlockLines(state, kBlockRows);
   DrawPhraseList(state);
   DrawScrollArrows(state);
