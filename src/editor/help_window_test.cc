@@ -48,7 +48,7 @@ TEST(HelpWindowTest, ShowsEighteenLinesThenRestoresEveryCell) {
       << "the shadow covers column 39";
 
   // Put back what the interrupted window covered, then open it properly.
-  f.screen.RestoreRect(0, 0, 0, 40, 24, f.state.popup_image);
+  f.screen.RestoreRect(0, screen::Rect{0, 0, 40, 24}, f.state.popup_image);
   ASSERT_EQ(f.display.Page(0), before);
   f.display.PushKey(key::F(1));
   EXPECT_TRUE(ShowHelp(f.state));

@@ -13,6 +13,7 @@ constexpr uint8_t kListRight = 78;
 constexpr uint8_t kListTopRow = 14;
 constexpr uint8_t kListBottomRow = 21;
 constexpr uint8_t kBarColumn = 79;
+constexpr screen::Rect kListWindow{kListLeft, kListTopRow, kListRight, kListBottomRow};
 constexpr std::size_t kRowWidth = 78;
 
 std::string_view RowText(const EditorState& state, uint16_t number) {
@@ -42,8 +43,7 @@ void ClampListOnEntry(EditorState& state) {
 }
 
 void DrawPhraseList(EditorState& state) {
-  state.screen.ScrollUp(0, state.record.PhraseColor, kListLeft, kListTopRow, kListRight,
-                        kListBottomRow);
+  state.screen.ScrollUp(0, state.record.PhraseColor, kListWindow);
   uint16_t count = state.PhraseCount();
   for (uint16_t i = 0; i <= state.ListSpan; ++i) {
     uint32_t number = uint32_t{state.ListTop} + i;
@@ -85,15 +85,14 @@ bool ListUp(EditorState& state) {
   --state.ListTop;
   uint8_t colour = state.record.PhraseColor;
   state.screen.PutString(state.page, colour, kListLeft, kListTopRow, state.highlight_text);
-  state.screen.ScrollDown(1, colour, kListLeft, kListTopRow, kListRight, kListBottomRow);
+  state.screen.ScrollDown(1, colour, kListWindow);
   return true;
 }
 
 bool ListDown(EditorState& state) {
   uint16_t count = state.PhraseCount();
   if (state.ListTop >= count) return false;
-  state.screen.ScrollUp(1, state.record.PhraseColor, kListLeft, kListTopRow, kListRight,
-                        kListBottomRow);
+  state.screen.ScrollUp(1, state.record.PhraseColor, kListWindow);
   ++state.ListTop;
   if (state.ListTop + state.ListSpan <= count) {
     PutPhraseRow(state, static_cast<uint16_t>(state.ListTop + state.ListSpan),
@@ -149,10 +148,8 @@ bool SelectPhrase(EditorState& state) {
 void AfterAddPhrase(EditorState& state) {
   state.ListTop = state.PhraseCount();
   state.CurrentPhrase = state.ListTop;
-  state.screen.ScrollUp(0, state.record.PhraseColor, kListLeft, kListTopRow, kListRight,
-                        kListBottomRow);
-  state.screen.ScrollDown(1, state.record.SelectColor, kListLeft, kListTopRow, kListRight,
-                          kListBottomRow);
+  state.screen.ScrollUp(0, state.record.PhraseColor, kListWindow);
+  state.screen.ScrollDown(1, state.record.SelectColor, kListWindow);
 }
 
 void ShowAtTop(EditorState& state, uint16_t number) {

@@ -15,6 +15,7 @@ namespace pelko::editor {
 namespace {
 // Columns 1 to 77: the inside of the view's box.
 constexpr std::size_t kShownWidth = 77;
+constexpr screen::Rect kBox{0, 1, 78, 23};
 }  // namespace
 
 void LoadReplyView(std::string_view reply_name, ReplyView& view) {
@@ -49,8 +50,8 @@ bool ViewReply(EditorState& state) {
   const ReplyView& view = state.reply_view;
   const std::string_view reply_name = state.reply_name;
   screen.SaveScreen(page, state.popup_image);
-  screen.DrawBox(page, 0, 1, 78, 23, ViewFrameColor);
-  screen.DrawShadow(page, 0, 1, 78, 23);
+  screen.DrawBox(page, kBox, ViewFrameColor);
+  screen.DrawShadow(page, kBox);
   screen.DrawDivider(page, ViewFrameColor, 0, 78, 12);
   std::string head_title = " Head of " + std::string(reply_name) + " ";
   std::string tail_title = " Tail of " + std::string(reply_name) + " ";

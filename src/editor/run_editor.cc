@@ -13,6 +13,9 @@ namespace {
 
 // The block rows: line i on row i + 2, so rows 3 to 12 hold lines 1 to 10.
 constexpr int kBlockRows = 10;
+constexpr screen::Rect kQuestionBox{12, 8, 68, 10};
+// The box and its shadow.
+constexpr screen::Rect kQuestionCovered{12, 8, 69, 11};
 
 void WriteBlockLines(EditorState& state, int last_line) {
   for (int i = 1; i <= last_line; ++i) {
@@ -33,7 +36,8 @@ void RecomposeBlock(EditorState& state) {
   int count = std::min<int>(state.block.LineCount, kBlockRows);
   WriteBlockLines(state, count);
   if (count < kBlockRows) {
-    state.screen.ScrollUp(0, state.record.SigColor, 1, static_cast<uint8_t>(count + 3), 78, 12);
+    state.screen.ScrollUp(0, state.record.SigColor,
+                          screen::Rect{1, static_cast<uint8_t>(count + 3), 78, 12});
   }
 }
 
@@ -49,12 +53,12 @@ bool LeaveUnsigned(EditorState& state) {
 bool AskExitWithoutSigning(EditorState& state) {
   screen::Screen& screen = state.screen;
   uint8_t colour = state.record.MessageColor;
-  screen.SaveRect(state.page, 12, 8, 69, 11, state.popup_image);
-  screen.DrawBox(state.page, 12, 8, 68, 10, colour);
-  screen.DrawShadow(state.page, 12, 8, 68, 10);
+  screen.SaveRect(state.page, kQuestionCovered, state.popup_image);
+  screen.DrawBox(state.page, kQuestionBox, colour);
+  screen.DrawShadow(state.page, kQuestionBox);
   screen.PutString(state.page, colour, 14, 9, kExitQuestion);
   if (UpcaseChar(ReadKey(screen, state.keys)) == 'Y') return true;
-  screen.RestoreRect(state.page, 12, 8, 69, 11, state.popup_image);
+  screen.RestoreRect(state.page, kQuestionCovered, state.popup_image);
   return false;
 }
 

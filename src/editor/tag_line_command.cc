@@ -15,7 +15,7 @@ bool ToggleTagLine(EditorState& state) {
   const int line = state.TagLineShown ? block.LineCount : block.LineCount + 1;
   const auto row = static_cast<uint8_t>(line + 2);
   const uint8_t colour = state.record.SigColor;
-  state.screen.ScrollUp(1, colour, 1, row, 78, row);
+  state.screen.ScrollUp(1, colour, screen::Rect{1, row, 78, row});
   if (state.TagLineShown)
     state.screen.PutString(state.page, colour, 1, row, block.Line(line).view());
   return true;
