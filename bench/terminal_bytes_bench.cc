@@ -28,11 +28,11 @@ const char* const kLines[] = {
 // A screen like the programs': a blue page, a framed list and a status line.
 void DrawScreen(Screen& screen) {
   screen.SetCursorShape(pelko::screen::HiddenCursor);
-  screen.ScrollUp(0, 0x17, 0, 0, 79, 24);
+  screen.ScrollUp(0, 0x17, pelko::screen::Rect{0, 0, 79, 24});
   screen.FillRow(0, 0x1F << 8 | ' ', 0, 79, 0);
   screen.PutString(0, 0x1F, 2, 0, "Pelko: sig-block and tag-phrases");
-  screen.DrawShadow(0, 2, 9, 76, 20);
-  screen.DrawBox(0, 2, 9, 76, 20, 0x1E);
+  screen.DrawShadow(0, pelko::screen::Rect{2, 9, 76, 20});
+  screen.DrawBox(0, pelko::screen::Rect{2, 9, 76, 20}, 0x1E);
   for (int row = 10; row < 20; ++row) {
     screen.PutString(0, 0x1E, 4, static_cast<uint8_t>(row), kLines[row % 5]);
   }
@@ -105,7 +105,7 @@ void BM_ScrolledEightRowWindow(benchmark::State& state) {
   MeasureRenders(
       state,
       [](Screen& screen, int step) {
-        screen.ScrollUp(1, 0x1E, 3, 11, 75, 18);
+        screen.ScrollUp(1, 0x1E, pelko::screen::Rect{3, 11, 75, 18});
         screen.FillRow(0, 0x1E << 8 | ' ', 3, 75, 18);
         screen.PutString(0, 0x1E, 4, 18, kLines[step % 5]);
       },

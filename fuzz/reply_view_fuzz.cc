@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/key_read.h"
+#include "config/config_record.h"
+#include "editor/editor_state.h"
 #include "editor/reply_view.h"
 #include "fuzz_input.h"
 #include "screen/headless_display.h"
 #include "screen/screen.h"
+#include "sig/phrase_list.h"
+#include "sig/sig_block.h"
 
 namespace {
 
@@ -30,19 +33,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::ClearScratchDirectory();
   const std::string path = fuzz::WriteScratchFile("REPLY.TXT", reply);
 
-  editor::ReplyView view;
-  editor::LoadReplyView(path, view);
-  if (reply.find('\n') == std::string::npos) {
-    Check(view.ReplyHead[1].empty(), "a file without a line end has one line at most");
-  }
-
   screen::HeadlessDisplay display;
   for (uint16_t key : fuzz::DecodeKeys(key_bytes)) display.PushKey(key);
   screen::Screen screen(display);
-  screen::ScreenImage popup{};
-  editor::KeyReader keys;
+  config::ConfigRecord record;
+  record.ViewFrameColor = 0x1F;
+  record.ViewTextColor = 0x17;
+  sig::SigBlock block;
+  sig::TagPhraseList phrases;
+  editor::EditorState state(screen, record, block, phrases);
+  state.reply_name = path;
+
+  editor::LoadReplyView(path, state.reply_view);
+  if (reply.find('\n') == std::string::npos) {
+    Check(state.reply_view.ReplyHead[1].empty(), "a file without a line end has one line at most");
+  }
+
   try {
-    editor::ViewReply(screen, 0, popup, keys, 0x1F, 0x17, view, path);
+    editor::ViewReply(state);
   } catch (const screen::KeysExhausted&) {
     Check(false, "the view waits for one key only");
   }

@@ -12,8 +12,6 @@
 
 #include "config/config_record.h"
 #include "fuzz_input.h"
-#include "screen/headless_display.h"
-#include "screen/screen.h"
 #include "sig/char_set.h"
 #include "sig/sig_block.h"
 #include "sig/tag_line.h"
@@ -58,9 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Check(!tag_line_shown || !record.TagLine.empty(), "a shown tag-line has a text");
 
   if ((flags & 4) != 0) {
-    screen::HeadlessDisplay display;
-    screen::Screen screen(display);
-    sig::ToggleTagLine(block, record, char_set, tag_line_shown, screen, 0);
+    sig::ToggleTagLine(block, record, char_set, tag_line_shown);
     CheckBlock(block);
     if (record.BorderOn != 0) {
       const uint8_t other =

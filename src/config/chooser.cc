@@ -20,10 +20,10 @@ std::string ShownText(const ChooserEntry& entry) {
 }
 
 void DrawBackground(screen::Screen& screen, const ChooserVariant& variant) {
-  screen.DrawBox(kPage, 0, 0, 79, 2, variant.BarColor);
+  screen.DrawBox(kPage, screen::Rect{0, 0, 79, 2}, variant.BarColor);
   if (variant.DrawTitle) variant.DrawTitle(screen, kPage, variant.BarColor);
   if (variant.LargeBox) {
-    screen.DrawBox(kPage, 0, 2, 79, 24, variant.BarColor);
+    screen.DrawBox(kPage, screen::Rect{0, 2, 79, 24}, variant.BarColor);
     screen.DrawDivider(kPage, variant.BarColor, 0, 79, 2);
   }
 }
@@ -35,14 +35,14 @@ int RunList(screen::Screen& screen, const ChooserVariant& variant,
   DrawBackground(screen, variant);
 
   const uint8_t list_bottom = static_cast<uint8_t>(n + 7);
-  screen.DrawBox(kPage, 12, 6, 21, list_bottom, variant.ListColor);
-  if (variant.Shadows) screen.DrawShadow(kPage, 12, 6, 21, list_bottom);
+  screen.DrawBox(kPage, screen::Rect{12, 6, 21, list_bottom}, variant.ListColor);
+  if (variant.Shadows) screen.DrawShadow(kPage, screen::Rect{12, 6, 21, list_bottom});
   for (int k = 1; k <= n; ++k) {
     screen.PutString(kPage, variant.ListColor, 13, static_cast<uint8_t>(k + 6),
                      ShownText(entries[k - 1]));
   }
-  screen.DrawBox(kPage, 23, 6, 74, 8, variant.MessageColor);
-  if (variant.Shadows) screen.DrawShadow(kPage, 23, 6, 74, 8);
+  screen.DrawBox(kPage, screen::Rect{23, 6, 74, 8}, variant.MessageColor);
+  if (variant.Shadows) screen.DrawShadow(kPage, screen::Rect{23, 6, 74, 8});
   screen.PutString(kPage, variant.MessageColor, 25, 7, kPrompt);
 
   int current = 1;
@@ -62,7 +62,7 @@ int RunList(screen::Screen& screen, const ChooserVariant& variant,
     if (screen::ScanOf(key) == screen::scan::kUp) current = current == 1 ? n : current - 1;
     if (screen::ScanOf(key) == screen::scan::kDown) current = current == n ? 1 : current + 1;
   }
-  if (variant.ClearOnLeave) screen.ScrollUp(0, variant.BarColor, 1, 3, 78, 23);
+  if (variant.ClearOnLeave) screen.ScrollUp(0, variant.BarColor, screen::Rect{1, 3, 78, 23});
   return character == 13 ? current - 1 : -1;
 }
 

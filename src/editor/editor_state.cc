@@ -1,6 +1,22 @@
 #include "editor/editor_state.h"
 
+#include "editor/message_box.h"
+
 namespace pelko::editor {
+
+std::string_view EditorState::PhraseText(uint16_t n) const {
+  if (!sig::HasPhrase(phrases, n)) return {};
+  return sig::ReadPhrase(phrases, n).view();
+}
+
+sig::ShowMessageFn EditorState::MessageBox() {
+  return [this](std::string_view text) { ShowMessage(popup(), record.MessageColor, text); };
+}
+
+void EditorState::PlaceCurrentPhrase() {
+  sig::PlacePhrase(block, record, layout, TagLineShown, phrases, CurrentPhrase, AutoMode,
+                   MessageBox());
+}
 
 void TakeWorkingValues(EditorState& state, const config::WorkingValues& values) {
   state.SigFileName = values.SigFileName;

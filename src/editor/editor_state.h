@@ -1,4 +1,4 @@
-// The editor's composition state for one run: what the loop, the list
+// The editor's composition state for one run: what the loop, the phrase
 // browser, the layout commands and the phrase, tag-line, load-sig and view
 // commands share. One instance is made by the start of the run and passed to
 // every command explicitly; nothing of it is global.
@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "editor/key_read.h"
+#include "editor/popup.h"
 #include "editor/reply_view.h"
 #include "screen/display.h"
 #include "screen/line_editor.h"
@@ -18,6 +20,7 @@
 #include "screen/short_string.h"
 #include "sig/phrase_list.h"
 #include "sig/placement.h"
+#include "sig/show_message.h"
 #include "sig/sig_block.h"
 
 namespace pelko::editor {
@@ -42,9 +45,10 @@ struct EditorState {
   ReplyView reply_view;
   std::string reply_name;
 
-  // List browser. Invariant once the editor has entered, on a non-empty list:
-  // 1 <= CurrentPhrase, ListTop <= PhraseCount. On an empty list ListTop is 0
-  // and CurrentPhrase keeps the stored number, which names no phrase.
+  // Phrase browser. Invariant once the editor has entered, on a non-empty
+  // list: 1 <= CurrentPhrase, ListTop <= PhraseCount. On an empty list
+  // ListTop is 0 and CurrentPhrase keeps the stored number, which names no
+  // phrase.
   uint16_t CurrentPhrase = 0;
   uint16_t ListTop = 0;
   uint16_t ListSpan = 7;
@@ -67,6 +71,20 @@ struct EditorState {
   screen::ScreenImage popup_image{};
   screen::PromptState prompt;
   RandomPick random;
+
+  uint16_t PhraseCount() const { return phrases.PhraseCount(); }
+  // Phrase n, or nothing when the list has no such phrase.
+  std::string_view PhraseText(uint16_t n) const;
+  // Whether CurrentPhrase names a phrase of the list.
+  bool HasCurrentPhrase() const { return CurrentPhrase >= 1 && CurrentPhrase <= PhraseCount(); }
+
+  Popup popup() { return Popup{screen, page, popup_image}; }
+  // The editor's message box, for the composition's warnings.
+  sig::ShowMessageFn MessageBox();
+
+  // Places CurrentPhrase; a number the list does not have (an empty list
+  // included) is composed as a phrase of blanks.
+  void PlaceCurrentPhrase();
 };
 
 // The working values derived from the record at load go into the state;

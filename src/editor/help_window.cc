@@ -2,18 +2,27 @@
 
 namespace pelko::editor {
 
-void ShowHelp(screen::Screen& screen, uint8_t page, screen::ScreenImage& popup_image,
-              KeyReader& reader, uint8_t HelpColor) {
-  screen.SaveRect(page, 0, 0, 40, 24, popup_image);
-  screen.DrawBox(page, 3, 1, 38, 22, HelpColor);
-  screen.DrawDivider(page, HelpColor, 3, 38, 3);
-  screen.DrawShadow(page, 3, 1, 38, 22);
-  screen.PutString(page, HelpColor, 13, 2, "Pelko 3.30 Help:");
+namespace {
+constexpr screen::Rect kBox{3, 1, 38, 22};
+// Columns 0-40: the box, its shadow and what lies left of it.
+constexpr screen::Rect kCovered{0, 0, 40, 24};
+}  // namespace
+
+bool ShowHelp(EditorState& state) {
+  screen::Screen& screen = state.screen;
+  const uint8_t page = state.page;
+  const uint8_t colour = state.record.HelpColor;
+  screen.SaveRect(page, kCovered, state.popup_image);
+  screen.DrawBox(page, kBox, colour);
+  screen.DrawDivider(page, colour, 3, 38, 3);
+  screen.DrawShadow(page, kBox);
+  screen.PutString(page, colour, 13, 2, "Pelko 3.30 Help:");
   for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
-    screen.PutString(page, HelpColor, 5, static_cast<uint8_t>(4 + i), kHelpLines[i]);
+    screen.PutString(page, colour, 5, static_cast<uint8_t>(4 + i), kHelpLines[i]);
   }
-  ReadKey(screen, reader);
-  screen.RestoreRect(page, 0, 0, 40, 24, popup_image);
+  ReadKey(screen, state.keys);
+  screen.RestoreRect(page, kCovered, state.popup_image);
+  return true;
 }
 
 }  // namespace pelko::editor

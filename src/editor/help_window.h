@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "editor/key_read.h"
-#include "screen/display.h"
-#include "screen/screen.h"
+#include "editor/editor_state.h"
 
 namespace pelko::editor {
 
@@ -25,10 +23,9 @@ inline constexpr std::array<std::string_view, 18> kHelpLines = {
     "Done (Sign & Exit)           F10", "Exit without Signing   Shift-F10",
 };
 
-// Saves columns 0-40 of the page into popup_image, shows the window, reads one
-// key with ReadKey (a key without a character leaves its scan code pending in
-// reader) and restores what the window covered.
-void ShowHelp(screen::Screen& screen, uint8_t page, screen::ScreenImage& popup_image,
-              KeyReader& reader, uint8_t HelpColor);
+// F1: saves columns 0-40 of the page into the pop-up image, shows the window
+// in HelpColor, reads one key with ReadKey (a key without a character leaves
+// its scan code pending in state.keys) and restores what the window covered.
+bool ShowHelp(EditorState& state);
 
 }  // namespace pelko::editor

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -12,12 +11,15 @@
 
 namespace pelko::editor {
 
+// Every command of the editor: runs on the state and returns whether it did
+// something.
+using Command = bool (*)(EditorState& state);
+
 // What the pass does once the command has run.
 enum class PassRule : uint8_t {
-  kNone,             // nothing more: the next pass redraws the small items
-  kRecompose,        // place the phrase again and redraw the block
-  kRecomposeIfDone,  // recompose only when the command reports it did something
-  kLeave,            // the editor ends (signing unless the command cleared SignFlag)
+  kNone,       // nothing more: the next pass redraws the small items
+  kRecompose,  // place the phrase again and redraw the block, when the command did something
+  kLeave,      // the editor ends (signing unless the command cleared SignFlag)
 };
 
 // What the pass asks for.
@@ -26,9 +28,7 @@ enum class PassOutcome : uint8_t { kNone, kRecompose, kLeave };
 struct KeyCommand {
   uint8_t scan;
   std::string_view key_name;
-  // Returns whether it did something. Commands under kRecompose return false
-  // only when they could not run at all (an empty phrase list).
-  bool (*run)(EditorState& state);
+  Command run;
   PassRule rule;
 };
 
@@ -39,9 +39,5 @@ const KeyCommand* FindKeyCommand(uint8_t scan);
 
 // Runs the command of a scan code and tells what the pass asks for.
 PassOutcome DispatchScan(EditorState& state, uint8_t scan);
-
-// Ctrl-F10, Alt-R and AutoMode: CurrentPhrase := a random phrase number
-// (nothing on an empty list).
-void PickRandomPhrase(EditorState& state);
 
 }  // namespace pelko::editor

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "editor/sig_access.h"
+#include "sig/char_set.h"
+#include "sig/sig_block.h"
 
 namespace pelko::editor {
 
@@ -98,8 +99,8 @@ bool RaiseBorder(EditorState& state) {
   if (!BorderOn(state) || state.block.LineCount >= kMaxLines) return false;
   int n = BottomBorderLine(state);
   if (n < 1) return false;
-  for (int i = kMaxLines; i > n; --i) BlockLineRef(state, i) = BlockLineRef(state, i - 1);
-  ShortString<255>& line = BlockLineRef(state, n);
+  for (int i = kMaxLines; i > n; --i) state.block.Line(i) = state.block.Line(i - 1);
+  ShortString<255>& line = state.block.Line(n);
   int width = state.block.LineWidth;
   int divider = state.block.DividerColumn;
   for (int p = 2; p <= width - 1; ++p) {
@@ -119,8 +120,8 @@ bool LowerBorder(EditorState& state) {
   if (!BorderOn(state) || state.block.LineCount <= state.block.MinLineCount) return false;
   int n = BottomBorderLine(state);
   if (n < 2) return false;
-  for (int i = n; i <= 11; ++i) BlockLineRef(state, i - 1) = BlockLineRef(state, i);
-  ShortString<255>& gone = BlockLineRef(state, state.block.LineCount);
+  for (int i = n; i <= 11; ++i) state.block.Line(i - 1) = state.block.Line(i);
+  ShortString<255>& gone = state.block.Line(state.block.LineCount);
   for (int p = 0; p < state.block.LineWidth; ++p) gone[p] = ' ';
   --state.block.LineCount;
   return true;
@@ -131,17 +132,22 @@ bool ToggleBorder(EditorState& state) {
   state.record.BorderOn = static_cast<uint8_t>(~state.record.BorderOn);
   state.TagLineShown = state.record.BorderOn != 0 && state.record.TagLineOn != 0;
   for (int i = 1; i <= kMaxLines; ++i) {
-    ShortString<255>& line = BlockLineRef(state, i);
+    ShortString<255>& line = state.block.Line(i);
     line.SetLength(state.block.LineWidth);
     for (int p = 0; p < state.block.LineWidth; ++p) line[p] = ' ';
   }
-  ReloadSig(state);
+  // The block afresh from the sig file in use.
+  sig::LoadSig(state.block, state.SigFileName.view());
+  sig::RebuildSigBlock(state.block, state.record, state.layout.CharSet, state.TagLineShown);
   return true;
 }
 
 bool ToggleCharSet(EditorState& state) {
   state.layout.CharSet = state.layout.CharSet == 0 ? config::kSevenBitSet : config::kExtendedSet;
-  if (BorderOn(state)) RedrawBorder(state);
+  if (BorderOn(state)) {
+    sig::RedrawBorderSet(state.block, state.record, state.layout.CharSet, state.TagLineShown,
+                         state.MessageBox());
+  }
   return true;
 }
 

@@ -2,17 +2,7 @@
 // load it and rebuild the block.
 #pragma once
 
-#include <cstdint>
-
-#include "config/config_record.h"
-#include "screen/display.h"
-#include "screen/line_editor.h"
-#include "screen/screen.h"
-#include "screen/short_string.h"
-
-namespace pelko::sig {
-struct SigBlock;
-}  // namespace pelko::sig
+#include "editor/editor_state.h"
 
 namespace pelko::editor {
 
@@ -21,11 +11,9 @@ namespace pelko::editor {
 // loaded into the block, the block is rebuilt (border from the record, the
 // tag-line while TagLineShown), and SigFileName becomes that file's full
 // path in upper case. Nothing found, a missing directory included: "File not
-// found" and nothing changes. An empty prompt changes nothing. Returns
-// whether a sig was loaded.
-bool LoadSigCommand(screen::Screen& screen, uint8_t page, screen::PromptState& prompt,
-                    screen::ScreenImage& popup_image, uint8_t PromptColor, uint8_t MessageColor,
-                    const config::ConfigRecord& record, uint8_t CharSet, sig::SigBlock& block,
-                    bool& TagLineShown, ShortString<255>& SigFileName);
+// found" and nothing changes. An empty prompt changes nothing. Whatever came
+// of it, the ruler loses both markers and PhraseRight goes back to LineWidth
+// (AfterLoadSig), and the block is to be recomposed: returns true.
+bool LoadSigCommand(EditorState& state);
 
 }  // namespace pelko::editor

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/command_test_support.h"
+#include "editor/editor_test_fixture.h"
 #include "screen/keys.h"
 #include "screen/strings.h"
 #include "sig/sig_block.h"
@@ -16,11 +16,9 @@
 namespace pelko::editor {
 namespace {
 
+using testing::EditorFixture;
+using testing::EditorSetup;
 namespace key = screen::key;
-
-constexpr uint8_t kPrompt = 0x3F;
-constexpr uint8_t kMessage = 0x4E;
-constexpr uint8_t kWidth = 30;
 
 std::string Upper(std::string text) {
   ShortString<255> s(text);
@@ -41,50 +39,41 @@ class ScopedDirectory {
   std::filesystem::path from_;
 };
 
+// Border off and no tag-line: the block is the sig file's lines, at first
+// those of the fixture's sig.
 class LoadSigCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    block.LineWidth = kWidth;
-    for (int i = 1; i <= sig::kSigSlots; ++i) block.Line(i).Assign(std::string(kWidth, ' '));
-    block.Line(1).Assign("old sig" + std::string(kWidth - 7, ' '));
-    block.LineCount = 1;
-    block.MinLineCount = 1;
-    // Border off and no tag-line: the block is the sig file's lines.
-    record.BorderOn = config::kFlagOff;
+  // The prompt starts empty.
+  LoadSigCommandTest() : f(EditorSetup{.border_on = false, .width = 30}) {
+    f.state.SigFileName.Assign("");
   }
-  bool Load() {
-    return LoadSigCommand(screen, 0, prompt, popup, kPrompt, kMessage, record, config::kExtendedSet,
-                          block, shown, name);
-  }
-  void Type(std::string_view text) {
-    display.PushText(text);
-    display.PushKey(key::kEnter);
-  }
-  std::string Line(int i) { return block.Line(i).str(); }
 
-  pelko::testing::TempDir dir;
-  testing::SnapshotDisplay display;
-  screen::Screen screen{display};
-  screen::PromptState prompt;
-  screen::ScreenImage popup{};
-  config::ConfigRecord record;
-  sig::SigBlock block;
-  bool shown = false;
-  ShortString<255> name;
+  // The command on the name typed; the block is recomposed whatever came of it.
+  void Load() { EXPECT_TRUE(LoadSigCommand(f.state)); }
+  void Type(std::string_view text) {
+    f.display.PushText(text);
+    f.display.PushKey(key::kEnter);
+  }
+  std::string Line(int i) { return f.block.Line(i).str(); }
+  ShortString<255>& name() { return f.state.SigFileName; }
+
+  EditorFixture f;
+  pelko::testing::TempDir& dir = f.dir;
+  testing::SnapshotDisplay& display = f.display;
 };
 
 TEST_F(LoadSigCommandTest, RelativeNameStoresTheFullPathInUpperCase) {
   dir.Write("sigs/my.sig", "Jo Smith\rjo@example.org\r");
   ScopedDirectory in(dir.path());
   Type("sigs/my.sig");
-  EXPECT_TRUE(Load());
-  EXPECT_EQ(block.LineCount, 2);
+  Load();
+  EXPECT_EQ(f.block.LineCount, 2);
   EXPECT_EQ(Line(1).substr(0, 9), "Jo Smith ");
   EXPECT_EQ(Line(2).substr(0, 14), "jo@example.org");
-  EXPECT_EQ(name.str(), Upper(dir.Path("sigs/my.sig")));
+  EXPECT_EQ(name().str(), Upper(dir.Path("sigs/my.sig")));
   std::string top = display.ShotRow(0, 8);
   EXPECT_EQ(top.substr(2, 11), " Load Sig: ") << top;
-  EXPECT_EQ(display.ShotAttribute(0, 78, 10), kPrompt);
+  EXPECT_EQ(display.ShotAttribute(0, 78, 10), f.record.PromptColor);
 }
 
 TEST_F(LoadSigCommandTest, WildcardsLoadTheFirstRegularFileThatMatches) {
@@ -93,18 +82,18 @@ TEST_F(LoadSigCommandTest, WildcardsLoadTheFirstRegularFileThatMatches) {
   dir.Write("notes.txt", "notes\r");
   dir.Write("Real.Sig", "real one\r");
   Type(dir.path().string() + "/*.SIG");
-  EXPECT_TRUE(Load());
+  Load();
   EXPECT_EQ(Line(1).substr(0, 9), "real one ");
-  EXPECT_EQ(name.str(), Upper(dir.Path("Real.Sig")));
+  EXPECT_EQ(name().str(), Upper(dir.Path("Real.Sig")));
 }
 
 TEST_F(LoadSigCommandTest, EscReloadsTheStoredUpperCaseName) {
   dir.Write("first.sig", "first\r");
-  name.Assign(Upper(dir.Path("first.sig")));
+  name().Assign(Upper(dir.Path("first.sig")));
   display.PushKey(key::kEsc);
-  EXPECT_TRUE(Load());
+  Load();
   EXPECT_EQ(Line(1).substr(0, 6), "first ");
-  EXPECT_EQ(name.str(), Upper(dir.Path("first.sig")));
+  EXPECT_EQ(name().str(), Upper(dir.Path("first.sig")));
 }
 
 TEST_F(LoadSigCommandTest, NothingFoundSaysFileNotFoundAndChangesNothing) {
@@ -118,13 +107,13 @@ TEST_F(LoadSigCommandTest, NothingFoundSaysFileNotFoundAndChangesNothing) {
   for (const std::string& typed : names) {
     SCOPED_TRACE("typed: " + typed);
     display.shots.clear();
-    name.Assign("KEPT.SIG");
+    name().Assign("KEPT.SIG");
     Type(typed);
     display.PushKey(key::kEsc);
-    EXPECT_FALSE(Load());
-    EXPECT_EQ(name.str(), "KEPT.SIG");
-    EXPECT_EQ(block.LineCount, 1);
-    EXPECT_EQ(Line(1).substr(0, 7), "old sig");
+    Load();
+    EXPECT_EQ(name().str(), "KEPT.SIG");
+    EXPECT_EQ(f.block.LineCount, 2);
+    EXPECT_EQ(Line(1).substr(0, 8), "John Doe");
     ASSERT_EQ(display.shots.size(), typed.size() + 2);
     std::string row = display.ShotRow(display.shots.size() - 1, 9);
     EXPECT_NE(row.find("File not found: Press <ESC>"), std::string::npos) << row;
@@ -133,22 +122,32 @@ TEST_F(LoadSigCommandTest, NothingFoundSaysFileNotFoundAndChangesNothing) {
 
 TEST_F(LoadSigCommandTest, EmptyPromptChangesNothing) {
   display.PushKey(key::kEnter);
-  EXPECT_FALSE(Load());
+  Load();
   EXPECT_EQ(display.KeyWaits(), 1);
-  EXPECT_EQ(Line(1).substr(0, 7), "old sig");
+  EXPECT_EQ(Line(1).substr(0, 8), "John Doe");
 }
 
 TEST_F(LoadSigCommandTest, TheBlockIsRebuiltWithTheTagLine) {
   dir.Write("s.sig", "one\r");
-  record.TagLine.Assign("tag");
-  record.BorderChars[config::role::kTagMark - 1] = '#';
-  shown = true;
-  name.Assign(dir.Path("s.sig"));
+  f.record.TagLine.Assign("tag");
+  f.record.BorderChars[config::role::kTagMark - 1] = '#';
+  f.state.TagLineShown = true;
+  name().Assign(dir.Path("s.sig"));
   display.PushKey(key::kEnter);
-  EXPECT_TRUE(Load());
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(block.LineCount, 2);
+  Load();
+  EXPECT_TRUE(f.state.TagLineShown);
+  EXPECT_EQ(f.block.LineCount, 2);
   EXPECT_EQ(Line(2).substr(0, 18), "# Pelko 3.30 # tag");
+}
+
+TEST(LoadSigCommandRulerTest, TheRulerAndTheRightMarginStartAfresh) {
+  EditorFixture f;
+  f.state.layout.PhraseRight = 40;
+  f.screen.PutCell(0, testing::kFrame, 38, 2, 0x1F);
+  f.display.PushKey(key::kEsc);
+  EXPECT_TRUE(LoadSigCommand(f.state));
+  EXPECT_EQ(f.state.layout.PhraseRight, 60);
+  EXPECT_EQ(f.Cells(2, 1, 78), std::string(78, '\xc4'));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ void DrawTitle(screen::Screen& screen, uint8_t page, uint8_t attribute) {
 }
 
 void DrawMainScreen(screen::Screen& screen, uint8_t page, const config::ConfigRecord& record) {
-  screen.ScrollUp(2, record.StatusColor, 0, 23, 79, 24);
-  screen.DrawBox(page, 0, 0, 79, 22, record.FrameColor);
+  screen.ScrollUp(2, record.StatusColor, screen::Rect{0, 23, 79, 24});
+  screen.DrawBox(page, screen::Rect{0, 0, 79, 22}, record.FrameColor);
   DrawTitle(screen, page, record.FrameColor);
   screen.DrawDivider(page, record.FrameColor, 0, 79, 13);
   screen.DrawDivider(page, record.FrameColor, 0, 79, 2);

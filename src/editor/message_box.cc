@@ -8,13 +8,17 @@ namespace pelko::editor {
 
 namespace {
 constexpr std::string_view kPressEsc = ": Press <ESC>";
+constexpr screen::Rect kBox{1, 8, 78, 10};
+// The box and its shadow.
+constexpr screen::Rect kCovered{1, 8, 79, 11};
 }  // namespace
 
-void ShowMessage(screen::Screen& screen, uint8_t page, screen::ScreenImage& popup_image,
-                 uint8_t MessageColor, std::string_view text) {
-  screen.SaveRect(page, 1, 8, 79, 11, popup_image);
-  screen.DrawBox(page, 1, 8, 78, 10, MessageColor);
-  screen.DrawShadow(page, 1, 8, 78, 10);
+void ShowMessage(const Popup& popup, uint8_t MessageColor, std::string_view text) {
+  screen::Screen& screen = popup.screen;
+  const uint8_t page = popup.page;
+  screen.SaveRect(page, kCovered, popup.image);
+  screen.DrawBox(page, kBox, MessageColor);
+  screen.DrawShadow(page, kBox);
   std::string line(text);
   line += kPressEsc;
   // A text over the documented 63 characters would leave the box; such a
@@ -26,7 +30,7 @@ void ShowMessage(screen::Screen& screen, uint8_t page, screen::ScreenImage& popu
   // code pending in the editor's own read is neither taken nor changed.
   while (screen::CharOf(screen.ReadKeyCode()) != 27) {
   }
-  screen.RestoreRect(page, 1, 8, 79, 11, popup_image);
+  screen.RestoreRect(page, kCovered, popup.image);
 }
 
 }  // namespace pelko::editor

@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/display.h"
-#include "screen/screen.h"
+#include "editor/popup.h"
 
 namespace pelko::editor {
 
-// Saves what the box covers into popup_image, shows text, waits for Esc,
-// restores. text is at most 63 characters.
-void ShowMessage(screen::Screen& screen, uint8_t page, screen::ScreenImage& popup_image,
-                 uint8_t MessageColor, std::string_view text);
+// Saves what the box covers into the pop-up's image, shows text, waits for
+// Esc, restores. text is at most 63 characters.
+void ShowMessage(const Popup& popup, uint8_t MessageColor, std::string_view text);
 
 }  // namespace pelko::editor

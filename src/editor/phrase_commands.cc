@@ -3,18 +3,14 @@
 #include <string_view>
 
 #include "editor/message_box.h"
+#include "editor/phrase_browser.h"
+#include "editor/prompt_window.h"
 #include "screen/strings.h"
 #include "sig/phrase_list.h"
 
 namespace pelko::editor {
 
 namespace {
-
-constexpr uint8_t kBoxLeft = 1;
-constexpr uint8_t kBoxTop = 8;
-constexpr uint8_t kBoxRight = 78;
-constexpr uint8_t kThreeRowBottom = 12;
-constexpr uint8_t kOneRowBottom = 10;
 
 constexpr std::string_view kCommentPhrase = "Tag-Phrase can not begin with ;";
 constexpr std::string_view kListFull = "Tag-Phrase list is full";
@@ -38,76 +34,86 @@ Verdict Judge(std::string_view stored) {
   return Verdict::kStore;
 }
 
+void Tell(EditorState& state, std::string_view text) {
+  ShowMessage(state.popup(), state.record.MessageColor, text);
+}
+
 }  // namespace
 
-void AddPhrase(screen::Screen& screen, uint8_t page, screen::PromptState& prompt,
-               screen::ScreenImage& popup_image, uint8_t PromptColor, uint8_t MessageColor,
-               sig::TagPhraseList& phrases) {
+bool AddPhrase(EditorState& state) {
+  sig::TagPhraseList& phrases = state.phrases;
   // Refused before the prompt, so that nothing is typed in vain.
   if (phrases.PhraseCount() >= sig::MaxPhrases) {
-    ShowMessage(screen, page, popup_image, MessageColor, kListFull);
-    return;
+    Tell(state, kListFull);
+    return false;
   }
   ShortString<255> text;
-  screen::PromptBox(screen, prompt, text, page, kBoxLeft, kBoxTop, kBoxRight, kThreeRowBottom,
-                    PromptColor, "Add Tag-Phrase:");
+  AskText(state, PromptRows::kThree, "Add Tag-Phrase:", text);
   std::string_view stored = StoredForm(text.view());
   switch (Judge(stored)) {
     case Verdict::kEmpty:
-      return;
+      return false;
     case Verdict::kComment:
-      ShowMessage(screen, page, popup_image, MessageColor, kCommentPhrase);
-      return;
+      Tell(state, kCommentPhrase);
+      return false;
     case Verdict::kStore:
-      if (sig::AppendPhrase(phrases, stored)) phrases.PhrasesModified = true;
-      return;
-  }
-}
-
-void EditPhrase(screen::Screen& screen, uint8_t page, screen::PromptState& prompt,
-                screen::ScreenImage& popup_image, uint8_t PromptColor, uint8_t MessageColor,
-                sig::TagPhraseList& phrases, uint16_t CurrentPhrase) {
-  if (CurrentPhrase < 1 || CurrentPhrase > phrases.PhraseCount()) return;
-  const std::string_view old_text = sig::ReadPhrase(phrases, CurrentPhrase);
-  ShortString<255> text(old_text);
-  screen::PromptBox(screen, prompt, text, page, kBoxLeft, kBoxTop, kBoxRight, kThreeRowBottom,
-                    PromptColor, "Edit Tag-Phrase:");
-  // Esc, or Enter on the text as it was: no change, and no message either.
-  if (text.view() == old_text) return;
-  std::string_view stored = StoredForm(text.view());
-  switch (Judge(stored)) {
-    case Verdict::kEmpty:
-      return;
-    case Verdict::kComment:
-      ShowMessage(screen, page, popup_image, MessageColor, kCommentPhrase);
-      return;
-    case Verdict::kStore:
-      if (stored == old_text) return;
-      sig::ReplacePhrase(phrases, CurrentPhrase, stored);
+      if (!sig::AppendPhrase(phrases, stored)) return false;
       phrases.PhrasesModified = true;
-      return;
+      AfterAddPhrase(state);
+      return true;
   }
+  return false;
 }
 
-void SearchPhrases(screen::Screen& screen, uint8_t page, screen::PromptState& prompt,
-                   screen::ScreenImage& popup_image, uint8_t PromptColor, uint8_t MessageColor,
-                   const sig::TagPhraseList& phrases, ShortString<255>& SearchText, uint16_t start,
-                   uint16_t& CurrentPhrase) {
-  ShortString<255> text = SearchText;
-  screen::PromptBox(screen, prompt, text, page, kBoxLeft, kBoxTop, kBoxRight, kOneRowBottom,
-                    PromptColor, "Search Tag-Phrases for Text:");
-  if (text.empty()) return;
-  SearchText = UpcasedCopy(text);
+bool EditPhrase(EditorState& state) {
+  if (!state.HasCurrentPhrase()) return false;
+  sig::TagPhraseList& phrases = state.phrases;
+  const std::string_view old_text = sig::ReadPhrase(phrases, state.CurrentPhrase);
+  ShortString<255> text(old_text);
+  AskText(state, PromptRows::kThree, "Edit Tag-Phrase:", text);
+  // Esc, or Enter on the text as it was: no change, and no message either.
+  // The block is recomposed all the same.
+  if (text.view() == old_text) return true;
+  std::string_view stored = StoredForm(text.view());
+  switch (Judge(stored)) {
+    case Verdict::kEmpty:
+      return true;
+    case Verdict::kComment:
+      Tell(state, kCommentPhrase);
+      return true;
+    case Verdict::kStore:
+      if (stored == old_text) return true;
+      sig::ReplacePhrase(phrases, state.CurrentPhrase, stored);
+      phrases.PhrasesModified = true;
+      return true;
+  }
+  return true;
+}
+
+uint16_t FindPhrase(const sig::TagPhraseList& phrases, std::string_view upcased, uint16_t start) {
   // Only phrases that exist are examined: from start (phrase 1 at the
   // lowest) to PhraseCount, with no wrap-around.
   for (uint32_t n = start < 1 ? 1 : start; n <= phrases.PhraseCount(); ++n) {
     const ShortString<255> phrase = UpcasedCopy(sig::ReadPhrase(phrases, static_cast<uint16_t>(n)));
-    if (phrase.view().find(SearchText.view()) != std::string_view::npos) {
-      CurrentPhrase = static_cast<uint16_t>(n);
-      return;
-    }
+    if (phrase.view().find(upcased) != std::string_view::npos) return static_cast<uint16_t>(n);
   }
-  ShowMessage(screen, page, popup_image, MessageColor, "Text not found");
+  return 0;
+}
+
+bool SearchPhrases(EditorState& state) {
+  ShortString<255> text = state.SearchText;
+  AskText(state, PromptRows::kOne, "Search Tag-Phrases for Text:", text);
+  if (text.empty()) return false;
+  state.SearchText = UpcasedCopy(text);
+  const uint16_t found = FindPhrase(state.phrases, state.SearchText.view(), state.ListTop);
+  if (found == 0) {
+    Tell(state, "Text not found");
+    return false;
+  }
+  if (found == state.CurrentPhrase) return false;
+  state.CurrentPhrase = found;
+  ShowAtTop(state, found);
+  return true;
 }
 
 }  // namespace pelko::editor

@@ -1,47 +1,53 @@
 #include "editor/phrase_commands.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "editor/command_test_support.h"
+#include "editor/editor_test_fixture.h"
 #include "screen/keys.h"
 #include "sig/phrase_list.h"
 
 namespace pelko::editor {
 namespace {
 
+using testing::EditorFixture;
+using testing::EditorSetup;
 namespace key = screen::key;
 
-constexpr uint8_t kPrompt = 0x3F;
-constexpr uint8_t kMessage = 0x4E;
-
+// The fixture's editor with no phrases of its own.
 class PhraseCommandsTest : public ::testing::Test {
  protected:
+  PhraseCommandsTest() : f(EditorSetup{.phrases = 0}) {}
+
   void SetPhrases(std::initializer_list<std::string_view> texts) {
     for (std::string_view text : texts) ASSERT_TRUE(sig::AppendPhrase(phrases, text));
   }
   std::string Phrase(uint16_t n) { return sig::ReadPhrase(phrases, n).str(); }
 
-  void Add() { AddPhrase(screen, 0, prompt, popup, kPrompt, kMessage, phrases); }
-  void Edit(uint16_t current) {
-    EditPhrase(screen, 0, prompt, popup, kPrompt, kMessage, phrases, current);
+  bool Add() { return AddPhrase(f.state); }
+  bool Edit(uint16_t current) {
+    f.state.CurrentPhrase = current;
+    return EditPhrase(f.state);
   }
-  void Search(uint16_t start) {
-    SearchPhrases(screen, 0, prompt, popup, kPrompt, kMessage, phrases, search_text, start,
-                  current);
+  // Searches from the list's top start; the phrase found is current.
+  bool Search(uint16_t start) {
+    f.state.ListTop = start;
+    f.state.CurrentPhrase = current;
+    bool changed = SearchPhrases(f.state);
+    current = f.state.CurrentPhrase;
+    return changed;
   }
   // Row 9 of the message box, snapshot shot, as the box shows it.
   std::string MessageRow(std::size_t shot) { return display.ShotRow(shot, 9); }
 
-  testing::SnapshotDisplay display;
-  screen::Screen screen{display};
-  screen::PromptState prompt;
-  screen::ScreenImage popup{};
-  sig::TagPhraseList phrases;
-  ShortString<255> search_text;
+  EditorFixture f;
+  testing::SnapshotDisplay& display = f.display;
+  sig::TagPhraseList& phrases = f.phrases;
+  ShortString<255>& search_text = f.state.SearchText;
   uint16_t current = 0;
 };
 
@@ -62,18 +68,36 @@ TEST_F(PhraseCommandsTest, AddShowsItsPromptAndAppendsTheText) {
   screen::ScreenImage before = display.Page(0);
   display.PushText("Two words ");
   display.PushKey(key::kEnter);
-  Add();
+  EXPECT_TRUE(Add());
   ASSERT_EQ(phrases.PhraseCount(), 2);
   EXPECT_EQ(Phrase(2), "Two words ");
   EXPECT_TRUE(phrases.PhrasesModified);
-  EXPECT_EQ(display.Page(0), before);
+  // The prompt leaves no trace above the list.
+  const screen::ScreenImage after = display.Page(0);
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 2 * 14 * 80, after.begin()));
 
   // The window at the first key wait: box columns 1-78, rows 8-12.
   std::string top = display.ShotRow(0, 8);
   EXPECT_EQ(top.substr(2, 17), " Add Tag-Phrase: ") << top;
-  EXPECT_EQ(display.ShotAttribute(0, 1, 8), kPrompt);
-  EXPECT_EQ(display.ShotAttribute(0, 78, 12), kPrompt);
+  EXPECT_EQ(display.ShotAttribute(0, 1, 8), f.record.PromptColor);
+  EXPECT_EQ(display.ShotAttribute(0, 78, 12), f.record.PromptColor);
   EXPECT_EQ(display.ShotAttribute(0, 0, 8), before[2 * (8 * 80) + 1]);
+}
+
+TEST_F(PhraseCommandsTest, TheAddedPhraseIsCurrentAndStandsAloneInTheList) {
+  SetPhrases({"one", "two", "three"});
+  f.state.ListTop = 2;
+  f.state.CurrentPhrase = 1;
+  display.PushText("four");
+  display.PushKey(key::kEnter);
+  EXPECT_TRUE(Add());
+  EXPECT_EQ(f.state.ListTop, 4);
+  EXPECT_EQ(f.state.CurrentPhrase, 4);
+  for (int row = 14; row <= 21; ++row) {
+    EXPECT_EQ(f.Cells(row, 1, 78), std::string(78, ' ')) << "row " << row;
+  }
+  EXPECT_EQ(f.Attr(1, 14), testing::kSelect) << "the highlight row waits for its phrase";
+  EXPECT_EQ(f.Attr(1, 15), testing::kPhrase);
 }
 
 TEST_F(PhraseCommandsTest, AddStoresWhatTheFileWouldReadBack) {
@@ -196,7 +220,7 @@ class SearchPhrasesTest : public PhraseCommandsTest {
     ASSERT_FALSE(display.shots.empty());
     std::string row = MessageRow(display.shots.size() - 1);
     EXPECT_EQ(row.substr(26, 27), "Text not found: Press <ESC>") << row;
-    EXPECT_EQ(display.ShotAttribute(display.shots.size() - 1, 26, 9), kMessage);
+    EXPECT_EQ(display.ShotAttribute(display.shots.size() - 1, 26, 9), testing::kMessage);
   }
 };
 
@@ -215,7 +239,33 @@ TEST_F(SearchPhrasesTest, FindsCaseBlindFromTheStartOn) {
   EXPECT_EQ(Phrase(2), "beta TWO");
   std::string top = display.ShotRow(0, 8);
   EXPECT_EQ(top.substr(2, 30), " Search Tag-Phrases for Text: ") << top;
-  EXPECT_EQ(display.ShotAttribute(0, 78, 10), kPrompt);
+  EXPECT_EQ(display.ShotAttribute(0, 78, 10), f.record.PromptColor);
+}
+
+TEST_F(SearchPhrasesTest, TheListMovesToTheFoundPhrase) {
+  TypeSearch("gamma");
+  EXPECT_TRUE(Search(1));
+  EXPECT_EQ(f.state.ListTop, 3);
+  EXPECT_EQ(f.Cells(14, 1, 9), "Gamma Two");
+  EXPECT_EQ(f.Cells(15, 1, 4), "caf\x82");
+  // Found again from there: the same phrase, nothing to recompose or move.
+  f.state.ListTop = 2;
+  TypeSearch("gamma");
+  EXPECT_FALSE(Search(2));
+  EXPECT_EQ(current, 3);
+  EXPECT_EQ(f.state.ListTop, 2);
+}
+
+TEST(FindPhraseTest, FromStartToTheEnd) {
+  sig::TagPhraseList phrases;
+  for (std::string_view text : {"Alpha one", "beta TWO", "Gamma Two"}) {
+    ASSERT_TRUE(sig::AppendPhrase(phrases, text));
+  }
+  EXPECT_EQ(FindPhrase(phrases, "TWO", 0), 2);
+  EXPECT_EQ(FindPhrase(phrases, "TWO", 3), 3);
+  EXPECT_EQ(FindPhrase(phrases, "ALPHA", 2), 0);
+  EXPECT_EQ(FindPhrase(phrases, "A", 4), 0);
+  EXPECT_EQ(FindPhrase(phrases, "A", 65535), 0);
 }
 
 TEST_F(SearchPhrasesTest, UpperCasesOnlyAToZ) {

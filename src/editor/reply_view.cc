@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/editor_state.h"
 #include "editor/line_reader.h"
 #include "platform/files.h"
 
@@ -14,6 +15,7 @@ namespace pelko::editor {
 namespace {
 // Columns 1 to 77: the inside of the view's box.
 constexpr std::size_t kShownWidth = 77;
+constexpr screen::Rect kBox{0, 1, 78, 23};
 }  // namespace
 
 void LoadReplyView(std::string_view reply_name, ReplyView& view) {
@@ -40,12 +42,16 @@ void LoadReplyView(std::string_view reply_name, ReplyView& view) {
   if (fd >= 0) ::close(fd);
 }
 
-void ViewReply(screen::Screen& screen, uint8_t page, screen::ScreenImage& popup_image,
-               KeyReader& keys, uint8_t ViewFrameColor, uint8_t ViewTextColor,
-               const ReplyView& view, std::string_view reply_name) {
-  screen.SaveScreen(page, popup_image);
-  screen.DrawBox(page, 0, 1, 78, 23, ViewFrameColor);
-  screen.DrawShadow(page, 0, 1, 78, 23);
+bool ViewReply(EditorState& state) {
+  screen::Screen& screen = state.screen;
+  const uint8_t page = state.page;
+  const uint8_t ViewFrameColor = state.record.ViewFrameColor;
+  const uint8_t ViewTextColor = state.record.ViewTextColor;
+  const ReplyView& view = state.reply_view;
+  const std::string_view reply_name = state.reply_name;
+  screen.SaveScreen(page, state.popup_image);
+  screen.DrawBox(page, kBox, ViewFrameColor);
+  screen.DrawShadow(page, kBox);
   screen.DrawDivider(page, ViewFrameColor, 0, 78, 12);
   std::string head_title = " Head of " + std::string(reply_name) + " ";
   std::string tail_title = " Tail of " + std::string(reply_name) + " ";
@@ -61,8 +67,9 @@ void ViewReply(screen::Screen& screen, uint8_t page, screen::ScreenImage& popup_
     screen.PutString(page, ViewTextColor, 1, static_cast<uint8_t>(i + 12),
                      tail.substr(0, kShownWidth));
   }
-  ReadKey(screen, keys);
-  screen.RestoreScreen(page, popup_image);
+  ReadKey(screen, state.keys);
+  screen.RestoreScreen(page, state.popup_image);
+  return true;
 }
 
 }  // namespace pelko::editor

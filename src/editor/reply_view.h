@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "editor/key_read.h"
-#include "screen/display.h"
-#include "screen/screen.h"
 #include "screen/short_string.h"
 
 namespace pelko::editor {
+
+struct EditorState;
 
 inline constexpr int kReplyViewLines = 10;
 
@@ -27,11 +26,10 @@ struct ReplyView {
 // leaves the lines read before the failure and the rest empty.
 void LoadReplyView(std::string_view reply_name, ReplyView& view);
 
-// Shows the view on page until one key is read with ReadKey (a scan code it
-// leaves pending goes to the caller's next read), then restores the page
-// from popup_image. The titles carry reply_name; text lines are cut at 77.
-void ViewReply(screen::Screen& screen, uint8_t page, screen::ScreenImage& popup_image,
-               KeyReader& keys, uint8_t ViewFrameColor, uint8_t ViewTextColor,
-               const ReplyView& view, std::string_view reply_name);
+// F3: shows state.reply_view on the page until one key is read with ReadKey
+// (a scan code it leaves pending goes to the editor's next read), then
+// restores the page from the pop-up image. The titles carry reply_name; text
+// lines are cut at 77.
+bool ViewReply(EditorState& state);
 
 }  // namespace pelko::editor

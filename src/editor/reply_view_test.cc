@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/command_test_support.h"
+#include "editor/editor_test_fixture.h"
 #include "screen/keys.h"
 #include "support/temp_dir.h"
 
@@ -77,23 +77,26 @@ TEST(LoadReplyViewTest, OpensTheUpperCasedNameOfALowerCaseFile) {
   EXPECT_EQ(Half(view.ReplyHead, 1), "hello");
 }
 
-using testing::SnapshotDisplay;
-
 class ViewReplyTest : public ::testing::Test {
  protected:
-  SnapshotDisplay display;
-  screen::Screen screen{display};
-  screen::ScreenImage popup{};
-  KeyReader keys;
-  pelko::testing::TempDir dir;
+  ViewReplyTest() {
+    f.record.ViewFrameColor = kFrame;
+    f.record.ViewTextColor = kText;
+    f.state.reply_name = "REPLY.TXT";
+  }
+  void View() { EXPECT_TRUE(ViewReply(f.state)); }
+
+  testing::EditorFixture f;
+  testing::SnapshotDisplay& display = f.display;
+  ReplyView& view = f.state.reply_view;
+  pelko::testing::TempDir& dir = f.dir;
 };
 
 TEST_F(ViewReplyTest, ShowsTitlesAndLinesCutAt77WithTabsDropped) {
   std::string long_line = std::string(70, 'x') + "\t" + "0123456789";
-  ReplyView view;
   LoadReplyView(dir.Write("r.txt", "first\r\n" + long_line + "\r\n" + Numbered(3, 25)), view);
   display.PushKey(screen::key::F(10));
-  ViewReply(screen, 0, popup, keys, kFrame, kText, view, "REPLY.TXT");
+  View();
   ASSERT_EQ(display.shots.size(), 1u);
 
   std::string head_title = display.ShotRow(0, 1);
@@ -114,34 +117,31 @@ TEST_F(ViewReplyTest, ShowsTitlesAndLinesCutAt77WithTabsDropped) {
 }
 
 TEST_F(ViewReplyTest, EmptyReplyShowsEmptyHalves) {
-  ReplyView view;
   LoadReplyView(dir.Write("r.txt", ""), view);
   display.PushKey(screen::CharKey('q'));
-  ViewReply(screen, 0, popup, keys, kFrame, kText, view, "R");
+  View();
   ASSERT_EQ(display.shots.size(), 1u);
   for (int row : {2, 11, 13, 22}) {
     EXPECT_EQ(display.ShotRow(0, row).substr(1, 77), std::string(77, ' ')) << "row " << row;
   }
-  EXPECT_EQ(keys.pending_scan, 0);
+  EXPECT_EQ(f.state.keys.pending_scan, 0);
 }
 
 TEST_F(ViewReplyTest, RestoresThePageAndLeavesTheScanCodePending) {
-  ReplyView view;
   LoadReplyView(dir.Write("r.txt", Numbered(1, 3)), view);
-  screen.PutString(0, 0x07, 0, 0, "underneath");
-  screen.PutString(0, 0x4F, 10, 24, "status");
+  f.screen.PutString(0, 0x07, 0, 0, "underneath");
+  f.screen.PutString(0, 0x4F, 10, 24, "status");
   screen::ScreenImage before = display.Page(0);
   display.PushKey(screen::key::F(10));
-  ViewReply(screen, 0, popup, keys, kFrame, kText, view, "REPLY.TXT");
+  View();
   EXPECT_EQ(display.Page(0), before);
-  EXPECT_EQ(keys.pending_scan, screen::scan::kF1 + 9);
+  EXPECT_EQ(f.state.keys.pending_scan, screen::scan::kF1 + 9);
 }
 
 TEST_F(ViewReplyTest, ALongNameStaysInsideTheTitleRow) {
-  ReplyView view;
-  std::string name(120, 'N');
+  f.state.reply_name = std::string(120, 'N');
   display.PushKey(screen::CharKey('q'));
-  ViewReply(screen, 0, popup, keys, kFrame, kText, view, name);
+  View();
   std::string row2 = display.ShotRow(0, 2);
   EXPECT_EQ(row2.find('N'), std::string::npos) << row2;
   EXPECT_NE(display.ShotRow(0, 1)[78], 'N');

@@ -4,8 +4,7 @@
 
 #include "editor/key_table.h"
 #include "editor/layout_commands.h"
-#include "editor/phrase_list.h"
-#include "editor/sig_access.h"
+#include "editor/phrase_browser.h"
 #include "screen/strings.h"
 
 namespace pelko::editor {
@@ -14,11 +13,14 @@ namespace {
 
 // The block rows: line i on row i + 2, so rows 3 to 12 hold lines 1 to 10.
 constexpr int kBlockRows = 10;
+constexpr screen::Rect kQuestionBox{12, 8, 68, 10};
+// The box and its shadow.
+constexpr screen::Rect kQuestionCovered{12, 8, 69, 11};
 
 void WriteBlockLines(EditorState& state, int last_line) {
   for (int i = 1; i <= last_line; ++i) {
     state.screen.PutString(state.page, state.record.SigColor, 1, static_cast<uint8_t>(i + 2),
-                           BlockLine(state, i));
+                           state.block.Line(i).view());
   }
 }
 
@@ -30,23 +32,33 @@ PassOutcome SelectOutcome(EditorState& state) {
 }  // namespace
 
 void RecomposeBlock(EditorState& state) {
-  PlaceCurrent(state);
-  int count = std::min<int>(BlockLineCount(state), kBlockRows);
+  state.PlaceCurrentPhrase();
+  int count = std::min<int>(state.block.LineCount, kBlockRows);
   WriteBlockLines(state, count);
   if (count < kBlockRows) {
-    state.screen.ScrollUp(0, state.record.SigColor, 1, static_cast<uint8_t>(count + 3), 78, 12);
+    state.screen.ScrollUp(0, state.record.SigColor,
+                          screen::Rect{1, static_cast<uint8_t>(count + 3), 78, 12});
   }
+}
+
+bool Sign(EditorState&) {
+  return true;
+}
+
+bool LeaveUnsigned(EditorState& state) {
+  state.SignFlag = false;
+  return true;
 }
 
 bool AskExitWithoutSigning(EditorState& state) {
   screen::Screen& screen = state.screen;
   uint8_t colour = state.record.MessageColor;
-  screen.SaveRect(state.page, 12, 8, 69, 11, state.popup_image);
-  screen.DrawBox(state.page, 12, 8, 68, 10, colour);
-  screen.DrawShadow(state.page, 12, 8, 68, 10);
+  screen.SaveRect(state.page, kQuestionCovered, state.popup_image);
+  screen.DrawBox(state.page, kQuestionBox, colour);
+  screen.DrawShadow(state.page, kQuestionBox);
   screen.PutString(state.page, colour, 14, 9, kExitQuestion);
   if (UpcaseChar(ReadKey(screen, state.keys)) == 'Y') return true;
-  screen.RestoreRect(state.page, 12, 8, 69, 11, state.popup_image);
+  screen.RestoreRect(state.page, kQuestionCovered, state.popup_image);
   return false;
 }
 
@@ -55,7 +67,7 @@ void RunEditor(EditorState& state) {
   state.SignFlag = true;
   state.CurrentPhrase = state.ListTop;
   ClampListOnEntry(state);
-  PlaceCurrent(state);
+  state.PlaceCurrentPhrase();
   WriteBlockLines(state, kBlockRows);
   DrawPhraseList(state);
   DrawScrollArrows(state);

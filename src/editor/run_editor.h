@@ -22,6 +22,12 @@ void RunEditor(EditorState& state);
 // rows 3 to 12: lines 1 to LineCount, the rows below cleared.
 void RecomposeBlock(EditorState& state);
 
+// F10: the editor leaves and signs.
+bool Sign(EditorState& state);
+// Shift-F10: the editor leaves without signing, once the exit question is
+// answered "Y".
+bool LeaveUnsigned(EditorState& state);
+
 // The exit question on Esc and Shift-F10. Returns true when the answer is
 // "Y" (the editor leaves without signing); otherwise the screen under the
 // question is restored.

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "editor/editor_test_fixture.h"
-#include "editor/key_table.h"
 #include "screen/keys.h"
 
 namespace pelko::editor {
@@ -219,85 +218,6 @@ TEST(RunEditorTest, RecomposeNeverWritesPastRow12) {
   RecomposeBlock(f.state);
   EXPECT_EQ(f.Char(1, 12), 'a' + 10);
   EXPECT_EQ(f.Char(1, 13), 0xC4) << "the divider under the block stays";
-}
-
-// The key table as the key list gives it: each key's scan code and what the
-// pass does after its command.
-TEST(KeyTableTest, CodesAndRulesOfEveryKey) {
-  struct Row {
-    std::string_view name;
-    uint8_t scan;
-    PassRule rule;
-  };
-  using R = PassRule;
-  const Row rows[] = {
-      {"F1", 59, R::kNone},
-      {"F2", 60, R::kRecomposeIfDone},
-      {"Shift-F2", 85, R::kRecompose},
-      {"F3", 61, R::kNone},
-      {"F4", 62, R::kRecompose},
-      {"F5", 63, R::kRecompose},
-      {"F6", 64, R::kRecomposeIfDone},
-      {"Shift-F6", 89, R::kRecomposeIfDone},
-      {"Ctrl-F6", 99, R::kRecompose},
-      {"F7", 65, R::kNone},
-      {"Shift-F7", 90, R::kRecomposeIfDone},
-      {"F8", 66, R::kRecompose},
-      {"Shift-F8", 91, R::kRecompose},
-      {"F9", 67, R::kRecompose},
-      {"Shift-F9", 92, R::kRecomposeIfDone},
-      {"F10", 68, R::kLeave},
-      {"Shift-F10", 93, R::kLeave},
-      {"Ctrl-F10", 103, R::kLeave},
-      {"Alt-R", 19, R::kLeave},
-      {"Up", 72, R::kNone},
-      {"Down", 80, R::kNone},
-      {"PgUp", 73, R::kNone},
-      {"PgDn", 81, R::kNone},
-      {"Home", 71, R::kNone},
-      {"End", 79, R::kNone},
-      {"Left", 75, R::kRecomposeIfDone},
-      {"Right", 77, R::kRecomposeIfDone},
-      {"Ctrl-Left", 115, R::kRecomposeIfDone},
-      {"Ctrl-Right", 116, R::kRecomposeIfDone},
-  };
-  EXPECT_EQ(EditorKeyTable().size(), std::size(rows));
-  for (const Row& row : rows) {
-    const KeyCommand* command = FindKeyCommand(row.scan);
-    ASSERT_NE(command, nullptr) << row.name << " (" << int{row.scan} << ")";
-    EXPECT_EQ(command->key_name, row.name) << int{row.scan};
-    EXPECT_EQ(command->rule, row.rule) << row.name;
-  }
-}
-
-// Commands that ran but changed nothing end the pass without a recompose.
-TEST(KeyTableTest, CommandsThatChangeNothingDoNotRecompose) {
-  {
-    SCOPED_TRACE("Shift-F7 with an empty tag-line");
-    EditorFixture f(EditorSetup{.tag_line = ""});
-    EXPECT_EQ(DispatchScan(f.state, screen::scan::kShiftF1 + 6), PassOutcome::kNone);
-    EXPECT_EQ(f.display.KeyWaits(), 0) << "no prompt was opened";
-  }
-  {
-    SCOPED_TRACE("F2 cancelled in the add prompt");
-    EditorFixture f(EditorSetup{.phrases = 20, .stored_phrase = 5});
-    f.state.CurrentPhrase = 5;
-    f.display.PushKeys({screen::CharKey('x'), key::kEsc});
-    EXPECT_EQ(DispatchScan(f.state, screen::scan::kF1 + 1), PassOutcome::kNone);
-    EXPECT_EQ(f.display.KeysLeft(), 0u) << "the prompt took the keys";
-    EXPECT_EQ(f.phrases.PhraseCount(), 20);
-    EXPECT_EQ(f.state.ListTop, 5) << "the list did not move";
-    EXPECT_EQ(f.state.CurrentPhrase, 5);
-  }
-}
-
-TEST(KeyTableTest, EveryScanCodeOnce) {
-  std::vector<int> seen(256, 0);
-  for (const KeyCommand& c : EditorKeyTable()) {
-    EXPECT_EQ(++seen[c.scan], 1) << c.key_name;
-    EXPECT_EQ(FindKeyCommand(c.scan), &c) << c.key_name;
-  }
-  EXPECT_EQ(FindKeyCommand(0x52), nullptr) << "Ins has no command";
 }
 
 }  // namespace

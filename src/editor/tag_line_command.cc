@@ -1,25 +1,43 @@
 #include "editor/tag_line_command.h"
 
+#include "editor/prompt_window.h"
 #include "sig/sig_block.h"
 #include "sig/tag_line.h"
 
 namespace pelko::editor {
 
-void ChangeTagLine(screen::Screen& screen, uint8_t page, screen::PromptState& prompt,
-                   uint8_t PromptColor, config::ConfigRecord& record, uint8_t CharSet,
-                   sig::SigBlock& block, bool& TagLineShown) {
+bool ToggleTagLine(EditorState& state) {
+  sig::SigBlock& block = state.block;
+  if (!sig::ToggleTagLine(block, state.record, state.layout.CharSet, state.TagLineShown)) {
+    return false;
+  }
+  // The tag-line's row: the one it left, or the one it now holds.
+  const int line = state.TagLineShown ? block.LineCount : block.LineCount + 1;
+  const auto row = static_cast<uint8_t>(line + 2);
+  const uint8_t colour = state.record.SigColor;
+  state.screen.ScrollUp(1, colour, screen::Rect{1, row, 78, row});
+  if (state.TagLineShown)
+    state.screen.PutString(state.page, colour, 1, row, block.Line(line).view());
+  return true;
+}
+
+bool ChangeTagLine(EditorState& state) {
+  config::ConfigRecord& record = state.record;
+  sig::SigBlock& block = state.block;
+  if (record.TagLine.empty()) return false;
   ShortString<255> text(record.TagLine.view());
-  screen::PromptBox(screen, prompt, text, page, 1, 8, 78, 10, PromptColor, "Change Tag-Line:");
-  if (text.empty()) return;
+  AskText(state, PromptRows::kOne, "Change Tag-Line:", text);
+  if (text.empty()) return true;
   record.TagLine.Assign(text.view());
-  if (TagLineShown && block.LineCount >= 1) {
+  if (state.TagLineShown && block.LineCount >= 1) {
     // The shown tag-line is the block's last line.
     sig::BlankLine(block, block.LineCount);
-    block.Line(block.LineCount) = sig::TagLineText(record, CharSet, block.LineWidth);
-  } else if (!TagLineShown && block.LineCount < sig::kMaxBlockLines) {
-    sig::AddTagLine(block, record, CharSet);
-    TagLineShown = true;
+    block.Line(block.LineCount) = sig::TagLineText(record, state.layout.CharSet, block.LineWidth);
+  } else if (!state.TagLineShown && block.LineCount < sig::kMaxBlockLines) {
+    sig::AddTagLine(block, record, state.layout.CharSet);
+    state.TagLineShown = true;
   }
+  return true;
 }
 
 }  // namespace pelko::editor

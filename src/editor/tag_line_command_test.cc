@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/command_test_support.h"
+#include "editor/editor_test_fixture.h"
 #include "screen/keys.h"
 #include "sig/sig_block.h"
 #include "sig/tag_line.h"
@@ -12,103 +12,138 @@
 namespace pelko::editor {
 namespace {
 
+using testing::EditorFixture;
+using testing::EditorSetup;
 namespace key = screen::key;
 
-constexpr uint8_t kPrompt = 0x3F;
 constexpr uint8_t kWidth = 40;
 
+// No border and no tag-line shown: the block is the sig lines SetSigLines
+// makes.
 class ChangeTagLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    record.TagLine.Assign("My own line");
-    record.BorderChars[config::role::kTagMark - 1] = '*';
-    block.LineWidth = kWidth;
-    for (int i = 1; i <= sig::kSigSlots; ++i) block.Line(i).Assign(std::string(kWidth, ' '));
+  ChangeTagLineTest()
+      : f(EditorSetup{
+            .border_on = false, .width = kWidth, .tag_line = "My own line", .tag_line_on = false}) {
+    for (int i = 1; i <= sig::kSigSlots; ++i) f.block.Line(i).Assign(std::string(kWidth, ' '));
     SetSigLines(3);
   }
   void SetSigLines(int n) {
     for (int i = 1; i <= n; ++i) {
-      block.Line(i).Assign(
+      f.block.Line(i).Assign(
           (std::string("sig ") + std::to_string(i) + std::string(kWidth, ' ')).substr(0, kWidth));
     }
-    block.LineCount = static_cast<uint8_t>(n);
-    block.MinLineCount = static_cast<uint8_t>(n);
+    f.block.LineCount = static_cast<uint8_t>(n);
+    f.block.MinLineCount = static_cast<uint8_t>(n);
   }
-  void Change() {
-    ChangeTagLine(screen, 0, prompt, kPrompt, record, config::kExtendedSet, block, shown);
-  }
-  std::string TagText() { return sig::TagLineText(record, config::kExtendedSet, kWidth).str(); }
+  std::string TagText() { return sig::TagLineText(f.record, config::kExtendedSet, kWidth).str(); }
 
-  testing::SnapshotDisplay display;
-  screen::Screen screen{display};
-  screen::PromptState prompt;
-  config::ConfigRecord record;
-  sig::SigBlock block;
-  bool shown = false;
+  EditorFixture f;
 };
 
 TEST_F(ChangeTagLineTest, EscAddsTheTagLineWhenItWasNotShown) {
-  display.PushKey(key::kEsc);
-  Change();
-  EXPECT_EQ(record.TagLine.str(), "My own line");
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(block.LineCount, 4);
-  EXPECT_EQ(block.MinLineCount, 4);
-  EXPECT_EQ(block.Line(4).str(), TagText());
-  EXPECT_EQ(block.Line(4).str().substr(0, 20), "* Pelko 3.30 * My ow");
-  EXPECT_EQ(block.Line(3).str().substr(0, 5), "sig 3");
+  f.display.PushKey(key::kEsc);
+  EXPECT_TRUE(ChangeTagLine(f.state));
+  EXPECT_EQ(f.record.TagLine.str(), "My own line");
+  EXPECT_TRUE(f.state.TagLineShown);
+  EXPECT_EQ(f.block.LineCount, 4);
+  EXPECT_EQ(f.block.MinLineCount, 4);
+  EXPECT_EQ(f.block.Line(4).str(), TagText());
+  EXPECT_EQ(f.block.Line(4).str().substr(0, 20), "* Pelko 3.30 * My ow");
+  EXPECT_EQ(f.block.Line(3).str().substr(0, 5), "sig 3");
 
-  std::string top = display.ShotRow(0, 8);
+  std::string top = f.display.ShotRow(0, 8);
   EXPECT_EQ(top.substr(2, 18), " Change Tag-Line: ") << top;
-  EXPECT_EQ(display.ShotRow(0, 9).substr(2, 11), "My own line");
-  EXPECT_EQ(display.ShotAttribute(0, 78, 10), kPrompt);
+  EXPECT_EQ(f.display.ShotRow(0, 9).substr(2, 11), "My own line");
+  EXPECT_EQ(f.display.ShotAttribute(0, 78, 10), f.record.PromptColor);
 }
 
 TEST_F(ChangeTagLineTest, NewTextReplacesTheShownTagLine) {
-  sig::AddTagLine(block, record, config::kExtendedSet);
-  shown = true;
-  display.PushKey(key::kEnd);
-  for (int i = 0; i < 11; ++i) display.PushKey(key::kBackspace);
-  display.PushText("Other");
-  display.PushKey(key::kEnter);
-  Change();
-  EXPECT_EQ(record.TagLine.str(), "Other");
-  EXPECT_EQ(block.LineCount, 4);
-  EXPECT_EQ(block.MinLineCount, 4);
-  EXPECT_EQ(block.Line(4).str(), TagText());
-  EXPECT_EQ(block.Line(4).size(), kWidth);
-  EXPECT_NE(block.Line(4).str().find("Other"), std::string::npos);
+  sig::AddTagLine(f.block, f.record, config::kExtendedSet);
+  f.state.TagLineShown = true;
+  f.display.PushKey(key::kEnd);
+  for (int i = 0; i < 11; ++i) f.display.PushKey(key::kBackspace);
+  f.display.PushText("Other");
+  f.display.PushKey(key::kEnter);
+  EXPECT_TRUE(ChangeTagLine(f.state));
+  EXPECT_EQ(f.record.TagLine.str(), "Other");
+  EXPECT_EQ(f.block.LineCount, 4);
+  EXPECT_EQ(f.block.MinLineCount, 4);
+  EXPECT_EQ(f.block.Line(4).str(), TagText());
+  EXPECT_EQ(f.block.Line(4).size(), kWidth);
+  EXPECT_NE(f.block.Line(4).str().find("Other"), std::string::npos);
 }
 
 TEST_F(ChangeTagLineTest, A78CharacterTextIsStoredWholeAndCutInTheBlock) {
   std::string long_text(78, 'L');
-  record.TagLine.Assign(long_text);
-  display.PushKey(key::kEnter);
-  Change();
-  EXPECT_EQ(record.TagLine.str(), long_text);
-  EXPECT_EQ(block.Line(4).size(), kWidth);
-  EXPECT_EQ(block.Line(4).str(), TagText());
+  f.record.TagLine.Assign(long_text);
+  f.display.PushKey(key::kEnter);
+  ChangeTagLine(f.state);
+  EXPECT_EQ(f.record.TagLine.str(), long_text);
+  EXPECT_EQ(f.block.Line(4).size(), kWidth);
+  EXPECT_EQ(f.block.Line(4).str(), TagText());
 }
 
 TEST_F(ChangeTagLineTest, TenLineBlockKeepsItsLinesButTakesTheText) {
   SetSigLines(10);
-  display.PushKey(key::kEnd);
-  display.PushText("!");
-  display.PushKey(key::kEnter);
-  Change();
-  EXPECT_EQ(record.TagLine.str(), "My own line!");
-  EXPECT_FALSE(shown);
-  EXPECT_EQ(block.LineCount, 10);
-  EXPECT_EQ(block.Line(10).str().substr(0, 6), "sig 10");
+  f.display.PushKey(key::kEnd);
+  f.display.PushText("!");
+  f.display.PushKey(key::kEnter);
+  ChangeTagLine(f.state);
+  EXPECT_EQ(f.record.TagLine.str(), "My own line!");
+  EXPECT_FALSE(f.state.TagLineShown);
+  EXPECT_EQ(f.block.LineCount, 10);
+  EXPECT_EQ(f.block.Line(10).str().substr(0, 6), "sig 10");
 }
 
 TEST_F(ChangeTagLineTest, EmptiedTextChangesNothing) {
-  record.TagLine.Assign("ab");
-  display.PushKeys({key::kEnd, key::kBackspace, key::kBackspace, key::kEnter});
-  Change();
-  EXPECT_EQ(record.TagLine.str(), "ab");
-  EXPECT_FALSE(shown);
-  EXPECT_EQ(block.LineCount, 3);
+  f.record.TagLine.Assign("ab");
+  f.display.PushKeys({key::kEnd, key::kBackspace, key::kBackspace, key::kEnter});
+  ChangeTagLine(f.state);
+  EXPECT_EQ(f.record.TagLine.str(), "ab");
+  EXPECT_FALSE(f.state.TagLineShown);
+  EXPECT_EQ(f.block.LineCount, 3);
+}
+
+TEST_F(ChangeTagLineTest, NotOfferedWithoutATagLine) {
+  f.record.TagLine.Assign("");
+  EXPECT_FALSE(ChangeTagLine(f.state));
+  EXPECT_EQ(f.display.KeyWaits(), 0) << "no prompt was opened";
+  EXPECT_EQ(f.block.LineCount, 3);
+}
+
+// The block of the fixture with the border: the tag-line is line 5, on row 7.
+TEST(ToggleTagLineTest, ClearsAndRewritesTheTagLineRow) {
+  EditorFixture f;
+  for (int i = 1; i <= f.block.LineCount; ++i) {
+    f.screen.PutString(0, 0x07, 1, static_cast<uint8_t>(i + 2), f.block.Line(i).view());
+  }
+  const std::string tag_row = f.Cells(7, 1, 60);
+  ASSERT_NE(tag_row.find("Pelko 3.30"), std::string::npos) << tag_row;
+
+  EXPECT_TRUE(ToggleTagLine(f.state));
+  EXPECT_FALSE(f.state.TagLineShown);
+  EXPECT_EQ(f.block.LineCount, 4);
+  EXPECT_EQ(f.Cells(7, 0, 80), "\xb3" + std::string(78, ' ') + "\xb3");
+  EXPECT_EQ(f.Attr(1, 7), testing::kSig);
+  EXPECT_EQ(f.Char(1, 6), 'C') << "the line above stays";
+
+  EXPECT_TRUE(ToggleTagLine(f.state));
+  EXPECT_TRUE(f.state.TagLineShown);
+  EXPECT_EQ(f.block.LineCount, 5);
+  EXPECT_EQ(f.Cells(7, 1, 60), tag_row);
+  EXPECT_EQ(f.Cells(7, 61, 18), std::string(18, ' '));
+  EXPECT_EQ(f.Attr(1, 7), testing::kSig);
+  EXPECT_EQ(f.Attr(70, 7), testing::kSig);
+}
+
+TEST(ToggleTagLineTest, NothingChangesWithoutATagLine) {
+  EditorFixture f(EditorSetup{.tag_line = ""});
+  const screen::ScreenImage before = f.display.Page(0);
+  const int count = f.block.LineCount;
+  EXPECT_FALSE(ToggleTagLine(f.state));
+  EXPECT_EQ(f.block.LineCount, count);
+  EXPECT_EQ(f.display.Page(0), before);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ void ToggleCursorMark(Screen& screen, uint8_t page) {
   display.WriteCharAttr(page, cell.character, cell.attribute ^ kMarkMask, 1);
 }
 
-void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, uint8_t L, uint8_t T, uint8_t R,
-              uint8_t B, uint8_t attribute) {
+void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area, uint8_t attribute) {
+  const auto [L, T, R, B] = area;
   // The programs always open fields at least one column wide; a narrower one
   // is edited as one column wide rather than dividing by zero.
   const Field field{L, T, B, std::max(1, R - L)};
@@ -129,21 +129,23 @@ void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, uint8_t L, u
   screen.SetCursorShape(HiddenCursor);
 }
 
-void PromptBox(Screen& screen, PromptState& state, ShortString<255>& text, uint8_t page,
-               uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attribute,
-               std::string_view prompt) {
+void PromptBox(Screen& screen, PromptState& state, ShortString<255>& text, uint8_t page, Rect box,
+               uint8_t attribute, std::string_view prompt) {
+  const auto [left, top, right, bottom] = box;
   const uint8_t save_right = static_cast<uint8_t>(right + 1);
   const uint8_t save_bottom = static_cast<uint8_t>(bottom + 1);
-  screen.SaveRect(page, left, top, save_right, save_bottom, state.image);
-  screen.DrawShadow(page, left, top, right, bottom);
-  screen.DrawBox(page, left, top, right, bottom, attribute);
+  screen.SaveRect(page, Rect{left, top, save_right, save_bottom}, state.image);
+  screen.DrawShadow(page, box);
+  screen.DrawBox(page, box, attribute);
   ShortString<255> title(" ");
   title.Append(prompt);
   title.Append(' ');
   screen.PutString(page, attribute, static_cast<uint8_t>(left + 1), top, title);
-  EditLine(screen, text, page, static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + 1),
-           static_cast<uint8_t>(right - 1), static_cast<uint8_t>(bottom - 1), attribute);
-  screen.RestoreRect(page, left, top, save_right, save_bottom, state.image);
+  EditLine(screen, text, page,
+           Rect{static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + 1),
+                static_cast<uint8_t>(right - 1), static_cast<uint8_t>(bottom - 1)},
+           attribute);
+  screen.RestoreRect(page, Rect{left, top, save_right, save_bottom}, state.image);
 }
 
 }  // namespace pelko::screen

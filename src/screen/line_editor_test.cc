@@ -59,7 +59,7 @@ class LineEditorTest : public ::testing::TestWithParam<bool> {
   std::string Edit(std::string text, std::initializer_list<uint16_t> keys, uint8_t bottom = kT) {
     display.PushKeys(keys);
     ShortString<255> s(text);
-    EditLine(screen, s, 0, kL, kT, kR, bottom, kAttr);
+    EditLine(screen, s, 0, screen::Rect{kL, kT, kR, bottom}, kAttr);
     EXPECT_EQ(display.KeysLeft(), 0u) << "the editor ended before its last key";
     return s.str();
   }
@@ -191,7 +191,7 @@ TEST_P(LineEditorTest, LongTextInANarrowFieldStaysOnThePage) {
   HeadlessDisplay before;
   ShortString<255> text(std::string(255, 'n'));
   display.PushKeys({key::kEnd, Char('x'), key::kEnter});
-  EditLine(screen, text, 0, 10, 20, 11, 24, kAttr);
+  EditLine(screen, text, 0, screen::Rect{10, 20, 11, 24}, kAttr);
   EXPECT_EQ(text.str(), std::string(255, 'n'));
   for (int row = 0; row < 20; ++row) EXPECT_EQ(display.RowText(0, row), before.RowText(0, row));
   for (int row = 20; row < 25; ++row) ExpectCells(display, 0, 9, row, " n ");
@@ -259,7 +259,7 @@ TEST_P(LineEditorTest, PromptBoxDrawsItsWindowAndRestoresTheScreen) {
   ShortString<255> text("old");
   display.PushKeys({key::kEnd, Char('!'), key::kEnter});
   PromptState state;
-  PromptBox(screen, state, text, 0, 1, 8, 78, 10, 0x4E, "Tag:");
+  PromptBox(screen, state, text, 0, screen::Rect{1, 8, 78, 10}, 0x4E, "Tag:");
   EXPECT_TRUE(checked);
   EXPECT_EQ(text.str(), "old!");
   EXPECT_EQ(display.Page(0), before.Page(0));
@@ -270,7 +270,7 @@ TEST_P(LineEditorTest, PromptBoxEscKeepsTheText) {
   ShortString<255> text("keep");
   display.PushKeys({Char('x'), Char('y'), key::kEsc});
   PromptState state;
-  PromptBox(screen, state, text, 0, 1, 8, 78, 12, 0x1F, "Edit");
+  PromptBox(screen, state, text, 0, screen::Rect{1, 8, 78, 12}, 0x1F, "Edit");
   EXPECT_EQ(text.str(), "keep");
 }
 

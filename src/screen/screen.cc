@@ -88,11 +88,11 @@ void Screen::FillColumn(uint8_t page, uint16_t cell, uint8_t column, uint8_t fro
   }
 }
 
-void Screen::DrawBox(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                     uint8_t attribute) {
+void Screen::DrawBox(uint8_t page, Rect box, uint8_t attribute) {
+  const auto [left, top, right, bottom] = box;
   // Clears the shown page's rectangle, as the scroll service does; the
   // callers always draw on the shown page.
-  display_.ScrollUp(0, attribute, left, top, right, bottom);
+  ScrollUp(0, attribute, box);
   FillRow(page, CellValue(attribute, kHorizontal), left, right, top);
   FillRow(page, CellValue(attribute, kHorizontal), left, right, bottom);
   FillColumn(page, CellValue(attribute, kVertical), left, top, bottom);
@@ -110,7 +110,8 @@ void Screen::DrawDivider(uint8_t page, uint8_t attribute, uint8_t left, uint8_t 
   PutCell(page, attribute, right, row, kRightTee);
 }
 
-void Screen::DrawShadow(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
+void Screen::DrawShadow(uint8_t page, Rect box) {
+  const auto [left, top, right, bottom] = box;
   // Always per cell: the character under the shadow is read back and kept.
   auto grey = [&](int column, int row) {
     if (column > 255 || row > 255) return;  // past any page
@@ -122,14 +123,12 @@ void Screen::DrawShadow(uint8_t page, uint8_t left, uint8_t top, uint8_t right, 
   for (int row = bottom + 1; row >= top + 1; --row) grey(right + 1, row);
 }
 
-void Screen::ScrollUp(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
-                      uint8_t bottom) {
-  display_.ScrollUp(lines, attribute, left, top, right, bottom);
+void Screen::ScrollUp(uint8_t lines, uint8_t attribute, Rect area) {
+  display_.ScrollUp(lines, attribute, area.left, area.top, area.right, area.bottom);
 }
 
-void Screen::ScrollDown(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
-                        uint8_t bottom) {
-  display_.ScrollDown(lines, attribute, left, top, right, bottom);
+void Screen::ScrollDown(uint8_t lines, uint8_t attribute, Rect area) {
+  display_.ScrollDown(lines, attribute, area.left, area.top, area.right, area.bottom);
 }
 
 void Screen::ShowPage(uint8_t page) {
@@ -152,8 +151,8 @@ void Screen::SetCursorShape(uint16_t shape) {
   display_.SetCursorShape(shape);
 }
 
-void Screen::SaveRect(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                      ScreenImage& image) {
+void Screen::SaveRect(uint8_t page, Rect area, ScreenImage& image) {
+  const auto [left, top, right, bottom] = area;
   if (DirectVideo) {
     std::span<uint8_t, kImageBytes> cells = display_.DirectCells();
     std::copy(cells.begin(), cells.end(), image.begin());
@@ -171,8 +170,8 @@ void Screen::SaveRect(uint8_t page, uint8_t left, uint8_t top, uint8_t right, ui
   }
 }
 
-void Screen::RestoreRect(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                         const ScreenImage& image) {
+void Screen::RestoreRect(uint8_t page, Rect area, const ScreenImage& image) {
+  const auto [left, top, right, bottom] = area;
   if (DirectVideo) {
     std::span<uint8_t, kImageBytes> cells = display_.DirectCells();
     std::copy(image.begin(), image.end(), cells.begin());
@@ -189,11 +188,11 @@ void Screen::RestoreRect(uint8_t page, uint8_t left, uint8_t top, uint8_t right,
 }
 
 void Screen::SaveScreen(uint8_t page, ScreenImage& image) {
-  SaveRect(page, 0, 0, kColumns - 1, kRows - 1, image);
+  SaveRect(page, Rect{0, 0, kColumns - 1, kRows - 1}, image);
 }
 
 void Screen::RestoreScreen(uint8_t page, const ScreenImage& image) {
-  RestoreRect(page, 0, 0, kColumns - 1, kRows - 1, image);
+  RestoreRect(page, Rect{0, 0, kColumns - 1, kRows - 1}, image);
 }
 
 uint16_t Screen::ReadKeyCode() {

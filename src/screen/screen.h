@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "screen/display.h"
+#include "screen/rect.h"
 #include "screen/short_string.h"
 
 namespace pelko::screen {
@@ -37,23 +38,20 @@ class Screen {
   // cell is attribute * 256 + character.
   void FillRow(uint8_t page, uint16_t cell, uint8_t from, uint8_t to, uint8_t row);
   void FillColumn(uint8_t page, uint16_t cell, uint8_t column, uint8_t from, uint8_t to);
-  void DrawBox(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-               uint8_t attribute);
+  void DrawBox(uint8_t page, Rect box, uint8_t attribute);
   void DrawDivider(uint8_t page, uint8_t attribute, uint8_t left, uint8_t right, uint8_t row);
-  void DrawShadow(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
-  void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
-                uint8_t bottom);
-  void ScrollDown(uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
-                  uint8_t bottom);
+  // The shadow of a box: the column right of it and the row under it.
+  void DrawShadow(uint8_t page, Rect box);
+  // On the shown page; 0 lines clears the area.
+  void ScrollUp(uint8_t lines, uint8_t attribute, Rect area);
+  void ScrollDown(uint8_t lines, uint8_t attribute, Rect area);
   void ShowPage(uint8_t page);
   void GetCursor(uint8_t page, uint8_t& column, uint8_t& row);
   uint16_t GetCursorShape(uint8_t page);
   void SetCursor(uint8_t page, uint8_t column, uint8_t row);
   void SetCursorShape(uint16_t shape);
-  void SaveRect(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                ScreenImage& image);
-  void RestoreRect(uint8_t page, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                   const ScreenImage& image);
+  void SaveRect(uint8_t page, Rect area, ScreenImage& image);
+  void RestoreRect(uint8_t page, Rect area, const ScreenImage& image);
   void SaveScreen(uint8_t page, ScreenImage& image);
   void RestoreScreen(uint8_t page, const ScreenImage& image);
   uint16_t ReadKeyCode();

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, ScreenTest, ::testing::Bool(), PathName);
 
 TEST_P(ScreenTest, DrawBoxFramesAndClearsTheRectangle) {
   FillPattern();
-  screen.DrawBox(0, 0, 0, 79, 22, 0x1F);
+  screen.DrawBox(0, screen::Rect{0, 0, 79, 22}, 0x1F);
   ExpectRowText(display, 0, 0, "┌" + Repeat("─", 78) + "┐");
   ExpectRowText(display, 0, 22, "└");
   ExpectCells(display, 0, 1, 22, "────");
@@ -90,7 +90,7 @@ TEST_P(ScreenTest, DrawBoxFramesAndClearsTheRectangle) {
 }
 
 TEST_P(ScreenTest, DrawDividerJoinsTheSideLines) {
-  screen.DrawBox(0, 0, 0, 79, 22, 0x1F);
+  screen.DrawBox(0, screen::Rect{0, 0, 79, 22}, 0x1F);
   screen.DrawDivider(0, 0x1E, 0, 79, 2);
   ExpectRowText(display, 0, 2, "├" + Repeat("─", 78) + "┤");
   ExpectAttributes(display, 0, 0, 79, 2, 0x1E);
@@ -99,7 +99,7 @@ TEST_P(ScreenTest, DrawDividerJoinsTheSideLines) {
 TEST_P(ScreenTest, DrawShadowGreysAndKeepsTheCharacters) {
   FillPattern();
   const HeadlessDisplay before = display;
-  screen.DrawShadow(0, 1, 8, 78, 10);
+  screen.DrawShadow(0, screen::Rect{1, 8, 78, 10});
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       bool shadowed =
@@ -114,7 +114,7 @@ TEST_P(ScreenTest, DrawShadowGreysAndKeepsTheCharacters) {
 }
 
 TEST_P(ScreenTest, DrawShadowAlwaysGoesThroughTheCellServices) {
-  screen.DrawShadow(0, 1, 8, 3, 9);
+  screen.DrawShadow(0, screen::Rect{1, 8, 3, 9});
   // Row 10 columns 2-3, then column 4 rows 10 down to 9; each cell moved, read, written.
   std::vector<RecordingDisplay::Call> want;
   for (auto [column, row] : {std::pair{2, 10}, {3, 10}, {4, 10}, {4, 9}}) {
@@ -181,7 +181,7 @@ TEST_P(ScreenTest, ScrollUpByTheRectangleHeightBlanksIt) {
   FillPattern();
   HeadlessDisplay zero_lines = display;
   zero_lines.ScrollUp(0, 0x30, 0, 23, 79, 24);
-  screen.ScrollUp(2, 0x30, 0, 23, 79, 24);
+  screen.ScrollUp(2, 0x30, screen::Rect{0, 23, 79, 24});
   EXPECT_EQ(display.Page(0), zero_lines.Page(0));
   ExpectRowText(display, 0, 23, std::string(80, ' '));
   ExpectAttributes(display, 0, 0, 79, 24, 0x30);
@@ -191,12 +191,12 @@ TEST_P(ScreenTest, ScrollMovesRowsOfTheRectangle) {
   screen.PutString(0, 0x07, 0, 0, "row0");
   screen.PutString(0, 0x07, 0, 1, "row1");
   screen.PutString(0, 0x07, 0, 2, "row2");
-  screen.ScrollUp(1, 0x17, 0, 0, 3, 2);
+  screen.ScrollUp(1, 0x17, screen::Rect{0, 0, 3, 2});
   ExpectRowText(display, 0, 0, "row1");
   ExpectRowText(display, 0, 1, "row2");
   ExpectRowText(display, 0, 2, "    ");
   ExpectAttributes(display, 0, 0, 3, 2, 0x17);
-  screen.ScrollDown(2, 0x27, 0, 0, 3, 2);
+  screen.ScrollDown(2, 0x27, screen::Rect{0, 0, 3, 2});
   ExpectRowText(display, 0, 2, "row1");
   ExpectAttributes(display, 0, 0, 3, 0, 0x27);
 }
@@ -205,11 +205,11 @@ TEST_P(ScreenTest, SaveAndRestoreRectGiveThePageBack) {
   FillPattern();
   const HeadlessDisplay before = display;
   ScreenImage image{};
-  screen.SaveRect(0, 10, 5, 41, 13, image);
-  screen.DrawShadow(0, 10, 5, 40, 12);
-  screen.DrawBox(0, 10, 5, 40, 12, 0x1F);
+  screen.SaveRect(0, screen::Rect{10, 5, 41, 13}, image);
+  screen.DrawShadow(0, screen::Rect{10, 5, 40, 12});
+  screen.DrawBox(0, screen::Rect{10, 5, 40, 12}, 0x1F);
   screen.PutString(0, 0x1F, 12, 7, "inside");
-  screen.RestoreRect(0, 10, 5, 41, 13, image);
+  screen.RestoreRect(0, screen::Rect{10, 5, 41, 13}, image);
   EXPECT_EQ(display.Page(0), before.Page(0));
 }
 
@@ -219,7 +219,7 @@ TEST_P(ScreenTest, SaveScreenAndRestoreScreen) {
   ScreenImage image{};
   screen.SaveScreen(0, image);
   EXPECT_EQ(image, before.Page(0));
-  screen.DrawBox(0, 0, 0, 79, 24, 0x4F);
+  screen.DrawBox(0, screen::Rect{0, 0, 79, 24}, 0x4F);
   screen.RestoreScreen(0, image);
   EXPECT_EQ(display.Page(0), before.Page(0));
 }
@@ -228,7 +228,7 @@ TEST_P(ScreenTest, SaveRectFillsWhatThePathCopies) {
   FillPattern();
   ScreenImage image;
   image.fill(0xAA);
-  screen.SaveRect(0, 10, 5, 12, 6, image);
+  screen.SaveRect(0, screen::Rect{10, 5, 12, 6}, image);
   for (int index = 0; index < kPageCells; ++index) {
     int column = index % kColumns, row = index / kColumns;
     bool inside = column >= 10 && column <= 12 && row >= 5 && row <= 6;
@@ -253,8 +253,8 @@ TEST_P(ScreenTest, WritesPastTheLastCellAreDropped) {
   screen.FillRow(0, 0x7000 | 'y', 0, 255, 200);
   screen.FillColumn(0, 0x7000 | 'w', 3, 24, 255);
   ScreenImage image{};
-  screen.SaveRect(0, 70, 20, 255, 255, image);
-  screen.RestoreRect(0, 70, 20, 255, 255, image);
+  screen.SaveRect(0, screen::Rect{70, 20, 255, 255}, image);
+  screen.RestoreRect(0, screen::Rect{70, 20, 255, 255}, image);
   for (int column = 0; column < 78; ++column) {
     if (column == 3 || column >= 70) continue;
     EXPECT_EQ(display.CellAt(0, column, 24), before.CellAt(0, column, 24)) << column;
@@ -316,7 +316,7 @@ TEST(PerCellPathTest, SaveRectVisitsColumnsFromTheRightBottomToTop) {
   RecordingDisplay display;
   Screen screen(display);
   ScreenImage image{};
-  screen.SaveRect(0, 1, 2, 2, 3, image);
+  screen.SaveRect(0, screen::Rect{1, 2, 2, 3}, image);
   std::vector<RecordingDisplay::Call> want;
   for (auto [column, row] : {std::pair{2, 3}, {2, 2}, {1, 3}, {1, 2}}) {
     want.push_back({'M', column, row, 0});
@@ -341,8 +341,8 @@ TEST(DirectPathTest, LeavesTheCellServicesAlone) {
   screen.PutString(0, 0x1F, 0, 0, "abc");
   screen.FillRow(0, 0x1F00 | 'x', 5, 9, 3);
   screen.FillColumn(0, 0x1F00 | 'x', 5, 9, 12);
-  screen.SaveRect(0, 0, 0, 10, 10, image);
-  screen.RestoreRect(0, 0, 0, 10, 10, image);
+  screen.SaveRect(0, screen::Rect{0, 0, 10, 10}, image);
+  screen.RestoreRect(0, screen::Rect{0, 0, 10, 10}, image);
   EXPECT_TRUE(display.calls.empty());
   ExpectRowText(display, 0, 0, "abc");
 }

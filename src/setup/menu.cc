@@ -41,8 +41,8 @@ uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, uint
   if (drawn == 0) {
     const uint8_t box_right = static_cast<uint8_t>(left + width + 1);
     const uint8_t box_bottom = static_cast<uint8_t>(top + n + 1);
-    screen.DrawBox(kPage, left, top, box_right, box_bottom, attribute);
-    screen.DrawShadow(kPage, left, top, box_right, box_bottom);
+    screen.DrawBox(kPage, screen::Rect{left, top, box_right, box_bottom}, attribute);
+    screen.DrawShadow(kPage, screen::Rect{left, top, box_right, box_bottom});
     ++drawn;
   }
   const uint8_t item_column = static_cast<uint8_t>(left + 1);

@@ -240,7 +240,7 @@ TEST(UnderImage, SaveTakesTheWholePageRestoreOnlyTheRectangle) {
   SaveUnder(screen, handle, 10, 10, 12, 12);
   ASSERT_TRUE(handle);
   EXPECT_EQ(*handle, before);
-  screen.DrawBox(0, 0, 0, 79, 24, 0x17);
+  screen.DrawBox(0, screen::Rect{0, 0, 79, 24}, 0x17);
   RestoreUnder(screen, handle, 10, 10, 12, 12);
   EXPECT_FALSE(handle);
   EXPECT_EQ(display.CellAt(0, 10, 10).character, before[2 * (10 * 80 + 10)]);

@@ -32,8 +32,8 @@ template <std::size_t N>
 void PromptField(screen::Screen& screen, SetupState& state, ShortString<N>& field, uint8_t top,
                  std::string_view prompt) {
   ShortString<255> text(field.view());
-  screen::PromptBox(screen, state.Prompt, text, kPage, 3, top, 76, static_cast<uint8_t>(top + 2),
-                    kPromptColor, prompt);
+  screen::PromptBox(screen, state.Prompt, text, kPage,
+                    screen::Rect{3, top, 76, static_cast<uint8_t>(top + 2)}, kPromptColor, prompt);
   if (text.view() != field.view()) field.Assign(text.view());
 }
 

@@ -180,7 +180,7 @@ TEST(SetupPages, MainMenuItemOrEscGivesTheScreenBack) {
   for (uint16_t leave : {key::kEnd, key::kEsc}) {
     HeadlessDisplay display;
     screen::Screen screen(display);
-    screen.DrawBox(0, 4, 4, 18, 12, 0x70);
+    screen.DrawBox(0, screen::Rect{4, 4, 18, 12}, 0x70);
     screen::ScreenImage before = display.Page(0);
     SetupState state;
     if (leave == key::kEsc) {

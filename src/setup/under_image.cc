@@ -10,7 +10,7 @@ void SaveUnder(screen::Screen& screen, UnderImage& handle, uint8_t, uint8_t, uin
 void RestoreUnder(screen::Screen& screen, UnderImage& handle, uint8_t left, uint8_t top,
                   uint8_t right, uint8_t bottom) {
   if (!handle) return;
-  screen.RestoreRect(0, left, top, right, bottom, *handle);
+  screen.RestoreRect(0, screen::Rect{left, top, right, bottom}, *handle);
   handle.reset();
 }
 

@@ -27,25 +27,21 @@ void AddTagLine(SigBlock& block, const config::ConfigRecord& record, uint8_t Cha
   block.Line(block.LineCount) = TagLineText(record, CharSet, block.LineWidth);
 }
 
-void ToggleTagLine(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
-                   bool& TagLineShown, screen::Screen& screen, uint8_t page) {
-  if (record.TagLine.empty()) return;
+bool ToggleTagLine(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
+                   bool& TagLineShown) {
+  if (record.TagLine.empty()) return false;
   if (TagLineShown) {
-    if (block.LineCount == kMaxBlockLines || block.LineCount == 0) return;
-    const auto row = static_cast<uint8_t>(block.LineCount + 2);
-    screen.ScrollUp(1, record.SigColor, 1, row, 78, row);
+    if (block.LineCount == kMaxBlockLines || block.LineCount == 0) return false;
     BlankLine(block, block.LineCount);
     block.LineCount -= 1;
     if (block.MinLineCount > 0) block.MinLineCount -= 1;
     TagLineShown = false;
-    return;
+    return true;
   }
-  if (block.LineCount >= kMaxBlockLines) return;
+  if (block.LineCount >= kMaxBlockLines) return false;
   AddTagLine(block, record, CharSet);
   TagLineShown = true;
-  const auto row = static_cast<uint8_t>(block.LineCount + 2);
-  screen.ScrollUp(1, record.SigColor, 1, row, 78, row);
-  screen.PutString(page, record.SigColor, 1, row, block.Line(block.LineCount).view());
+  return true;
 }
 
 }  // namespace pelko::sig

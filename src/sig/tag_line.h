@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "config/config_record.h"
-#include "screen/screen.h"
 #include "sig/sig_block.h"
 
 namespace pelko::sig {
@@ -21,10 +21,10 @@ SigLine TagLineText(const config::ConfigRecord& record, uint8_t CharSet, uint8_t
 // TagLine is empty or the block already has 10 lines or more.
 void AddTagLine(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet);
 
-// The F7 action: takes the tag-line out or adds it and redraws its screen
-// row (line i is row i + 2 from column 1) in SigColor on page. Nothing
-// happens without a TagLine or with a 10-line block. Does not place the phrase.
-void ToggleTagLine(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
-                   bool& TagLineShown, screen::Screen& screen, uint8_t page);
+// The F7 action on the block: takes the tag-line out or adds it. Nothing
+// happens without a TagLine or with a 10-line block. Does not place the
+// phrase. Returns whether the block changed.
+bool ToggleTagLine(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
+                   bool& TagLineShown);
 
 }  // namespace pelko::sig

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "screen/headless_display.h"
 #include "sig/sig_test_support.h"
 
 namespace pelko::sig {
@@ -44,35 +43,26 @@ TEST(AddTagLineTest, NeedsTextAndRoom) {
   }
 }
 
-struct Screen {
-  screen::HeadlessDisplay display;
-  screen::Screen screen{display};
-};
-
 TEST(ToggleTagLineTest, RemovesAndAddsTheLastLine) {
-  Screen s;
   config::ConfigRecord record = MakeRecord(30, true, "Hi");
   SigBlock block = MakeSig({"ab"}, 30);
   bool shown = true;
   RebuildSigBlock(block, record, config::kExtendedSet, shown);
   ASSERT_EQ(block.LineCount, 4);
-  s.screen.PutString(0, 0x07, 1, 6, block.Line(4).view());
+  const auto lines = testing::Lines(block);
 
-  ToggleTagLine(block, record, config::kExtendedSet, shown, s.screen, 0);
+  EXPECT_TRUE(ToggleTagLine(block, record, config::kExtendedSet, shown));
   EXPECT_FALSE(shown);
   EXPECT_EQ(block.LineCount, 3);
   EXPECT_EQ(block.MinLineCount, 3);
   EXPECT_EQ(block.Line(4).str(), Pad("", 30));
-  EXPECT_EQ(s.display.RowText(0, 6), Pad("", 80));
-  EXPECT_EQ(s.display.CellAt(0, 1, 6).attribute, 0x1F);
 
-  ToggleTagLine(block, record, config::kExtendedSet, shown, s.screen, 0);
+  EXPECT_TRUE(ToggleTagLine(block, record, config::kExtendedSet, shown));
   EXPECT_TRUE(shown);
   EXPECT_EQ(block.LineCount, 4);
   EXPECT_EQ(block.MinLineCount, 4);
   EXPECT_EQ(block.Line(4).str(), Pad("* Pelko 3.30 * Hi", 30));
-  EXPECT_EQ(s.display.RowText(0, 6), Pad(" " + Pad("* Pelko 3.30 * Hi", 30), 80));
-  EXPECT_EQ(s.display.CellAt(0, 1, 6).attribute, 0x1F);
+  EXPECT_EQ(testing::Lines(block), lines) << "off and on again gives the block back";
 }
 
 TEST(ToggleTagLineTest, NothingWithoutTextOrWithTenLines) {
@@ -87,7 +77,6 @@ TEST(ToggleTagLineTest, NothingWithoutTextOrWithTenLines) {
         Case{"ten lines with tag-line", "Hi", 7, true},
         Case{"ten lines without tag-line", "Hi", 8, false}}) {
     SCOPED_TRACE(c.name);
-    Screen s;
     config::ConfigRecord record = MakeRecord(30, true, c.tag_line);
     record.BorderHeight = c.height;
     SigBlock block = MakeSig({"ab"}, 30);
@@ -96,11 +85,10 @@ TEST(ToggleTagLineTest, NothingWithoutTextOrWithTenLines) {
     shown = c.shown;  // an empty TagLine turns it off; the toggle must still do nothing
     const auto before = testing::Lines(block);
     const int count = block.LineCount;
-    ToggleTagLine(block, record, config::kExtendedSet, shown, s.screen, 0);
+    EXPECT_FALSE(ToggleTagLine(block, record, config::kExtendedSet, shown));
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(block.LineCount, count);
     EXPECT_EQ(testing::Lines(block), before);
-    EXPECT_EQ(s.display.PageText(0), screen::HeadlessDisplay().PageText(0));
   }
 }
 

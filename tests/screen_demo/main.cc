@@ -42,8 +42,8 @@ void DrawStatic(Screen& screen, uint8_t page) {
   screen.PutString(page, kTitleAttribute, 50, 0, "p: prompt  end key ends");
 
   // Every CP437 character, 32 a row, the control range as its PC glyphs.
-  screen.DrawShadow(page, 1, 2, 34, 13);
-  screen.DrawBox(page, 1, 2, 34, 13, kGlyphAttribute);
+  screen.DrawShadow(page, pelko::screen::Rect{1, 2, 34, 13});
+  screen.DrawBox(page, pelko::screen::Rect{1, 2, 34, 13}, kGlyphAttribute);
   screen.PutString(page, kGlyphAttribute, 3, 3, "CP437 glyphs");
   screen.DrawDivider(page, kGlyphAttribute, 1, 34, 4);
   for (int row = 0; row < 8; ++row) {
@@ -53,8 +53,8 @@ void DrawStatic(Screen& screen, uint8_t page) {
     }
   }
 
-  screen.DrawShadow(page, 40, 2, 77, 10);
-  screen.DrawBox(page, 40, 2, 77, 10, kColourAttribute);
+  screen.DrawShadow(page, pelko::screen::Rect{40, 2, 77, 10});
+  screen.DrawBox(page, pelko::screen::Rect{40, 2, 77, 10}, kColourAttribute);
   screen.PutString(page, kColourAttribute, 42, 3, "Colours");
   for (int colour = 0; colour < 16; ++colour) {
     screen.PutCell(page, static_cast<uint8_t>(colour), static_cast<uint8_t>(42 + colour), 5, 0xDB);
@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
     if (key == end_key) break;
     if (key == pelko::screen::CharKey('p')) {
       pelko::ShortString<255> text;
-      pelko::screen::PromptBox(screen, prompt, text, page, 10, 19, 69, 22, kPromptAttribute,
-                               "Type a line");
+      pelko::screen::PromptBox(screen, prompt, text, page, pelko::screen::Rect{10, 19, 69, 22},
+                               kPromptAttribute, "Type a line");
       screen.FillRow(page, kKeyAttribute << 8 | ' ', 2, 79, 18);
       screen.PutString(page, kKeyAttribute, 2, 18, "Text: " + std::string(text.view()));
     }

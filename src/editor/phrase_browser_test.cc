@@ -1,6 +1,7 @@
-// The list browser: entry clamp, the rows after each list key on lists of
-// 1, 5, 20 and 100 phrases, the thumb, the after-add step and the empty list.
-#include "editor/phrase_list.h"
+// The phrase browser: entry clamp, the rows after each list key on lists of
+// 1, 5, 20 and 100 phrases, the thumb, the after-add step, the random pick
+// and the empty list.
+#include "editor/phrase_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -208,17 +209,28 @@ TEST(PhraseListTest, AfterAddTheNewPhraseStandsAlone) {
   ExpectListRows(f, 4, 2, 2, "after add, Home and Down");
 }
 
-TEST(PhraseListTest, AfterSearchMovesOnlyWhenThePhraseChanged) {
+TEST(PhraseListTest, ShowAtTopRedrawsTheListFromThePhrase) {
   EditorFixture f(EditorSetup{.phrases = 20, .stored_phrase = 3});
   f.state.ListSpan = 7;
-  f.state.CurrentPhrase = 3;
-  EXPECT_FALSE(AfterSearchPhrases(f.state, 3));
-  EXPECT_EQ(f.state.ListTop, 3);
-  f.state.CurrentPhrase = 17;
-  EXPECT_TRUE(AfterSearchPhrases(f.state, 3));
+  ShowAtTop(f.state, 17);
   EXPECT_EQ(f.state.ListTop, 17);
   DrawHighlightRow(f.state);
   ExpectListRows(f, 20, 17, 7, "after search");
+}
+
+TEST(PhraseListTest, RandomPickCoversTheListAndSkipsAnEmptyOne) {
+  for (uint16_t value : {uint16_t{0}, uint16_t{7}, uint16_t{19}, uint16_t{25}}) {
+    EditorFixture f(EditorSetup{.phrases = 20, .stored_phrase = 3});
+    f.random_value = value;
+    EXPECT_TRUE(PickRandomPhrase(f.state)) << value;
+    EXPECT_EQ(f.state.CurrentPhrase, value % 20 + 1) << value;
+    EXPECT_EQ(f.state.ListTop, 3) << value << ": the list does not move";
+  }
+  EditorFixture empty(EditorSetup{.phrases = 0, .stored_phrase = 4});
+  empty.state.CurrentPhrase = 4;
+  EXPECT_FALSE(PickRandomPhrase(empty.state));
+  EXPECT_EQ(empty.state.CurrentPhrase, 4);
+  EXPECT_EQ(empty.random_calls, 0);
 }
 
 TEST(PhraseListTest, EmptyListRunsWithNothingToSelect) {

@@ -1,10 +1,8 @@
-#include "editor/phrase_list.h"
+#include "editor/phrase_browser.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
-
-#include "editor/sig_access.h"
 
 namespace pelko::editor {
 
@@ -15,10 +13,11 @@ constexpr uint8_t kListRight = 78;
 constexpr uint8_t kListTopRow = 14;
 constexpr uint8_t kListBottomRow = 21;
 constexpr uint8_t kBarColumn = 79;
+constexpr screen::Rect kListWindow{kListLeft, kListTopRow, kListRight, kListBottomRow};
 constexpr std::size_t kRowWidth = 78;
 
 std::string_view RowText(const EditorState& state, uint16_t number) {
-  return PhraseText(state, number).substr(0, kRowWidth);
+  return state.PhraseText(number).substr(0, kRowWidth);
 }
 
 void PutPhraseRow(EditorState& state, uint16_t number, uint8_t row) {
@@ -29,7 +28,7 @@ void PutPhraseRow(EditorState& state, uint16_t number, uint8_t row) {
 }  // namespace
 
 void ClampListOnEntry(EditorState& state) {
-  uint16_t count = PhraseCount(state);
+  uint16_t count = state.PhraseCount();
   if (count == 0) {
     state.ListSpan = 0;
     state.ListTop = 0;
@@ -44,9 +43,8 @@ void ClampListOnEntry(EditorState& state) {
 }
 
 void DrawPhraseList(EditorState& state) {
-  state.screen.ScrollUp(0, state.record.PhraseColor, kListLeft, kListTopRow, kListRight,
-                        kListBottomRow);
-  uint16_t count = PhraseCount(state);
+  state.screen.ScrollUp(0, state.record.PhraseColor, kListWindow);
+  uint16_t count = state.PhraseCount();
   for (uint16_t i = 0; i <= state.ListSpan; ++i) {
     uint32_t number = uint32_t{state.ListTop} + i;
     if (number == 0 || number > count) continue;
@@ -56,7 +54,7 @@ void DrawPhraseList(EditorState& state) {
 
 void DrawHighlightRow(EditorState& state) {
   uint8_t colour = state.record.SelectColor;
-  if (state.ListTop == 0 || state.ListTop > PhraseCount(state)) {
+  if (state.ListTop == 0 || state.ListTop > state.PhraseCount()) {
     state.highlight_text.assign(kRowWidth, ' ');
     colour = state.record.PhraseColor;  // nothing to select: the area stays empty
   } else {
@@ -70,7 +68,7 @@ void DrawScrollBar(EditorState& state) {
   uint8_t colour = state.record.PhraseColor;
   state.screen.FillColumn(state.page, static_cast<uint16_t>(colour << 8 | 0xB0), kBarColumn,
                           kListTopRow, kListBottomRow);
-  uint16_t count = PhraseCount(state);
+  uint16_t count = state.PhraseCount();
   if (count == 0) return;
   uint32_t offset = 7u * state.ListTop / count;
   state.screen.PutCell(state.page, colour, kBarColumn, static_cast<uint8_t>(kListTopRow + offset),
@@ -82,79 +80,87 @@ void DrawScrollArrows(EditorState& state) {
   state.screen.PutCell(state.page, state.ArrowColor, kBarColumn, 22, 0x19);
 }
 
-void ListUp(EditorState& state) {
-  if (state.ListTop <= 1) return;
+bool ListUp(EditorState& state) {
+  if (state.ListTop <= 1) return false;
   --state.ListTop;
   uint8_t colour = state.record.PhraseColor;
   state.screen.PutString(state.page, colour, kListLeft, kListTopRow, state.highlight_text);
-  state.screen.ScrollDown(1, colour, kListLeft, kListTopRow, kListRight, kListBottomRow);
+  state.screen.ScrollDown(1, colour, kListWindow);
+  return true;
 }
 
-void ListDown(EditorState& state) {
-  uint16_t count = PhraseCount(state);
-  if (state.ListTop >= count) return;
-  state.screen.ScrollUp(1, state.record.PhraseColor, kListLeft, kListTopRow, kListRight,
-                        kListBottomRow);
+bool ListDown(EditorState& state) {
+  uint16_t count = state.PhraseCount();
+  if (state.ListTop >= count) return false;
+  state.screen.ScrollUp(1, state.record.PhraseColor, kListWindow);
   ++state.ListTop;
   if (state.ListTop + state.ListSpan <= count) {
     PutPhraseRow(state, static_cast<uint16_t>(state.ListTop + state.ListSpan),
                  static_cast<uint8_t>(kListTopRow + state.ListSpan));
   }
+  return true;
 }
 
-void ListPageUp(EditorState& state) {
-  if (PhraseCount(state) == 0) return;
+bool ListPageUp(EditorState& state) {
+  if (state.PhraseCount() == 0) return false;
   if (state.ListTop <= state.ListSpan + 1) {
     state.ListTop = 1;
   } else {
     state.ListTop = static_cast<uint16_t>(state.ListTop - (state.ListSpan + 1));
   }
   DrawPhraseList(state);
+  return true;
 }
 
-void ListPageDown(EditorState& state) {
-  uint16_t count = PhraseCount(state);
-  if (count == 0) return;
+bool ListPageDown(EditorState& state) {
+  uint16_t count = state.PhraseCount();
+  if (count == 0) return false;
   if (state.ListTop < count - state.ListSpan) {
     state.ListTop = static_cast<uint16_t>(state.ListTop + state.ListSpan);
   } else {
     state.ListTop = static_cast<uint16_t>(count - state.ListSpan);
   }
   DrawPhraseList(state);
+  return true;
 }
 
-void ListHome(EditorState& state) {
-  if (PhraseCount(state) == 0) return;
+bool ListHome(EditorState& state) {
+  if (state.PhraseCount() == 0) return false;
   state.ListTop = 1;
   DrawPhraseList(state);
+  return true;
 }
 
-void ListEnd(EditorState& state) {
-  uint16_t count = PhraseCount(state);
-  if (count == 0) return;
+bool ListEnd(EditorState& state) {
+  uint16_t count = state.PhraseCount();
+  if (count == 0) return false;
   state.ListTop = static_cast<uint16_t>(count - state.ListSpan);
   DrawPhraseList(state);
+  return true;
 }
 
 bool SelectPhrase(EditorState& state) {
-  if (state.ListTop == 0 || state.ListTop > PhraseCount(state)) return false;
+  if (state.ListTop == 0 || state.ListTop > state.PhraseCount()) return false;
   state.CurrentPhrase = state.ListTop;
   return true;
 }
 
 void AfterAddPhrase(EditorState& state) {
-  state.ListTop = PhraseCount(state);
+  state.ListTop = state.PhraseCount();
   state.CurrentPhrase = state.ListTop;
-  state.screen.ScrollUp(0, state.record.PhraseColor, kListLeft, kListTopRow, kListRight,
-                        kListBottomRow);
-  state.screen.ScrollDown(1, state.record.SelectColor, kListLeft, kListTopRow, kListRight,
-                          kListBottomRow);
+  state.screen.ScrollUp(0, state.record.PhraseColor, kListWindow);
+  state.screen.ScrollDown(1, state.record.SelectColor, kListWindow);
 }
 
-bool AfterSearchPhrases(EditorState& state, uint16_t current_before) {
-  if (state.CurrentPhrase == current_before) return false;
-  state.ListTop = state.CurrentPhrase;
+void ShowAtTop(EditorState& state, uint16_t number) {
+  state.ListTop = number;
   DrawPhraseList(state);
+}
+
+bool PickRandomPhrase(EditorState& state) {
+  uint16_t count = state.PhraseCount();
+  if (count == 0 || !state.random) return false;
+  state.CurrentPhrase = static_cast<uint16_t>(state.random(count) % count + 1);
   return true;
 }
 

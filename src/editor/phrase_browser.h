@@ -1,4 +1,4 @@
-// The tag-phrase list browser: the list window (columns 1-78, rows 14-21)
+// The tag-phrase browser: the list window (columns 1-78, rows 14-21)
 // with its fixed highlight row 14, the scroll bar in column 79 and the two
 // scroll arrows, and the list keys. The phrase in the highlight row is
 // ListTop; Enter and F9 make it CurrentPhrase.
@@ -30,24 +30,28 @@ void DrawScrollBar(EditorState& state);
 // 0x18 at (79, 13) and 0x19 at (79, 22) in ArrowColor.
 void DrawScrollArrows(EditorState& state);
 
-// The list keys; none asks for a recompose. Up and Down scroll the window by
-// one line and write at most one row; the others redraw the whole list.
-void ListUp(EditorState& state);
-void ListDown(EditorState& state);
-void ListPageUp(EditorState& state);
-void ListPageDown(EditorState& state);
-void ListHome(EditorState& state);
-void ListEnd(EditorState& state);
+// The list keys; none asks for a recompose. Each returns whether the list
+// moved. Up and Down scroll the window by one line and write at most one
+// row; the others redraw the whole list.
+bool ListUp(EditorState& state);
+bool ListDown(EditorState& state);
+bool ListPageUp(EditorState& state);
+bool ListPageDown(EditorState& state);
+bool ListHome(EditorState& state);
+bool ListEnd(EditorState& state);
 
 // Enter and F9: CurrentPhrase := ListTop. Returns whether the block is to be
 // recomposed (not on an empty list).
 bool SelectPhrase(EditorState& state);
 
+// Ctrl-F10, Alt-R and AutoMode: CurrentPhrase := a random phrase number.
+// Returns false, with nothing picked, on an empty list.
+bool PickRandomPhrase(EditorState& state);
+
 // After AddPhrase appended a phrase: the new phrase becomes ListTop and
 // CurrentPhrase and stands alone in the highlight row.
 void AfterAddPhrase(EditorState& state);
-// After SearchPhrases: when CurrentPhrase differs from current_before the
-// list moves to it. Returns whether to recompose.
-bool AfterSearchPhrases(EditorState& state, uint16_t current_before);
+// Phrase number (one the list has) at the top of the window, the list redrawn.
+void ShowAtTop(EditorState& state, uint16_t number);
 
 }  // namespace pelko::editor

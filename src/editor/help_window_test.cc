@@ -1,0 +1,60 @@
+#include "editor/help_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/editor_test_fixture.h"
+#include "screen/headless_display.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+
+namespace pelko::editor {
+namespace {
+
+using screen::KeysExhausted;
+using testing::EditorFixture;
+namespace key = screen::key;
+
+// Fills page 0 with a pattern that differs in every cell, so that any
+// restore error shows.
+void FillPattern(screen::Screen& s) {
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < 80; ++col) {
+      s.PutCell(0, static_cast<uint8_t>(row * 3 + col), static_cast<uint8_t>(col),
+                static_cast<uint8_t>(row), static_cast<uint8_t>('A' + (row + col) % 26));
+    }
+  }
+}
+
+TEST(HelpWindowTest, ShowsEighteenLinesThenRestoresEveryCell) {
+  EditorFixture f;
+  f.record.HelpColor = 0x4E;
+  FillPattern(f.screen);
+  const screen::ScreenImage before = f.display.Page(0);
+  // No key yet: the window stays open for inspection.
+  EXPECT_THROW(ShowHelp(f.state), KeysExhausted);
+  EXPECT_EQ(f.Cells(2, 13, 16), "Pelko 3.30 Help:");
+  for (int i = 0; i < 18; ++i) {
+    EXPECT_EQ(f.Cells(4 + i, 5, 32), std::string(kHelpLines[i])) << "row " << 4 + i;
+    EXPECT_EQ(kHelpLines[i].size(), 32u) << "row " << 4 + i;
+  }
+  EXPECT_EQ(f.display.CellAt(0, 3, 1).character, 0xDA);
+  EXPECT_EQ(f.display.CellAt(0, 38, 22).character, 0xD9);
+  EXPECT_EQ(f.display.CellAt(0, 3, 3).character, 0xC3);
+  EXPECT_EQ(f.display.CellAt(0, 20, 10).attribute, 0x4E);
+  EXPECT_NE(f.display.CellAt(0, 39, 10),
+            screen::Cell({before[2 * (10 * 80 + 39)], before[2 * (10 * 80 + 39) + 1]}))
+      << "the shadow covers column 39";
+
+  // Put back what the interrupted window covered, then open it properly.
+  f.screen.RestoreRect(0, screen::Rect{0, 0, 40, 24}, f.state.popup_image);
+  ASSERT_EQ(f.display.Page(0), before);
+  f.display.PushKey(key::F(1));
+  EXPECT_TRUE(ShowHelp(f.state));
+  EXPECT_EQ(f.display.Page(0), before);
+  EXPECT_EQ(f.state.keys.pending_scan, 0x3B) << "F1 leaves its scan code for the editor";
+}
+
+}  // namespace
+}  // namespace pelko::editor

@@ -1,0 +1,56 @@
+#include "editor/main_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/config_record.h"
+#include "screen/headless_display.h"
+#include "screen/screen.h"
+
+namespace pelko::editor {
+namespace {
+
+using screen::HeadlessDisplay;
+
+// The text of columns from..from+length-1 of a row.
+std::string Cells(const HeadlessDisplay& d, int row, int from, int length, uint8_t page = 0) {
+  std::string text;
+  for (int c = from; c < from + length; ++c)
+    text += static_cast<char>(d.CellAt(page, c, row).character);
+  return text;
+}
+
+config::ConfigRecord Colours() {
+  config::ConfigRecord r;
+  r.FrameColor = 0x1F;
+  r.StatusColor = 0x70;
+  return r;
+}
+
+TEST(MainScreenTest, FrameBannerDividersAndStatusRows) {
+  HeadlessDisplay d;
+  screen::Screen s(d);
+  config::ConfigRecord r = Colours();
+  DrawMainScreen(s, 0, r);
+  EXPECT_EQ(Cells(d, 1, 5, 10), "Pelko 3.30");
+  EXPECT_EQ(Cells(d, 23, 2, 75), std::string(kKeySummary));
+  EXPECT_EQ(kKeySummary.size(), 75u);
+  EXPECT_EQ(d.CellAt(0, 0, 0).character, 0xDA);
+  EXPECT_EQ(d.CellAt(0, 79, 22).character, 0xD9);
+  for (int row : {2, 13}) {
+    EXPECT_EQ(d.CellAt(0, 0, row).character, 0xC3) << "row " << row;
+    EXPECT_EQ(d.CellAt(0, 40, row).character, 0xC4) << "row " << row;
+    EXPECT_EQ(d.CellAt(0, 79, row).character, 0xB4) << "row " << row;
+    EXPECT_EQ(d.CellAt(0, 40, row).attribute, 0x1F) << "row " << row;
+  }
+  EXPECT_EQ(d.CellAt(0, 5, 1).attribute, 0x1F);
+  for (int col = 0; col < 80; ++col) {
+    ASSERT_EQ(d.CellAt(0, col, 23).attribute, 0x70) << "column " << col;
+    ASSERT_EQ(d.CellAt(0, col, 24).attribute, 0x70) << "column " << col;
+  }
+  EXPECT_EQ(Cells(d, 24, 0, 80), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace pelko::editor

@@ -1,0 +1,71 @@
+#include "editor/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/headless_display.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+
+namespace pelko::editor {
+namespace {
+
+using screen::HeadlessDisplay;
+using screen::KeysExhausted;
+namespace key = screen::key;
+
+// The text of columns from..from+length-1 of a row.
+std::string Cells(const HeadlessDisplay& d, int row, int from, int length, uint8_t page = 0) {
+  std::string text;
+  for (int c = from; c < from + length; ++c)
+    text += static_cast<char>(d.CellAt(page, c, row).character);
+  return text;
+}
+
+// Fills page 0 with a pattern that differs in every cell, so that any
+// restore error shows.
+void FillPattern(screen::Screen& s) {
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < 80; ++col) {
+      s.PutCell(0, static_cast<uint8_t>(row * 3 + col), static_cast<uint8_t>(col),
+                static_cast<uint8_t>(row), static_cast<uint8_t>('A' + (row + col) % 26));
+    }
+  }
+}
+
+TEST(MessageBoxTest, TextCentredWithPressEsc) {
+  struct Case {
+    std::string text;
+    int column;
+  };
+  for (const Case& c : {Case{"WARNING! This Tag-Phrase is too large for the borders", 7},
+                        Case{"Text not found", 26}, Case{"File not found", 26},
+                        Case{"WARNING! Sig contains extended ASCII", 15}}) {
+    HeadlessDisplay d;
+    screen::Screen s(d);
+    screen::ScreenImage image{};
+    EXPECT_THROW(ShowMessage(Popup{s, 0, image}, 0x5F, c.text), KeysExhausted);
+    std::string line = c.text + ": Press <ESC>";
+    EXPECT_EQ(Cells(d, 9, c.column, static_cast<int>(line.size())), line) << c.text;
+    EXPECT_EQ(d.CellAt(0, c.column - 1, 9).character, ' ') << c.text;
+    EXPECT_EQ(d.CellAt(0, c.column, 9).attribute, 0x5F) << c.text;
+    EXPECT_EQ(d.CellAt(0, 1, 8).character, 0xDA) << c.text;
+    EXPECT_EQ(d.CellAt(0, 78, 10).character, 0xD9) << c.text;
+  }
+}
+
+TEST(MessageBoxTest, OnlyEscClosesAndTheScreenComesBack) {
+  HeadlessDisplay d{key::kEnter, key::F(10), screen::CharKey('y'),
+                    key::kDown,  key::kEsc,  key::kEnter};
+  screen::Screen s(d);
+  FillPattern(s);
+  const screen::ScreenImage before = d.Page(0);
+  screen::ScreenImage image{};
+  ShowMessage(Popup{s, 0, image}, 0x5F, "Text not found");
+  EXPECT_EQ(d.KeysLeft(), 1u) << "every key up to Esc is read, none after it";
+  EXPECT_EQ(d.Page(0), before);
+}
+
+}  // namespace
+}  // namespace pelko::editor
