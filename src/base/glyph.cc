@@ -3,44 +3,50 @@
 #include <utf8proc.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <type_traits>
 
 #include "base/cp437.h"
 #include "base/cp437_table.h"
 
 namespace pelko {
 
-// Fills a glyph code point by code point; a code point that does not fit ends it.
+// Fills a glyph code point by code point; a code point that does not fit ends
+// it. The bytes gather in two words and reach the glyph in one store, since
+// single-byte stores read back as one value stall the processor.
 struct GlyphBuilder {
-  constexpr GlyphBuilder() {
-    glyph.bytes_ = {};
-    glyph.info_ = 0;
-  }
-
   // False, and the glyph unchanged, when the code point does not fit.
   constexpr bool Add(char32_t u) {
     if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) u = 0xFFFD;
-    std::array<char, 4> utf8{};
+    uint32_t utf8 = 0;  // first byte lowest
     std::size_t n = 0;
     if (u < 0x80) {
-      utf8[n++] = static_cast<char>(u);
+      utf8 = u;
+      n = 1;
     } else if (u < 0x800) {
-      utf8[n++] = static_cast<char>(0xC0 | (u >> 6));
-      utf8[n++] = static_cast<char>(0x80 | (u & 0x3F));
+      utf8 = (0xC0 | (u >> 6)) | (0x80 | (u & 0x3F)) << 8;
+      n = 2;
     } else if (u < 0x10000) {
-      utf8[n++] = static_cast<char>(0xE0 | (u >> 12));
-      utf8[n++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      utf8[n++] = static_cast<char>(0x80 | (u & 0x3F));
+      utf8 = (0xE0 | (u >> 12)) | (0x80 | ((u >> 6) & 0x3F)) << 8 | (0x80 | (u & 0x3F)) << 16;
+      n = 3;
     } else {
-      utf8[n++] = static_cast<char>(0xF0 | (u >> 18));
-      utf8[n++] = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-      utf8[n++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      utf8[n++] = static_cast<char>(0x80 | (u & 0x3F));
+      utf8 = (0xF0 | (u >> 18)) | (0x80 | ((u >> 12) & 0x3F)) << 8 |
+             (0x80 | ((u >> 6) & 0x3F)) << 16 | (0x80 | (u & 0x3F)) << 24;
+      n = 4;
     }
     if (size + n > Glyph::kMaxBytes) return false;
     if (u == 0x200D && joiner == 0) joiner = size;
-    for (std::size_t i = 0; i < n; ++i) glyph.bytes_[size++] = utf8[i];
+    const uint64_t bytes = utf8;
+    if (size >= 8) {
+      hi |= bytes << (8 * (size - 8));
+    } else {
+      lo |= bytes << (8 * size);
+      if (size + n > 8) hi |= bytes >> (8 * (8 - size));
+    }
+    size += n;
     return true;
   }
 
@@ -48,15 +54,36 @@ struct GlyphBuilder {
   // a part of a sequence may be drawn as several emoji, one emoji always as one.
   constexpr void CutAtJoiner() {
     if (joiner == 0) return;
-    while (size > joiner) glyph.bytes_[--size] = 0;
+    if (joiner < 8) {
+      lo &= (uint64_t{1} << (8 * joiner)) - 1;
+      hi = 0;
+    } else {
+      hi &= (uint64_t{1} << (8 * (joiner - 8))) - 1;
+    }
+    size = joiner;
   }
 
   constexpr Glyph Done(int width) {
-    glyph.info_ = Glyph::Info(static_cast<int>(size), width);
-    return glyph;
+    const uint64_t last = hi | uint64_t{Glyph::Info(static_cast<int>(size), width)} << 56;
+    if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
+      // Two word copies, which the compiler keeps in registers.
+      Glyph g;
+      auto* raw = reinterpret_cast<unsigned char*>(&g);
+      std::memcpy(raw, &lo, 8);
+      std::memcpy(raw + 8, &last, 8);
+      return g;
+    }
+    std::array<uint8_t, 16> bytes{};
+    for (std::size_t i = 0; i < 8; ++i) {
+      bytes[i] = (lo >> (8 * i)) & 0xFF;
+      bytes[8 + i] = (last >> (8 * i)) & 0xFF;
+    }
+    return std::bit_cast<Glyph>(bytes);
   }
 
-  Glyph glyph;
+  // Byte i of the glyph is byte i of lo, byte i - 8 of hi (lowest first).
+  uint64_t lo = 0;
+  uint64_t hi = 0;
   std::size_t size = 0;
   std::size_t joiner = 0;  // where the first joiner starts; 0 for none
 };

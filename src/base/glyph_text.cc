@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ class Splitter {
  private:
   // Valid runs between invalid bytes, each invalid byte a glyph of its own.
   void SplitSegment(std::string_view segment) {
+    // Most text is valid: decoding it whole checks it too.
+    if (std::optional<std::span<utf8proc_int32_t>> points = Nfc(segment)) {
+      SplitCodePoints(*points);
+      return;
+    }
     std::size_t run = 0;
     std::size_t i = 0;
     while (i < segment.size()) {
@@ -82,7 +88,11 @@ class Splitter {
 
   void SplitValid(std::string_view run) {
     if (run.empty()) return;
-    std::span<utf8proc_int32_t> points = Nfc(run);
+    // Checked valid already; a failure here would only drop the run.
+    if (std::optional<std::span<utf8proc_int32_t>> points = Nfc(run)) SplitCodePoints(*points);
+  }
+
+  void SplitCodePoints(std::span<const utf8proc_int32_t> points) {
     std::size_t start = 0;
     utf8proc_int32_t state = 0;
     for (std::size_t i = 1; i <= points.size(); ++i) {
@@ -95,8 +105,8 @@ class Splitter {
     }
   }
 
-  // The run's code points in NFC (valid UTF-8, so decomposing cannot fail).
-  std::span<utf8proc_int32_t> Nfc(std::string_view run) {
+  // The code points of UTF-8 text in NFC; nothing when the text is not valid UTF-8.
+  std::optional<std::span<utf8proc_int32_t>> Nfc(std::string_view run) {
     std::span<utf8proc_int32_t> buffer(stack_);
     utf8proc_ssize_t n =
         utf8proc_decompose(Bytes(run), static_cast<utf8proc_ssize_t>(run.size()), buffer.data(),
@@ -107,9 +117,9 @@ class Splitter {
       n = utf8proc_decompose(Bytes(run), static_cast<utf8proc_ssize_t>(run.size()), buffer.data(),
                              static_cast<utf8proc_ssize_t>(buffer.size()), kNfc);
     }
-    if (n < 0) return {};
+    if (n < 0 || n > static_cast<utf8proc_ssize_t>(buffer.size())) return std::nullopt;
     n = utf8proc_normalize_utf32(buffer.data(), n, kNfc);
-    if (n < 0) return {};
+    if (n < 0) return std::nullopt;
     return buffer.first(static_cast<std::size_t>(n));
   }
 
