@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "base/cp437.h"
 #include "screen/display.h"
 
 namespace pelko::screen {
@@ -56,13 +57,9 @@ class VideoModel : public Display {
   uint8_t shown_page_ = 0;
 };
 
-// The Unicode code point of a CP437 character, the control range 0x00-0x1F and
-// 0x7F as their PC glyphs (0x18 up arrow, 0x19 down arrow, 0x1F down triangle).
-char32_t Cp437ToUnicode(uint8_t c);
-// The CP437 code of a Unicode code point, or -1 when CP437 has none. Codes
-// below 0x20 and 0x7F map only from their glyphs, never from control points.
-int UnicodeToCp437(char32_t u);
-// UTF-8 of a code point.
-void AppendUtf8(std::string& out, char32_t u);
+// The CP437 table lives in base; screen code keeps its short names.
+using pelko::AppendUtf8;
+using pelko::Cp437ToUnicode;
+using pelko::UnicodeToCp437;
 
 }  // namespace pelko::screen

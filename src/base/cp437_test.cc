@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "screen/video_model.h"
+#include "base/cp437.h"
 
-namespace pelko::screen {
+namespace pelko {
 namespace {
 
 TEST(Cp437Test, EveryCodeComesBackFromItsGlyph) {
@@ -58,4 +58,4 @@ TEST(Cp437Test, Utf8) {
 }
 
 }  // namespace
-}  // namespace pelko::screen
+}  // namespace pelko

@@ -1,18 +1,16 @@
-// Code page 437 and Unicode. The table is what a PC shows for each byte,
-// including the glyphs of the control range, since file content may hold any
-// byte and every byte must be drawn as something visible.
-#include <cstdint>
+// The code page 437 table, for the files of base that build on it at
+// compile time (cp437.cc, glyph.cc); everyone else uses base/cp437.h.
+#pragma once
+
 #include <iterator>
-#include <string>
 
-#include "screen/video_model.h"
+namespace pelko::cp437_internal {
 
-namespace pelko::screen {
-
-namespace {
-
+// What a PC shows for each byte, including the glyphs of the control range,
+// since file content may hold any byte and every byte must be drawn as
+// something visible.
 // clang-format off
-constexpr char16_t kCp437[] = {
+inline constexpr char16_t kCp437Unicode[] = {
     // 0x00 is drawn blank, like a PC does; 0x01-0x1F are the PC glyphs.
     u' ',    u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
@@ -43,42 +41,6 @@ constexpr char16_t kCp437[] = {
     u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0',
 };
 // clang-format on
-static_assert(std::size(kCp437) == 256);
+static_assert(std::size(kCp437Unicode) == 256);
 
-}  // namespace
-
-char32_t Cp437ToUnicode(uint8_t c) {
-  return kCp437[c];
-}
-
-int UnicodeToCp437(char32_t u) {
-  if (u >= 0x20 && u <= 0x7E) return static_cast<int>(u);
-  // Every other glyph of the table is unique, so the search is the inverse;
-  // 0x00 is left out because its blank belongs to 0x20.
-  for (int c = 1; c < 256; ++c) {
-    if (c >= 0x20 && c <= 0x7E) continue;
-    if (kCp437[c] == u) return c;
-  }
-  return -1;
-}
-
-void AppendUtf8(std::string& out, char32_t u) {
-  if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) u = 0xFFFD;
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-
-}  // namespace pelko::screen
+}  // namespace pelko::cp437_internal

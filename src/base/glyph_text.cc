@@ -1,0 +1,181 @@
+#include "base/glyph_text.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/glyph.h"
+
+namespace pelko {
+
+namespace {
+
+constexpr utf8proc_option_t kNfc =
+    static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE);
+
+bool IsAscii(char c) {
+  return static_cast<unsigned char>(c) < 0x80;
+}
+
+bool IsControl(utf8proc_int32_t u) {
+  return u < 0x20 || (u >= 0x7F && u < 0xA0);
+}
+
+const utf8proc_uint8_t* Bytes(std::string_view s) {
+  return reinterpret_cast<const utf8proc_uint8_t*>(s.data());
+}
+
+// Splits text with one sink for every glyph. The code points of a run of
+// valid UTF-8 go through a buffer on the stack, or `spill` when they outgrow it.
+template <typename Sink>
+class Splitter {
+ public:
+  Splitter(InvalidByte invalid, Sink& sink) : invalid_(invalid), sink_(sink) {}
+
+  void Split(std::string_view text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+      // Between two ASCII characters there is always a cluster boundary and
+      // nothing for NFC to do, so ASCII followed by ASCII is a glyph by itself.
+      if (IsAscii(text[i]) && (i + 1 == n || IsAscii(text[i + 1]))) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        sink_(c >= 0x20 && c < 0x7F ? Glyph::FromCp437(c) : Glyph::FromCodePoint(c));
+        ++i;
+        continue;
+      }
+      // Anything else reaches as far as the next such boundary.
+      std::size_t end = i + 1;
+      while (end < n && !(IsAscii(text[end - 1]) && IsAscii(text[end]))) ++end;
+      SplitSegment(text.substr(i, end - i));
+      i = end;
+    }
+  }
+
+ private:
+  // Valid runs between invalid bytes, each invalid byte a glyph of its own.
+  void SplitSegment(std::string_view segment) {
+    // Most text is valid: decoding it whole checks it too.
+    if (std::optional<std::span<utf8proc_int32_t>> points = Nfc(segment)) {
+      SplitCodePoints(*points);
+      return;
+    }
+    std::size_t run = 0;
+    std::size_t i = 0;
+    while (i < segment.size()) {
+      utf8proc_int32_t u = 0;
+      const utf8proc_ssize_t len = utf8proc_iterate(
+          Bytes(segment.substr(i)), static_cast<utf8proc_ssize_t>(segment.size() - i), &u);
+      if (len > 0) {
+        i += static_cast<std::size_t>(len);
+        continue;
+      }
+      SplitValid(segment.substr(run, i - run));
+      const auto byte = static_cast<uint8_t>(segment[i]);
+      sink_(invalid_ == InvalidByte::kCp437 ? Glyph::FromCp437(byte)
+                                            : Glyph::FromCodePoint(0xFFFD));
+      run = ++i;
+    }
+    SplitValid(segment.substr(run));
+  }
+
+  void SplitValid(std::string_view run) {
+    if (run.empty()) return;
+    // Checked valid already; a failure here would only drop the run.
+    if (std::optional<std::span<utf8proc_int32_t>> points = Nfc(run)) SplitCodePoints(*points);
+  }
+
+  void SplitCodePoints(std::span<const utf8proc_int32_t> points) {
+    std::size_t start = 0;
+    utf8proc_int32_t state = 0;
+    for (std::size_t i = 1; i <= points.size(); ++i) {
+      if (i < points.size()) {
+        const bool joined = !utf8proc_grapheme_break_stateful(points[i - 1], points[i], &state);
+        if (joined && !IsControl(points[i - 1]) && !IsControl(points[i])) continue;
+      }
+      EmitCluster(points.subspan(start, i - start));
+      start = i;
+    }
+  }
+
+  // The code points of UTF-8 text in NFC; nothing when the text is not valid UTF-8.
+  std::optional<std::span<utf8proc_int32_t>> Nfc(std::string_view run) {
+    std::span<utf8proc_int32_t> buffer(stack_);
+    utf8proc_ssize_t n =
+        utf8proc_decompose(Bytes(run), static_cast<utf8proc_ssize_t>(run.size()), buffer.data(),
+                           static_cast<utf8proc_ssize_t>(buffer.size()), kNfc);
+    if (n > static_cast<utf8proc_ssize_t>(buffer.size())) {
+      spill_.resize(static_cast<std::size_t>(n));
+      buffer = spill_;
+      n = utf8proc_decompose(Bytes(run), static_cast<utf8proc_ssize_t>(run.size()), buffer.data(),
+                             static_cast<utf8proc_ssize_t>(buffer.size()), kNfc);
+    }
+    if (n < 0 || n > static_cast<utf8proc_ssize_t>(buffer.size())) return std::nullopt;
+    n = utf8proc_normalize_utf32(buffer.data(), n, kNfc);
+    if (n < 0) return std::nullopt;
+    return buffer.first(static_cast<std::size_t>(n));
+  }
+
+  void EmitCluster(std::span<const utf8proc_int32_t> cluster) {
+    // More code points than bytes of a glyph cannot fit anyway.
+    std::array<char32_t, Glyph::kMaxBytes + 1> points{};
+    const std::size_t count = std::min(cluster.size(), points.size());
+    for (std::size_t i = 0; i < count; ++i) points[i] = static_cast<char32_t>(cluster[i]);
+    sink_(Glyph::FromCodePoints(std::span<const char32_t>(points.data(), count)));
+  }
+
+  InvalidByte invalid_;
+  Sink& sink_;
+  std::array<utf8proc_int32_t, 256> stack_;
+  std::vector<utf8proc_int32_t> spill_;
+};
+
+template <typename Sink>
+void ForEachGlyph(std::string_view text, InvalidByte invalid, Sink sink) {
+  Splitter<Sink> splitter(invalid, sink);
+  splitter.Split(text);
+}
+
+}  // namespace
+
+void AppendGlyphs(std::vector<Glyph>& out, std::string_view text, InvalidByte invalid) {
+  ForEachGlyph(text, invalid, [&out](const Glyph& g) { out.push_back(g); });
+}
+
+std::vector<Glyph> SplitGlyphs(std::string_view text, InvalidByte invalid) {
+  std::vector<Glyph> glyphs;
+  glyphs.reserve(text.size());
+  AppendGlyphs(glyphs, text, invalid);
+  return glyphs;
+}
+
+int DisplayWidth(std::string_view text, InvalidByte invalid) {
+  int width = 0;
+  ForEachGlyph(text, invalid, [&width](const Glyph& g) { width += g.Width(); });
+  return width;
+}
+
+int DisplayWidth(std::span<const Glyph> glyphs) {
+  int width = 0;
+  for (const Glyph& g : glyphs) width += g.Width();
+  return width;
+}
+
+void AppendUtf8(std::string& out, std::span<const Glyph> glyphs) {
+  for (const Glyph& g : glyphs) g.AppendTo(out);
+}
+
+std::string ToUtf8(std::span<const Glyph> glyphs) {
+  std::string out;
+  AppendUtf8(out, glyphs);
+  return out;
+}
+
+}  // namespace pelko
