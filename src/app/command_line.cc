@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "screen/strings.h"
+#include "base/strings.h"
 
 namespace pelko::app {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/short_string.h"
+#include "base/short_string.h"
 
 namespace pelko::app {
 

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/strings.h"
 #include "config/config_record.h"
 #include "config/config_test_support.h"
 #include "platform/files.h"
 #include "screen/headless_display.h"
 #include "screen/keys.h"
-#include "screen/strings.h"
 #include "support/screen_assert.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "screen/short_string.h"
+#include "base/short_string.h"
 
 namespace pelko::config {
 

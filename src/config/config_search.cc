@@ -1,8 +1,8 @@
 #include "config/config_search.h"
 
+#include "base/strings.h"
 #include "config/config_record.h"
 #include "platform/files.h"
-#include "screen/strings.h"
 
 namespace pelko::config {
 

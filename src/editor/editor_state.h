@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "editor/key_read.h"
@@ -17,7 +18,6 @@
 #include "screen/display.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
-#include "screen/short_string.h"
 #include "sig/phrase_list.h"
 #include "sig/placement.h"
 #include "sig/show_message.h"

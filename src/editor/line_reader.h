@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "screen/short_string.h"
+#include "base/short_string.h"
 
 namespace pelko::editor {
 

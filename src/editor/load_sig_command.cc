@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "base/strings.h"
 #include "editor/layout_commands.h"
 #include "editor/message_box.h"
 #include "editor/prompt_window.h"
 #include "platform/files.h"
-#include "screen/strings.h"
 #include "sig/sig_block.h"
 
 namespace pelko::editor {

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/strings.h"
 #include "editor/editor_test_fixture.h"
 #include "screen/keys.h"
-#include "screen/strings.h"
 #include "sig/sig_block.h"
 #include "support/temp_dir.h"
 

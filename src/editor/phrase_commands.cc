@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "base/strings.h"
 #include "editor/message_box.h"
 #include "editor/phrase_browser.h"
 #include "editor/prompt_window.h"
-#include "screen/strings.h"
 #include "sig/phrase_list.h"
 
 namespace pelko::editor {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "editor/editor_state.h"
-#include "screen/short_string.h"
 
 namespace pelko::editor {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/short_string.h"
+#include "base/short_string.h"
 
 namespace pelko::editor {
 

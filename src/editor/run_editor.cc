@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/strings.h"
 #include "editor/key_table.h"
 #include "editor/layout_commands.h"
 #include "editor/phrase_browser.h"
-#include "screen/strings.h"
 
 namespace pelko::editor {
 

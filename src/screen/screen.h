@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "screen/display.h"
 #include "screen/rect.h"
-#include "screen/short_string.h"
 
 namespace pelko::screen {
 

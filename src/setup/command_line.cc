@@ -1,6 +1,6 @@
 #include "setup/command_line.h"
 
-#include "screen/strings.h"
+#include "base/strings.h"
 
 namespace pelko::setup {
 

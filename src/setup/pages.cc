@@ -1,9 +1,9 @@
 #include "setup/pages.h"
 
+#include "base/strings.h"
 #include "config/record_file.h"
 #include "platform/files.h"
 #include "screen/line_editor.h"
-#include "screen/strings.h"
 #include "setup/menu.h"
 #include "setup/under_image.h"
 

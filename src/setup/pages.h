@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "config/config_record.h"
 #include "screen/screen.h"
-#include "screen/short_string.h"
 #include "setup/setup_state.h"
 
 namespace pelko::setup {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/strings.h"
 #include "screen/headless_display.h"
 #include "screen/keys.h"
-#include "screen/strings.h"
 #include "setup/setup_state.h"
 #include "support/screen_assert.h"
 #include "support/temp_dir.h"

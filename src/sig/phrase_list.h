@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/short_string.h"
 #include "platform/status.h"
-#include "screen/short_string.h"
 
 namespace pelko::sig {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "config/config_record.h"
 #include "platform/status.h"
-#include "screen/short_string.h"
 
 namespace pelko::sig {
 

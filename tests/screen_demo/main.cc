@@ -13,12 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "platform/terminal_display.h"
 #include "screen/display.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
-#include "screen/short_string.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen/strings.h"
+#include "base/strings.h"
 
 namespace pelko {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "screen/short_string.h"
+#include "base/short_string.h"
 
 namespace pelko {
 
