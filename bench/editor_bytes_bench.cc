@@ -40,7 +40,7 @@ const std::string kExamples =
 // sent are kept, one entry per key wait.
 class ScriptedTerminal : public platform::TerminalDisplay {
  public:
-  ScriptedTerminal(testing::PseudoTerminal& pty, const char* term, std::vector<uint16_t> keys)
+  ScriptedTerminal(test_support::PseudoTerminal& pty, const char* term, std::vector<uint16_t> keys)
       : TerminalDisplay(platform::TerminalOptions{"bench", pty.path(), term}),
         pty_(pty),
         keys_(std::move(keys)) {}
@@ -56,7 +56,7 @@ class ScriptedTerminal : public platform::TerminalDisplay {
   std::vector<std::string> renders;
 
  private:
-  testing::PseudoTerminal& pty_;
+  test_support::PseudoTerminal& pty_;
   std::vector<uint16_t> keys_;
   std::size_t next_ = 0;
 };
@@ -66,9 +66,9 @@ class ScriptedTerminal : public platform::TerminalDisplay {
 struct ExampleFiles {
   ExampleFiles() {
     for (const char* name : {"PELKO.SIG", "PELKO.TAG", "REPLY.TXT"}) {
-      dir.Write(name, testing::TempDir::ReadFileBytes(kExamples + "/" + name));
+      dir.Write(name, test_support::TempDir::ReadFileBytes(kExamples + "/" + name));
     }
-    std::string record = testing::TempDir::ReadFileBytes(kExamples + "/PELKO.PKO");
+    std::string record = test_support::TempDir::ReadFileBytes(kExamples + "/PELKO.PKO");
     auto put_name = [&](std::size_t at, const std::string& name) {
       record.replace(at, 79, std::string(79, '\0'));
       record[at] = static_cast<char>(name.size());
@@ -78,13 +78,13 @@ struct ExampleFiles {
     put_name(offset::kPhraseFile, dir.Path("PELKO.TAG"));
     dir.Write("PELKO.PKO", record);
   }
-  testing::TempDir dir;
+  test_support::TempDir dir;
 };
 
 // One run of pelko on the scripted keys; the bytes of every render.
 std::vector<std::string> RunPelko(const char* term, std::vector<uint16_t> keys) {
   ExampleFiles files;
-  testing::PseudoTerminal pty;
+  test_support::PseudoTerminal pty;
   ScriptedTerminal display(pty, term, std::move(keys));
   std::ostringstream out, err;
   app::PelkoMain({files.dir.Path("REPLY.TXT"), files.dir.Path("PELKO.PKO")}, display, out, err);

@@ -17,7 +17,7 @@ namespace {
 
 // One file for the whole run, removed at exit.
 const std::string& PhraseFile() {
-  static pelko::testing::TempDir dir;
+  static pelko::test_support::TempDir dir;
   static const std::string path = [] {
     std::string bytes;
     for (int i = 0; i < pelko::sig::MaxPhrases; ++i) {

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kReplyBytes = 100u << 20;
 
 // A reply of about 100 MB of 72-character lines.
-std::string WriteLargeReply(const pelko::testing::TempDir& dir) {
+std::string WriteLargeReply(const pelko::test_support::TempDir& dir) {
   std::string path = dir.Path("large.txt");
   std::FILE* out = std::fopen(path.c_str(), "wb");
   std::string line(72, 'q');
@@ -35,7 +35,7 @@ long PeakResidentKilobytes() {
 }
 
 void BM_LoadReplyView100MB(benchmark::State& state) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   std::string path = WriteLargeReply(dir);
   long peak_before = PeakResidentKilobytes();
   for (auto _ : state) {

@@ -26,7 +26,7 @@ extern char** environ;
 
 namespace {
 
-using pelko::testing::TempDir;
+using pelko::test_support::TempDir;
 
 constexpr int kPhrases = 8192;
 
@@ -91,7 +91,7 @@ long SpawnAndWait(const std::vector<std::string>& args, const std::string& in,
 
 void BM_PelkoSignedRun(benchmark::State& state) {
   Scene scene;
-  pelko::testing::PseudoTerminal terminal;
+  pelko::test_support::PseudoTerminal terminal;
   setenv("TERM", "xterm-256color", 1);
   const std::string pelko = std::string(PELKO_BINARY_DIR) + "/pelko";
   long peak = 0;

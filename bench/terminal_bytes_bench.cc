@@ -45,7 +45,7 @@ void MeasureRenders(benchmark::State& state, Change change, bool fresh_terminal)
   const char* term = kTerms[state.range(0)];
   state.SetLabel(term);
   double total = 0;
-  pelko::testing::PseudoTerminal pty;
+  pelko::test_support::PseudoTerminal pty;
   auto display = std::make_unique<TerminalDisplay>(
       pelko::platform::TerminalOptions{"bench", pty.path(), term});
   auto screen = std::make_unique<Screen>(*display);

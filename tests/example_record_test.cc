@@ -10,7 +10,7 @@
 
 namespace {
 
-using pelko::testing::TempDir;
+using pelko::test_support::TempDir;
 
 std::string Example(const std::string& name) {
   return TempDir::ReadFileBytes(std::string(PELKO_SOURCE_DIR) + "/examples/" + name);

@@ -31,7 +31,7 @@
 namespace pelko {
 namespace {
 
-using testing::TempDir;
+using test_support::TempDir;
 namespace fs = std::filesystem;
 namespace key = screen::key;
 
@@ -144,8 +144,8 @@ struct ChildResult {
 ChildResult RunChild(WritePath path, Fault fault, const Files& files) {
   // Permissions stop only an unprivileged user; the tests may run as root.
   const bool unprivileged = fault == Fault::kReadOnlyFile || fault == Fault::kReadOnlyDirectory;
-  const testing::ChildRun child =
-      testing::RunInChildWithReport(unprivileged, [&](std::string& report) {
+  const test_support::ChildRun child =
+      test_support::RunInChildWithReport(unprivileged, [&](std::string& report) {
         alarm(30);
         if (fault == Fault::kFullDisk) {
           signal(SIGXFSZ, SIG_IGN);
@@ -206,7 +206,7 @@ struct Scene {
   std::string phrases = PhraseText();
 
   Scene() {
-    record = testing::RecordText(testing::SampleRecord(files.phrases));
+    record = test_support::RecordText(test_support::SampleRecord(files.phrases));
     dir.Write("reply/REPLY.TXT", reply);
     dir.Write("conf/C.PKO", record);
     dir.Write("tags/TAGS.TAG", phrases);

@@ -23,14 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace offset = config::offset;
-using testing::Tmux;
+using test_support::Tmux;
 
 const std::string kSourceDir = PELKO_SOURCE_DIR;
 const std::string kBinaryDir = PELKO_BINARY_DIR;
 
-using testing::CommandResult;
-using testing::RunCommand;
-using testing::ShellQuoted;
+using test_support::CommandResult;
+using test_support::RunCommand;
+using test_support::ShellQuoted;
 
 bool HaveCommand(const std::string& name) {
   return RunCommand("command -v " + name + " >/dev/null 2>&1").status == 0;
@@ -116,7 +116,7 @@ TEST(ManualPages, PelkoNamesEveryKeyOfTheEditor) {
 // ---- The install tree -----------------------------------------------------
 
 bool TunedTree() {
-  std::string cache = testing::TempDir::ReadFileBytes(kBinaryDir + "/CMakeCache.txt");
+  std::string cache = test_support::TempDir::ReadFileBytes(kBinaryDir + "/CMakeCache.txt");
   return cache.find("PELKO_TUNED:BOOL=ON") != std::string::npos &&
          RunCommand("uname -m").output == "x86_64\n";
 }
@@ -163,7 +163,7 @@ bool TunedBuildRunsHere() {
 
 TEST(Install, GivesTheTreeTheReadmeLists) {
   if (!fs::exists(kBinaryDir + "/pelko")) GTEST_SKIP() << "pelko is not built";
-  testing::TempDir dir;
+  test_support::TempDir dir;
   fs::path prefix = dir.path() / "prefix";
   ASSERT_EQ(InstallInto(prefix), "");
 
@@ -176,7 +176,7 @@ TEST(Install, GivesTheTreeTheReadmeLists) {
   }
 
   // The README names every installed file.
-  std::string readme = testing::TempDir::ReadFileBytes(kSourceDir + "/README.md");
+  std::string readme = test_support::TempDir::ReadFileBytes(kSourceDir + "/README.md");
   for (const std::string& file : expected) {
     EXPECT_TRUE(NamesWord(readme, file)) << file << " is not in README.md";
   }
@@ -185,7 +185,7 @@ TEST(Install, GivesTheTreeTheReadmeLists) {
 TEST(Install, InstalledProgramsRunFromThePrefix) {
   if (!fs::exists(kBinaryDir + "/pelko")) GTEST_SKIP() << "pelko is not built";
   if (TunedTree() && !TunedBuildRunsHere()) GTEST_SKIP() << "this processor cannot run it";
-  testing::TempDir dir;
+  test_support::TempDir dir;
   fs::path prefix = dir.path() / "prefix";
   ASSERT_EQ(InstallInto(prefix), "");
   fs::path bin = prefix / "bin";
@@ -213,8 +213,8 @@ TEST(Install, InstalledProgramsRunFromThePrefix) {
 // ---- A new user, inside tmux ------------------------------------------------
 
 // An 80 x 25 session running the shell command line.
-testing::TmuxOptions ShellSession(std::string command) {
-  testing::TmuxOptions options;
+test_support::TmuxOptions ShellSession(std::string command) {
+  test_support::TmuxOptions options;
   options.command = std::move(command);
   return options;
 }
@@ -249,7 +249,7 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
   if (!fs::exists(kBinaryDir + "/pelko")) GTEST_SKIP() << "pelko is not built";
   if (TunedTree()) GTEST_SKIP() << "a new user starts from the baseline install";
-  testing::TempDir dir;
+  test_support::TempDir dir;
   fs::path prefix = dir.path() / "prefix";
   ASSERT_EQ(InstallInto(prefix), "");
   const std::string environment = "env HOME=" + ShellQuoted((dir.path() / "home").string()) +
@@ -291,7 +291,7 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
     setup.SendKeys("Enter");
     ASSERT_TRUE(setup.WaitForText("EXIT=0")) << setup.Capture();
   }
-  std::string record = testing::TempDir::ReadFileBytes((own / "PELKO.PKO").string());
+  std::string record = test_support::TempDir::ReadFileBytes((own / "PELKO.PKO").string());
   ASSERT_EQ(record.size(), config::kRecordSize);
   EXPECT_TRUE(FieldText(record, offset::kSigFile).ends_with("/.PELKO/PELKO.SIG"))
       << FieldText(record, offset::kSigFile);
@@ -319,13 +319,13 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
   }
 
   // The reply: the reader's text, the editor's line, then the signed block.
-  std::string signed_reply = testing::TempDir::ReadFileBytes(reply);
+  std::string signed_reply = test_support::TempDir::ReadFileBytes(reply);
   const std::string written = quoted_text + "Friday it is.\n";
   ASSERT_TRUE(signed_reply.starts_with(written)) << signed_reply;
   std::string block = signed_reply.substr(written.size());
   ASSERT_TRUE(block.ends_with("\r\n")) << block;
   std::vector<std::string> lines = CrLfLines(block);
-  record = testing::TempDir::ReadFileBytes((own / "PELKO.PKO").string());
+  record = test_support::TempDir::ReadFileBytes((own / "PELKO.PKO").string());
   ASSERT_EQ(record.size(), config::kRecordSize);
   if (record[offset::kCutLineOn] != 0) {
     ASSERT_FALSE(lines.empty());
@@ -337,7 +337,8 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
   const std::size_t width = static_cast<unsigned char>(record[offset::kBorderWidth]);
   for (const std::string& line : lines) EXPECT_EQ(line.size(), width) << line;
   std::string sig_line =
-      FirstSigLine(testing::TempDir::ReadFileBytes((own / "PELKO.SIG").string())).substr(0, 10);
+      FirstSigLine(test_support::TempDir::ReadFileBytes((own / "PELKO.SIG").string()))
+          .substr(0, 10);
   if (!sig_line.empty()) {
     EXPECT_NE(block.find(sig_line), std::string::npos) << sig_line << "\n" << block;
   }

@@ -25,18 +25,18 @@
 namespace pelko {
 namespace {
 
-using testing::RecordText;
-using testing::TempDir;
+using test_support::RecordText;
+using test_support::TempDir;
 namespace fs = std::filesystem;
 namespace key = screen::key;
 
 config::ConfigRecord BaseRecord(const std::string& sig, const std::string& phrases) {
-  config::ConfigRecord record = pelko::testing::SampleRecord(phrases);
+  config::ConfigRecord record = pelko::test_support::SampleRecord(phrases);
   record.TagLineOn = config::kFlagOn;
   record.FormatOn = config::kFlagOn;
   record.SigFile.Assign(sig);
   record.TagLine.Assign("The tag-line under the block");
-  pelko::testing::SetPlainBorder(record, config::kSevenBitSet);
+  pelko::test_support::SetPlainBorder(record, config::kSevenBitSet);
   for (int c = 0; c < 128; ++c) record.SevenBitMap[c] = '#';
   record.FrameColor = record.SigColor = record.PhraseColor = 0x1E;
   record.SelectColor = record.PromptColor = record.HelpColor = 0x70;

@@ -16,9 +16,9 @@
 
 namespace {
 
-using pelko::testing::Outcome;
-using pelko::testing::RunPelko;
-using pelko::testing::TempDir;
+using pelko::test_support::Outcome;
+using pelko::test_support::RunPelko;
+using pelko::test_support::TempDir;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kStatusColor = 441;

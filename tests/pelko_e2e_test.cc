@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace offset = config::offset;
-using testing::Tmux;
+using test_support::Tmux;
 
 const std::string kPelko = std::string(PELKO_BINARY_DIR) + "/pelko";
 const std::string kExamples = std::string(PELKO_SOURCE_DIR) + "/examples";
@@ -136,7 +136,7 @@ std::string WithTagLine(std::string record, std::string_view text) {
 class PelkoEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     if (!fs::exists(kPelko)) GTEST_SKIP() << kPelko << " is not built";
     for (const char* name : {"PELKO.PKO", "PELKO.SIG", "PELKO.TAG", "REPLY.TXT"}) {
       fs::copy_file(kExamples + "/" + name, dir_.path() / name);
@@ -152,7 +152,7 @@ class PelkoEndToEndTest : public ::testing::Test {
   // Types the pelko command line at the shell prompt; waits for the editor
   // unless the run is not expected to show it.
   bool StartPelko(Tmux& tmux, const std::string& arguments, bool editor = true) {
-    tmux.RunInShell(testing::ShellQuoted(kPelko) + " " + arguments, dir_.Path("state"));
+    tmux.RunInShell(test_support::ShellQuoted(kPelko) + " " + arguments, dir_.Path("state"));
     if (!editor) return true;
     bool drawn = tmux.WaitForText("F10-Done");
     EXPECT_TRUE(drawn) << tmux.Capture();
@@ -162,7 +162,7 @@ class PelkoEndToEndTest : public ::testing::Test {
   void ExpectTerminalGivenBack(Tmux& tmux, int status = 0) {
     ASSERT_TRUE(tmux.WaitForPrompt()) << tmux.Capture();
     EXPECT_EQ(tmux.ExitStatus(), status);
-    testing::CursorState cursor = tmux.Cursor();
+    test_support::CursorState cursor = tmux.Cursor();
     EXPECT_FALSE(cursor.alternate_screen);
     EXPECT_TRUE(cursor.visible);
     EXPECT_EQ(tmux.Capture().find("Sig-Block and Tag-Phrase Editor"), std::string::npos)
@@ -223,7 +223,7 @@ class PelkoEndToEndTest : public ::testing::Test {
     }
   }
 
-  testing::TempDir dir_;
+  test_support::TempDir dir_;
   std::string record_;
   std::string reply_;
   std::vector<std::string> phrases_;
@@ -326,7 +326,7 @@ TEST_F(PelkoEndToEndTest, F10AppendsExactlyTheBlockShown) {
   const std::string stored = dir_.Read("PELKO.PKO");
   ASSERT_EQ(stored.size(), config::kRecordSize);
   EXPECT_EQ(Word(stored, offset::kPhraseNumber), 3);
-  EXPECT_EQ(dir_.Read("PELKO.TAG"), testing::TempDir::ReadFileBytes(kExamples + "/PELKO.TAG"))
+  EXPECT_EQ(dir_.Read("PELKO.TAG"), test_support::TempDir::ReadFileBytes(kExamples + "/PELKO.TAG"))
       << "no phrase changed";
 }
 

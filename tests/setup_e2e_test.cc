@@ -15,7 +15,7 @@ namespace pelko {
 namespace {
 
 namespace offset = config::offset;
-using testing::Tmux;
+using test_support::Tmux;
 
 // A configuration record with values in every field, built from its layout.
 std::string SampleRecord() {
@@ -51,23 +51,23 @@ std::string Printable(const std::string& bytes) {
 }
 
 TEST(SetupEndToEnd, PickToggleStepEditAndSave) {
-  if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   const std::string program = std::string(PELKO_BINARY_DIR) + "/pelko-setup";
   if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
 
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string original;
   std::filesystem::path example = std::filesystem::path(PELKO_SOURCE_DIR) / "examples/PELKO.PKO";
   if (std::filesystem::exists(example) && std::filesystem::file_size(example) == 448) {
-    original = testing::TempDir::ReadFileBytes(example.string());
+    original = test_support::TempDir::ReadFileBytes(example.string());
   } else {
     original = SampleRecord();
   }
   std::string file = dir.Write("PELKO.PKO", original);
 
-  testing::TmuxOptions options;
-  options.command = "cd " + testing::ShellQuoted(dir.path().string()) + " && " +
-                    testing::ShellQuoted(program) + "; echo EXIT=$?; sleep 60";
+  test_support::TmuxOptions options;
+  options.command = "cd " + test_support::ShellQuoted(dir.path().string()) + " && " +
+                    test_support::ShellQuoted(program) + "; echo EXIT=$?; sleep 60";
   Tmux tmux(options);
   ASSERT_TRUE(tmux.WaitForText("Choose a configuration file or hit <ESC> to quit"))
       << tmux.Capture();
@@ -124,7 +124,7 @@ TEST(SetupEndToEnd, PickToggleStepEditAndSave) {
   expected[offset::kBorderWidth] = static_cast<char>(new_width);
   expected[offset::kTagLine] = static_cast<char>(tag_line.size());
   expected.replace(offset::kTagLine + 1, tag_line.size(), tag_line);
-  std::string saved = testing::TempDir::ReadFileBytes(file);
+  std::string saved = test_support::TempDir::ReadFileBytes(file);
   ASSERT_EQ(saved.size(), 448u);
   EXPECT_EQ(Printable(saved), Printable(expected));
 }

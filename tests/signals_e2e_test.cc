@@ -18,9 +18,9 @@
 namespace pelko {
 namespace {
 
-using testing::ShellQuoted;
-using testing::TempDir;
-using testing::Tmux;
+using test_support::ShellQuoted;
+using test_support::TempDir;
+using test_support::Tmux;
 namespace fs = std::filesystem;
 
 struct Signal {
@@ -33,15 +33,15 @@ constexpr Signal kSignals[] = {
 class SignalsEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     for (const char* program : {"pelko", "pelko-setup"}) {
       if (!fs::exists(Binary(program))) GTEST_SKIP() << Binary(program) << " is not built";
     }
     fs::create_directory(dir_.Path("conf"));
     phrases_ = dir_.Write("conf/TAGS.TAG", "First phrase\r\nSecond phrase\r\nThird phrase\r\n");
     reply_ = dir_.Write("REPLY.TXT", "> quoted\r\nanswer\r\n");
-    record_ = dir_.Write("conf/C.PKO",
-                         pelko::testing::RecordText(pelko::testing::SampleRecord(phrases_)));
+    record_ = dir_.Write(
+        "conf/C.PKO", pelko::test_support::RecordText(pelko::test_support::SampleRecord(phrases_)));
     for (const std::string& file : {phrases_, reply_, record_}) {
       before_.push_back(TempDir::ReadFileBytes(file));
     }
@@ -65,7 +65,7 @@ class SignalsEndToEndTest : public ::testing::Test {
   void ExpectTerminalGivenBack(Tmux& tmux, int status) const {
     ASSERT_TRUE(tmux.WaitForPrompt()) << tmux.Capture();
     EXPECT_EQ(tmux.ExitStatus(), status);
-    testing::CursorState cursor = tmux.Cursor();
+    test_support::CursorState cursor = tmux.Cursor();
     EXPECT_FALSE(cursor.alternate_screen);
     EXPECT_TRUE(cursor.visible);
   }

@@ -14,9 +14,9 @@
 
 namespace {
 
-using pelko::testing::Outcome;
-using pelko::testing::RunPelko;
-using pelko::testing::TempDir;
+using pelko::test_support::Outcome;
+using pelko::test_support::RunPelko;
+using pelko::test_support::TempDir;
 namespace config = pelko::config;
 
 // Distinct characters for every role, so a character in the wrong place shows.
@@ -26,7 +26,7 @@ constexpr char kSevenBitSet[] = "IDR_~<^>[v]#";
 // The shared sample, 40 wide without inner lines to pad, with the tag-line
 // and formatting on and the distinct sets above.
 config::ConfigRecord FixtureRecord() {
-  config::ConfigRecord record = pelko::testing::SampleRecord("TAGS.TXT");
+  config::ConfigRecord record = pelko::test_support::SampleRecord("TAGS.TXT");
   record.Version.Assign("3.30");
   record.SigFile.Assign("SIG.TXT");
   record.TagLine.Assign("tl");
@@ -116,7 +116,7 @@ TEST(SignedBlockTest, AppendsTheBlockByteForByte) {
     record.BorderOn = c.border ? config::kFlagOn : config::kFlagOff;
     record.CharSet = c.char_set;
     record.FormatOn = c.format ? config::kFlagOn : config::kFlagOff;
-    dir.Write("PELKO.PKO", pelko::testing::RecordText(record));
+    dir.Write("PELKO.PKO", pelko::test_support::RecordText(record));
     dir.Write("SIG.TXT", "Ann\r\nBob Smith\r\n");
     dir.Write("TAGS.TXT", "; one phrase\r\n" + c.phrase + "\r\n");
     dir.Write("reply.txt", "> quoted\r\n");
@@ -151,7 +151,7 @@ TEST(SignedBlockTest, UnborderedWithoutAPhraseSignsAsABlankPhrase) {
     config::ConfigRecord record = FixtureRecord();
     record.BorderOn = config::kFlagOff;
     record.PhraseNumber = c.phrase_number;
-    dir.Write("PELKO.PKO", pelko::testing::RecordText(record));
+    dir.Write("PELKO.PKO", pelko::test_support::RecordText(record));
     dir.Write("SIG.TXT", c.sig);
     dir.Write("TAGS.TXT", c.tags);
     dir.Write("reply.txt", "> quoted\r\n");

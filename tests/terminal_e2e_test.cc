@@ -13,20 +13,20 @@
 namespace pelko {
 namespace {
 
-using testing::Tmux;
+using test_support::Tmux;
 
 const std::string kDemo = std::string(PELKO_BINARY_DIR) + "/screen_demo";
 
 class TerminalEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     if (!std::filesystem::exists(kDemo)) GTEST_SKIP() << kDemo << " is not built";
   }
 
   // Starts the demo from the shell and waits until it has drawn.
   bool StartDemo(Tmux& tmux, const std::string& prefix = "", const std::string& arguments = "") {
-    tmux.RunInShell(prefix + testing::ShellQuoted(kDemo) + arguments, dir_.path().string());
+    tmux.RunInShell(prefix + test_support::ShellQuoted(kDemo) + arguments, dir_.path().string());
     bool drawn = tmux.WaitForText("Last key: key none");
     EXPECT_TRUE(drawn) << tmux.Capture();
     return drawn;
@@ -41,14 +41,14 @@ class TerminalEndToEndTest : public ::testing::Test {
   void ExpectTerminalGivenBack(Tmux& tmux, int status) {
     ASSERT_TRUE(tmux.WaitForPrompt()) << tmux.Capture();
     EXPECT_EQ(tmux.ExitStatus(), status);
-    testing::CursorState cursor = tmux.Cursor();
+    test_support::CursorState cursor = tmux.Cursor();
     EXPECT_FALSE(cursor.alternate_screen);
     EXPECT_TRUE(cursor.visible);
     EXPECT_EQ(tmux.Capture().find("CP437 glyphs"), std::string::npos)
         << "the user's screen is back";
   }
 
-  testing::TempDir dir_;
+  test_support::TempDir dir_;
 };
 
 TEST_F(TerminalEndToEndTest, GlyphsColoursAndKeys) {
@@ -95,7 +95,7 @@ TEST_F(TerminalEndToEndTest, GlyphsColoursAndKeys) {
 
   tmux.SendText("p");
   ASSERT_TRUE(tmux.WaitForText("Type a line")) << tmux.Capture();
-  testing::CursorState cursor = tmux.Cursor();
+  test_support::CursorState cursor = tmux.Cursor();
   EXPECT_TRUE(cursor.visible) << "the line editor shows the cursor";
   EXPECT_GE(cursor.y, 19);
   EXPECT_LE(cursor.y, 22);

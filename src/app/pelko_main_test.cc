@@ -17,8 +17,8 @@
 namespace pelko::app {
 namespace {
 
-using pelko::testing::RecordText;
-using pelko::testing::TempDir;
+using pelko::test_support::RecordText;
+using pelko::test_support::TempDir;
 namespace fs = std::filesystem;
 
 config::ConfigRecord Reread(const TempDir& dir, std::string_view name) {
@@ -31,7 +31,7 @@ config::ConfigRecord Reread(const TempDir& dir, std::string_view name) {
 
 // The shared sample with the tag-line on and phrase 7 stored.
 config::ConfigRecord SampleWithTagLine() {
-  config::ConfigRecord record = pelko::testing::SampleRecord();
+  config::ConfigRecord record = pelko::test_support::SampleRecord();
   record.TagLineOn = config::kFlagOn;
   record.PhraseNumber = 7;
   return record;
@@ -71,7 +71,7 @@ int LineCount(const std::string& text) {
 // stop root). Gives its exit status when standard error held exactly one
 // line containing message, else 100 + the status.
 int RunUnprivileged(const std::vector<std::string>& args, const std::string& message) {
-  return pelko::testing::RunInChild(true, [&] {
+  return pelko::test_support::RunInChild(true, [&] {
     screen::HeadlessDisplay display;
     std::ostringstream out;
     std::ostringstream err;

@@ -9,7 +9,7 @@
 namespace pelko::app {
 namespace {
 
-using pelko::testing::TempDir;
+using pelko::test_support::TempDir;
 namespace fs = std::filesystem;
 
 TEST(ReplyFileTest, AMissingReplyIsCreatedEmpty) {

@@ -41,7 +41,7 @@ struct RunFixture {
     screen.SetCursor(1, 3, 4);
     screen.SetCursorShape(0x0607);
   }
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   screen::HeadlessDisplay display;
   screen::Screen screen{display};
   config::ConfigRecord record;

@@ -17,7 +17,7 @@
 namespace pelko::app {
 namespace {
 
-using pelko::testing::TempDir;
+using pelko::test_support::TempDir;
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kBlock = {"+----+", "| hi |", "+----+"};
@@ -98,8 +98,8 @@ TEST(AppendSigBlockTest, AnUnwritableReplyIsLeftAsItWas) {
   const std::string path = dir.Write("reply.txt", "quoted text\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-  int error =
-      pelko::testing::RunInChild(true, [&] { return AppendSigBlock(path, true, kBlock).error; });
+  int error = pelko::test_support::RunInChild(
+      true, [&] { return AppendSigBlock(path, true, kBlock).error; });
   EXPECT_EQ(error, EACCES);
   EXPECT_EQ(dir.Read("reply.txt"), "quoted text\r\n");
 }
@@ -110,7 +110,7 @@ TEST(AppendSigBlockTest, AFullDiskPutsTheReplyBack) {
   const std::string path = dir.Write("reply.txt", original);
   std::vector<std::string> lines(40, std::string(255, 'x'));
   // A file-size limit stands in for the full disk: writes past it fail.
-  int error = pelko::testing::RunInChild(false, [&] {
+  int error = pelko::test_support::RunInChild(false, [&] {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{5000, 5000};
     setrlimit(RLIMIT_FSIZE, &limit);

@@ -24,7 +24,7 @@ namespace key = screen::key;
 
 // Columns from..from+count-1 of a row of page 0, as UTF-8 text.
 std::string Text(const screen::VideoModel& display, int row, int from, int count) {
-  return pelko::testing::CellsText(display, 0, from, row, count);
+  return pelko::test_support::CellsText(display, 0, from, row, count);
 }
 
 std::string Upcased(std::string text) {
@@ -54,7 +54,7 @@ ChooserVariant Main() {
 }
 
 TEST(Chooser, NothingFoundWritesTheMessageAndSetsStatusTwo) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   MakeFile(dir, "notes.txt", 448, 1000);
   HeadlessDisplay display;
   HeadlessDisplay untouched;
@@ -66,7 +66,7 @@ TEST(Chooser, NothingFoundWritesTheMessageAndSetsStatusTwo) {
 }
 
 TEST(Chooser, MissingDirectoryFindsNothing) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   HeadlessDisplay display;
   Choice run = Choose(display, Main(), dir.Path("nowhere/x.pko"));
   EXPECT_EQ(run.name, "");
@@ -74,7 +74,7 @@ TEST(Chooser, MissingDirectoryFindsNothing) {
 }
 
 TEST(Chooser, OneFileIsTakenWithoutAnyScreen) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string path = MakeFile(dir, "home.pko", 448, 1000);
   HeadlessDisplay display;
   HeadlessDisplay untouched;
@@ -88,7 +88,7 @@ TEST(Chooser, OneFileIsTakenWithoutAnyScreen) {
 }
 
 TEST(Chooser, UpperCaseArgumentFindsTheDirectoryOnDisk) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string path = MakeFile(dir, "Home.Pko", 448, 1000);
   HeadlessDisplay display;
   Choice run = Choose(display, Main(), Upcased(Dir(dir)));
@@ -97,7 +97,7 @@ TEST(Chooser, UpperCaseArgumentFindsTheDirectoryOnDisk) {
 }
 
 TEST(Chooser, TwoFilesListedNewestFirstAndScreenGivenBack) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   MakeFile(dir, "old.pko", 448, 1000);
   std::string newer = MakeFile(dir, "new.PKO", 300, 2000);
   HeadlessDisplay display{key::kEnter};
@@ -138,7 +138,7 @@ HeadlessDisplay ListShown(const ChooserVariant& variant, const std::string& name
 }
 
 TEST(Chooser, ListDrawingInFixedColours) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   MakeFile(dir, "alpha.pko", 448, 1000);
   MakeFile(dir, "b.pko", 448, 3000);
   MakeFile(dir, "gamma.pko", 448, 2000);
@@ -163,7 +163,7 @@ TEST(Chooser, ListDrawingInFixedColours) {
 }
 
 TEST(Chooser, KeysMoveWithWrapAndEnterOrEscEnd) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string a = MakeFile(dir, "a.pko", 448, 3000);
   std::string b = MakeFile(dir, "b.pko", 448, 2000);
   std::string c = MakeFile(dir, "c.pko", 448, 1000);
@@ -194,7 +194,7 @@ TEST(Chooser, KeysMoveWithWrapAndEnterOrEscEnd) {
 }
 
 TEST(Chooser, SeventeenFilesListOnlyTheFirstSixteenFound) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   for (int i = 0; i < 17; ++i) {
     MakeFile(dir, "f" + std::to_string(10 + i) + ".pko", 448, 1000 + i);
   }
@@ -204,7 +204,7 @@ TEST(Chooser, SeventeenFilesListOnlyTheFirstSixteenFound) {
 }
 
 TEST(Chooser, EqualStampsFollowTheExchangeRule) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   MakeFile(dir, "one.pko", 448, 5000);
   MakeFile(dir, "two.pko", 448, 5000);
   MakeFile(dir, "three.pko", 448, 6000);
@@ -223,7 +223,7 @@ TEST(Chooser, EqualStampsFollowTheExchangeRule) {
 }
 
 TEST(Chooser, NamedConfigWithoutWildcardsTakesThatFile) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string a = MakeFile(dir, "a.pko", 448, 1000);
   MakeFile(dir, "b.pko", 448, 2000);
   HeadlessDisplay display;
@@ -246,7 +246,7 @@ TEST(Chooser, NamedConfigSingleMatchIsThatFileWhateverItsExtension) {
       {"mail.pko", "MAIL.P?O"},
   };
   for (const Case& c : cases) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     std::string file = MakeFile(dir, c.file, 448, 1000);
     MakeFile(dir, "other.pko", 448, 2000);
     HeadlessDisplay display;
@@ -257,7 +257,7 @@ TEST(Chooser, NamedConfigSingleMatchIsThatFileWhateverItsExtension) {
 }
 
 TEST(Chooser, NamedConfigListGivesBackThePkoExtension) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   MakeFile(dir, "a.bak", 448, 2000);
   MakeFile(dir, "b.bak", 448, 1000);
   HeadlessDisplay display{key::kEnter};
@@ -266,7 +266,7 @@ TEST(Chooser, NamedConfigListGivesBackThePkoExtension) {
 }
 
 TEST(Chooser, ShortNamesAreListedAndGivenBackWhole) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string ab = MakeFile(dir, "ab", 448, 2000);
   MakeFile(dir, "abcde.pko", 448, 1000);
   {
@@ -280,7 +280,7 @@ TEST(Chooser, ShortNamesAreListedAndGivenBackWhole) {
 }
 
 TEST(Chooser, DirectoryArgumentEndingInSlash) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   MakeFile(dir, "sub/x.pko", 448, 1000);
   std::string y = MakeFile(dir, "sub/y.pko", 448, 2000);
   HeadlessDisplay display{key::kEnter};
@@ -289,7 +289,7 @@ TEST(Chooser, DirectoryArgumentEndingInSlash) {
 }
 
 TEST(SetupChooser, OnlyRecordSizedFilesAndTheListEvenForOne) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string good = MakeFile(dir, "good.pko", kRecordSize, 1000);
   MakeFile(dir, "long.pko", kRecordSize + 1, 2000);
   HeadlessDisplay display = ListShown(SetupChooserVariant(), Dir(dir));
@@ -302,7 +302,7 @@ TEST(SetupChooser, OnlyRecordSizedFilesAndTheListEvenForOne) {
 }
 
 TEST(SetupChooser, NothingOfRecordSizeTouchesNothing) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   MakeFile(dir, "long.pko", kRecordSize + 1, 2000);
   HeadlessDisplay display;
   HeadlessDisplay untouched;
@@ -314,7 +314,7 @@ TEST(SetupChooser, NothingOfRecordSizeTouchesNothing) {
 }
 
 TEST(SetupChooser, BackgroundStaysAndTheLargeBoxIsClearedOnLeaving) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   MakeFile(dir, "a.pko", kRecordSize, 1000);
   MakeFile(dir, "b.pko", kRecordSize, 2000);
   HeadlessDisplay shown = ListShown(SetupChooserVariant(), Dir(dir));

@@ -14,7 +14,7 @@ namespace pelko::config {
 namespace {
 
 TEST(ConfigSearch, SeventeenFilesGiveTheFirstSixteenFound) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   for (int i = 0; i < 17; ++i) {
     MakeFile(dir, "f" + std::to_string(10 + i) + ".pko", 448, 1000 + i);
   }
@@ -26,7 +26,7 @@ TEST(ConfigSearch, SeventeenFilesGiveTheFirstSixteenFound) {
 }
 
 TEST(ConfigSearch, OtherSizesDoNotUseUpThePlaces) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   for (int i = 0; i < 20; ++i) MakeFile(dir, "l" + std::to_string(10 + i) + ".pko", 449, 1000);
   MakeFile(dir, "good.pko", kRecordSize, 1000);
   ChooserSearch search = SearchConfigFiles(Dir(dir), false, true);

@@ -14,19 +14,19 @@
 
 #include "support/temp_dir.h"
 
-namespace pelko::testing {
+namespace pelko::test_support {
 
 // A file of size bytes whose modification time is stamp seconds after the epoch.
-inline std::string MakeFile(const testing::TempDir& dir, const std::string& name, std::size_t size,
-                            int64_t stamp) {
+inline std::string MakeFile(const test_support::TempDir& dir, const std::string& name,
+                            std::size_t size, int64_t stamp) {
   std::string path = dir.Write(name, std::string(size, 'x'));
   timespec times[2] = {{stamp, 0}, {stamp, 0}};
   EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
   return path;
 }
 
-inline std::string Dir(const testing::TempDir& dir) {
+inline std::string Dir(const test_support::TempDir& dir) {
   return dir.path().string() + "/";
 }
 
-}  // namespace pelko::testing
+}  // namespace pelko::test_support

@@ -12,7 +12,7 @@
 namespace pelko::config {
 namespace {
 
-using pelko::testing::TempDir;
+using pelko::test_support::TempDir;
 
 std::string AsString(const RecordBytes& bytes) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -19,7 +19,7 @@
 #include "sig/sig_block.h"
 #include "support/temp_dir.h"
 
-namespace pelko::editor::testing {
+namespace pelko::editor::test_support {
 
 inline constexpr uint8_t kFrame = 0x1F;
 inline constexpr uint8_t kSig = 0x1E;
@@ -107,7 +107,7 @@ class EditorFixture {
                                              static_cast<std::size_t>(length));
   }
 
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   SnapshotDisplay display;
   screen::Screen screen{display};
   config::ConfigRecord record;
@@ -118,4 +118,4 @@ class EditorFixture {
   int random_calls = 0;
 };
 
-}  // namespace pelko::editor::testing
+}  // namespace pelko::editor::test_support

@@ -13,7 +13,7 @@ namespace pelko::editor {
 namespace {
 
 using screen::KeysExhausted;
-using testing::EditorFixture;
+using test_support::EditorFixture;
 namespace key = screen::key;
 
 // Fills page 0 with a pattern that differs in every cell, so that any

@@ -18,8 +18,8 @@
 namespace pelko::editor {
 namespace {
 
-using testing::EditorFixture;
-using testing::EditorSetup;
+using test_support::EditorFixture;
+using test_support::EditorSetup;
 namespace key = screen::key;
 
 struct KeyCase {

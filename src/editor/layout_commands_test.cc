@@ -14,8 +14,8 @@
 namespace pelko::editor {
 namespace {
 
-using testing::EditorFixture;
-using testing::EditorSetup;
+using test_support::EditorFixture;
+using test_support::EditorSetup;
 namespace key = screen::key;
 
 // Columns of row 2 (1 to 78) that hold the marker.
@@ -25,7 +25,7 @@ std::vector<int> MarkerColumns(const EditorFixture& f) {
     uint8_t ch = f.Char(c, 2);
     if (ch == 0x1F) {
       columns.push_back(c);
-      EXPECT_EQ(f.Attr(c, 2), testing::kFrame);
+      EXPECT_EQ(f.Attr(c, 2), test_support::kFrame);
     } else {
       EXPECT_EQ(ch, 0xC4) << "column " << c;
     }
@@ -111,7 +111,7 @@ TEST(LayoutIndicatorsTest, RowTwentyFourFollowsEachKey) {
     EXPECT_EQ(f.ShotCells(i, 24, 50, 6), shots[i].alignment) << "shot " << i;
     EXPECT_EQ(f.ShotCells(i, 24, 59, 17), shots[i].format) << "shot " << i;
     EXPECT_EQ(f.ShotCells(i, 24, 20, 8), shots[i].set) << "shot " << i;
-    EXPECT_EQ(f.display.ShotAttribute(i, 50, 24), testing::kStatus) << "shot " << i;
+    EXPECT_EQ(f.display.ShotAttribute(i, 50, 24), test_support::kStatus) << "shot " << i;
   }
   // F5 with the border on redraws it in the 7-bit set, and back.
   EXPECT_EQ(f.display.ShotCharacter(6, 1, 3), 'a');

@@ -15,7 +15,7 @@ namespace {
 
 // Every line of the file as the reader gives them, until AtEnd.
 std::vector<std::string> ReadAll(const std::string& bytes) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string path = dir.Write("reply.txt", bytes);
   int fd = ::open(path.c_str(), O_RDONLY);
   EXPECT_GE(fd, 0);
@@ -74,7 +74,7 @@ TEST(LineReaderTest, LineFeedAsTheLastByteOfABlockEndsTheLine) {
 }
 
 TEST(LineReaderTest, AFailedReadIsTheEnd) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   // A directory opens for reading but cannot be read.
   int fd = ::open(dir.path().c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);

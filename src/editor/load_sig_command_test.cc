@@ -16,8 +16,8 @@
 namespace pelko::editor {
 namespace {
 
-using testing::EditorFixture;
-using testing::EditorSetup;
+using test_support::EditorFixture;
+using test_support::EditorSetup;
 namespace key = screen::key;
 
 std::string Upper(std::string text) {
@@ -58,8 +58,8 @@ class LoadSigCommandTest : public ::testing::Test {
   ShortString<255>& name() { return f.state.SigFileName; }
 
   EditorFixture f;
-  pelko::testing::TempDir& dir = f.dir;
-  testing::SnapshotDisplay& display = f.display;
+  pelko::test_support::TempDir& dir = f.dir;
+  test_support::SnapshotDisplay& display = f.display;
 };
 
 TEST_F(LoadSigCommandTest, RelativeNameStoresTheFullPathInUpperCase) {
@@ -143,7 +143,7 @@ TEST_F(LoadSigCommandTest, TheBlockIsRebuiltWithTheTagLine) {
 TEST(LoadSigCommandRulerTest, TheRulerAndTheRightMarginStartAfresh) {
   EditorFixture f;
   f.state.layout.PhraseRight = 40;
-  f.screen.PutCell(0, testing::kFrame, 38, 2, 0x1F);
+  f.screen.PutCell(0, test_support::kFrame, 38, 2, 0x1F);
   f.display.PushKey(key::kEsc);
   EXPECT_TRUE(LoadSigCommand(f.state));
   EXPECT_EQ(f.state.layout.PhraseRight, 60);

@@ -15,9 +15,9 @@
 namespace pelko::editor {
 namespace {
 
-using testing::EditorFixture;
-using testing::EditorSetup;
-using testing::PhraseName;
+using test_support::EditorFixture;
+using test_support::EditorSetup;
+using test_support::PhraseName;
 namespace key = screen::key;
 
 // Rows 14 to 21 as the list should show them with ListTop top and the given
@@ -30,10 +30,10 @@ void ExpectListRows(const EditorFixture& f, int count, int top, int span, const 
     EXPECT_EQ(f.Cells(14 + i, 1, 78), expected) << what << ", row " << 14 + i;
   }
   if (top >= 1 && top <= count) {
-    EXPECT_EQ(f.Attr(1, 14), testing::kSelect) << what;
-    EXPECT_EQ(f.Attr(78, 14), testing::kSelect) << what << ": the highlight is padded to 78";
+    EXPECT_EQ(f.Attr(1, 14), test_support::kSelect) << what;
+    EXPECT_EQ(f.Attr(78, 14), test_support::kSelect) << what << ": the highlight is padded to 78";
   }
-  for (int i = 1; i < 8; ++i) EXPECT_EQ(f.Attr(1, 14 + i), testing::kPhrase) << what;
+  for (int i = 1; i < 8; ++i) EXPECT_EQ(f.Attr(1, 14 + i), test_support::kPhrase) << what;
 }
 
 int ThumbRow(const EditorFixture& f) {
@@ -161,7 +161,7 @@ TEST(PhraseListScrollBarTest, ThumbRow) {
     f.state.ListTop = c.top;
     DrawScrollBar(f.state);
     EXPECT_EQ(ThumbRow(f), c.row) << c.count << " phrases, top " << c.top;
-    EXPECT_EQ(f.Attr(79, c.row), testing::kPhrase);
+    EXPECT_EQ(f.Attr(79, c.row), test_support::kPhrase);
   }
 }
 
@@ -171,8 +171,8 @@ TEST(PhraseListScrollBarTest, ArrowsOnEntry) {
   RunEditor(f.state);
   EXPECT_EQ(f.Char(79, 13), 0x18);
   EXPECT_EQ(f.Char(79, 22), 0x19);
-  EXPECT_EQ(f.Attr(79, 13), testing::kArrow);
-  EXPECT_EQ(f.Attr(79, 22), testing::kArrow);
+  EXPECT_EQ(f.Attr(79, 13), test_support::kArrow);
+  EXPECT_EQ(f.Attr(79, 22), test_support::kArrow);
 }
 
 TEST(PhraseListTest, LongPhraseShowsItsFirst78Characters) {

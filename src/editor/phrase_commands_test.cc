@@ -14,8 +14,8 @@
 namespace pelko::editor {
 namespace {
 
-using testing::EditorFixture;
-using testing::EditorSetup;
+using test_support::EditorFixture;
+using test_support::EditorSetup;
 namespace key = screen::key;
 
 // The fixture's editor with no phrases of its own.
@@ -45,7 +45,7 @@ class PhraseCommandsTest : public ::testing::Test {
   std::string MessageRow(std::size_t shot) { return display.ShotRow(shot, 9); }
 
   EditorFixture f;
-  testing::SnapshotDisplay& display = f.display;
+  test_support::SnapshotDisplay& display = f.display;
   sig::TagPhraseList& phrases = f.phrases;
   ShortString<255>& search_text = f.state.SearchText;
   uint16_t current = 0;
@@ -96,8 +96,8 @@ TEST_F(PhraseCommandsTest, TheAddedPhraseIsCurrentAndStandsAloneInTheList) {
   for (int row = 14; row <= 21; ++row) {
     EXPECT_EQ(f.Cells(row, 1, 78), std::string(78, ' ')) << "row " << row;
   }
-  EXPECT_EQ(f.Attr(1, 14), testing::kSelect) << "the highlight row waits for its phrase";
-  EXPECT_EQ(f.Attr(1, 15), testing::kPhrase);
+  EXPECT_EQ(f.Attr(1, 14), test_support::kSelect) << "the highlight row waits for its phrase";
+  EXPECT_EQ(f.Attr(1, 15), test_support::kPhrase);
 }
 
 TEST_F(PhraseCommandsTest, AddStoresWhatTheFileWouldReadBack) {
@@ -220,7 +220,7 @@ class SearchPhrasesTest : public PhraseCommandsTest {
     ASSERT_FALSE(display.shots.empty());
     std::string row = MessageRow(display.shots.size() - 1);
     EXPECT_EQ(row.substr(26, 27), "Text not found: Press <ESC>") << row;
-    EXPECT_EQ(display.ShotAttribute(display.shots.size() - 1, 26, 9), testing::kMessage);
+    EXPECT_EQ(display.ShotAttribute(display.shots.size() - 1, 26, 9), test_support::kMessage);
   }
 };
 

@@ -26,7 +26,7 @@ std::string Half(const std::array<ShortString<255>, kReplyViewLines>& lines, int
 }
 
 TEST(LoadReplyViewTest, ThreeLinesFillBothHalves) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   ReplyView view;
   LoadReplyView(dir.Write("r.txt", Numbered(1, 3)), view);
   for (int i = 1; i <= 10; ++i) {
@@ -37,7 +37,7 @@ TEST(LoadReplyViewTest, ThreeLinesFillBothHalves) {
 }
 
 TEST(LoadReplyViewTest, TwentyFiveLinesGiveHeadAndTail) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   ReplyView view;
   LoadReplyView(dir.Write("r.txt", Numbered(1, 25)), view);
   for (int i = 1; i <= 10; ++i) {
@@ -47,7 +47,7 @@ TEST(LoadReplyViewTest, TwentyFiveLinesGiveHeadAndTail) {
 }
 
 TEST(LoadReplyViewTest, ElevenLinesShiftTheTailByOne) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   ReplyView view;
   LoadReplyView(dir.Write("r.txt", Numbered(1, 11)), view);
   EXPECT_EQ(Half(view.ReplyTail, 1), "line 2");
@@ -55,7 +55,7 @@ TEST(LoadReplyViewTest, ElevenLinesShiftTheTailByOne) {
 }
 
 TEST(LoadReplyViewTest, EmptyOrMissingFileGivesEmptyHalves) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   ReplyView view;
   view.ReplyHead[0].Assign("stale");
   LoadReplyView(dir.Write("r.txt", ""), view);
@@ -69,7 +69,7 @@ TEST(LoadReplyViewTest, EmptyOrMissingFileGivesEmptyHalves) {
 }
 
 TEST(LoadReplyViewTest, OpensTheUpperCasedNameOfALowerCaseFile) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   dir.Write("reply.txt", "hello\r\n");
   ReplyView view;
   // The directory part stays as it is: only the file's own name is upper-cased.
@@ -86,10 +86,10 @@ class ViewReplyTest : public ::testing::Test {
   }
   void View() { EXPECT_TRUE(ViewReply(f.state)); }
 
-  testing::EditorFixture f;
-  testing::SnapshotDisplay& display = f.display;
+  test_support::EditorFixture f;
+  test_support::SnapshotDisplay& display = f.display;
   ReplyView& view = f.state.reply_view;
-  pelko::testing::TempDir& dir = f.dir;
+  pelko::test_support::TempDir& dir = f.dir;
 };
 
 TEST_F(ViewReplyTest, ShowsTitlesAndLinesCutAt77WithTabsDropped) {

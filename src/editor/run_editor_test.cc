@@ -14,8 +14,8 @@
 namespace pelko::editor {
 namespace {
 
-using testing::EditorFixture;
-using testing::EditorSetup;
+using test_support::EditorFixture;
+using test_support::EditorSetup;
 namespace key = screen::key;
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -36,7 +36,7 @@ TEST(RunEditorTest, EntryDrawsBlockListAndStatus) {
   EXPECT_EQ(f.Char(1, 6), 'C');
   EXPECT_TRUE(Contains(f.Cells(7), "Pelko 3.30")) << f.Cells(7);
   EXPECT_EQ(f.Cells(8, 1, 78), std::string(78, ' '));
-  EXPECT_EQ(f.Attr(1, 8), testing::kSig) << "all ten block rows are written";
+  EXPECT_EQ(f.Attr(1, 8), test_support::kSig) << "all ten block rows are written";
   EXPECT_EQ(f.Cells(14, 1, 9), "Phrase 13");
   EXPECT_EQ(f.Cells(24, 20, 8), "Extended");
   EXPECT_EQ(f.Cells(24, 50, 6), "Left  ");

@@ -12,8 +12,8 @@
 namespace pelko::editor {
 namespace {
 
-using testing::EditorFixture;
-using testing::EditorSetup;
+using test_support::EditorFixture;
+using test_support::EditorSetup;
 namespace key = screen::key;
 
 constexpr uint8_t kWidth = 40;
@@ -125,7 +125,7 @@ TEST(ToggleTagLineTest, ClearsAndRewritesTheTagLineRow) {
   EXPECT_FALSE(f.state.TagLineShown);
   EXPECT_EQ(f.block.LineCount, 4);
   EXPECT_EQ(f.Cells(7, 0, 80), "\xb3" + std::string(78, ' ') + "\xb3");
-  EXPECT_EQ(f.Attr(1, 7), testing::kSig);
+  EXPECT_EQ(f.Attr(1, 7), test_support::kSig);
   EXPECT_EQ(f.Char(1, 6), 'C') << "the line above stays";
 
   EXPECT_TRUE(ToggleTagLine(f.state));
@@ -133,8 +133,8 @@ TEST(ToggleTagLineTest, ClearsAndRewritesTheTagLineRow) {
   EXPECT_EQ(f.block.LineCount, 5);
   EXPECT_EQ(f.Cells(7, 1, 60), tag_row);
   EXPECT_EQ(f.Cells(7, 61, 18), std::string(18, ' '));
-  EXPECT_EQ(f.Attr(1, 7), testing::kSig);
-  EXPECT_EQ(f.Attr(70, 7), testing::kSig);
+  EXPECT_EQ(f.Attr(1, 7), test_support::kSig);
+  EXPECT_EQ(f.Attr(70, 7), test_support::kSig);
 }
 
 TEST(ToggleTagLineTest, NothingChangesWithoutATagLine) {

@@ -15,7 +15,7 @@
 namespace pelko::platform {
 namespace {
 
-using pelko::testing::TempDir;
+using pelko::test_support::TempDir;
 
 // Whether another process could take the lock at once.
 bool FreeForOthers(const std::string& name) {

@@ -18,7 +18,7 @@
 namespace pelko::platform {
 namespace {
 
-using pelko::testing::TempDir;
+using pelko::test_support::TempDir;
 namespace fs = std::filesystem;
 
 TEST(ExpandPathTest, ResolvesDotsAndSlashes) {
@@ -295,7 +295,8 @@ TEST(WriteFileAtomicallyTest, RefusesADirectoryAndAMissingDirectory) {
 // permissions would not stop. Returns the error number of the write.
 int WriteWithoutPrivileges(const std::string& path, const std::string& bytes) {
   if (geteuid() != 0) return WriteFileAtomically(path, bytes).error;
-  return pelko::testing::RunInChild(true, [&] { return WriteFileAtomically(path, bytes).error; });
+  return pelko::test_support::RunInChild(true,
+                                         [&] { return WriteFileAtomically(path, bytes).error; });
 }
 
 TEST(WriteFileAtomicallyTest, AFailedWriteInAReadOnlyDirectoryLeavesTheOldFile) {

@@ -23,7 +23,7 @@ namespace {
 
 namespace key = screen::key;
 using screen::KeyCode;
-using testing::PseudoTerminal;
+using test_support::PseudoTerminal;
 
 std::string Hex(uint16_t code) {
   char text[8];
@@ -224,16 +224,17 @@ TEST(TerminalDisplayTest, NoTerminalIsThrownWithItsReason) {
        "unknown terminal type \"no-such-terminal\""},
   };
   for (const Case& c : cases) {
-    const testing::ChildRun child = testing::RunInChildWithReport(false, [&](std::string& report) {
-      TerminalDisplay display({"prog", c.device, c.term});
-      try {
-        display.WaitKey();
-      } catch (const NoTerminalError& failure) {
-        report = failure.what();
-        return 0;
-      }
-      return 1;
-    });
+    const test_support::ChildRun child =
+        test_support::RunInChildWithReport(false, [&](std::string& report) {
+          TerminalDisplay display({"prog", c.device, c.term});
+          try {
+            display.WaitKey();
+          } catch (const NoTerminalError& failure) {
+            report = failure.what();
+            return 0;
+          }
+          return 1;
+        });
     EXPECT_EQ(child.code, 0) << c.what << ": the wait returned or the child did not exit";
     EXPECT_EQ(child.report.rfind(c.reason_start, 0), 0u) << c.what << ": " << child.report;
   }

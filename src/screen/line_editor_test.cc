@@ -13,9 +13,9 @@
 namespace pelko::screen {
 namespace {
 
-using pelko::testing::ExpectAttributes;
-using pelko::testing::ExpectCells;
-using pelko::testing::ExpectRowText;
+using pelko::test_support::ExpectAttributes;
+using pelko::test_support::ExpectCells;
+using pelko::test_support::ExpectRowText;
 
 // Calls a test's observer each time the editor waits for a key, with the
 // screen as the user sees it then.

@@ -12,9 +12,9 @@
 namespace pelko::screen {
 namespace {
 
-using pelko::testing::ExpectAttributes;
-using pelko::testing::ExpectCells;
-using pelko::testing::ExpectRowText;
+using pelko::test_support::ExpectAttributes;
+using pelko::test_support::ExpectCells;
+using pelko::test_support::ExpectRowText;
 
 // Records the per-cell service calls, to check the order and form of the
 // per-cell path.

@@ -18,7 +18,7 @@ namespace key = screen::key;
 
 // Columns from..from+count-1 of a row of page 0, as UTF-8 text.
 std::string Text(const screen::VideoModel& display, int row, int from, int count) {
-  return pelko::testing::CellsText(display, 0, from, row, count);
+  return pelko::test_support::CellsText(display, 0, from, row, count);
 }
 
 // A page full of distinct cells, so that a restore that misses a cell shows.

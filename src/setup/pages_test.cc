@@ -21,7 +21,7 @@ namespace key = screen::key;
 
 // Columns from..from+count-1 of a row of page 0, as UTF-8 text.
 std::string Text(const screen::VideoModel& display, int row, int from, int count) {
-  return pelko::testing::CellsText(display, 0, from, row, count);
+  return pelko::test_support::CellsText(display, 0, from, row, count);
 }
 
 using PageFunction = void (*)(screen::Screen&, SetupState&);
@@ -298,7 +298,7 @@ TEST(SetupPages, EndPageQuitAndMainMenu) {
       {{key::kEsc}, 0},
   };
   for (const Case& test : cases) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     HeadlessDisplay display;
     screen::ScreenImage before = display.Page(0);
     SetupState state;

@@ -109,7 +109,7 @@ class SetupMainTest : public ::testing::Test {
     start_page_ = display_.Page(0);
   }
   std::vector<std::string> Args() const { return {dir_.path().string() + "/"}; }
-  std::string FileNow() const { return testing::TempDir::ReadFileBytes(file_); }
+  std::string FileNow() const { return test_support::TempDir::ReadFileBytes(file_); }
   void ExpectScreenGivenBack() {
     EXPECT_EQ(display_.Page(0), start_page_);
     EXPECT_EQ(display_.ReadCursorShape(), screen::NormalCursor);
@@ -119,7 +119,7 @@ class SetupMainTest : public ::testing::Test {
     EXPECT_EQ(row, 24);
   }
 
-  testing::TempDir dir_;
+  test_support::TempDir dir_;
   std::string original_;
   std::string file_;
   HookedDisplay display_;

@@ -11,10 +11,10 @@
 namespace pelko::sig {
 namespace {
 
-using testing::Lines;
-using testing::MakeRecord;
-using testing::MakeSig;
-using testing::Pad;
+using test_support::Lines;
+using test_support::MakeRecord;
+using test_support::MakeSig;
+using test_support::Pad;
 
 struct Switch {
   config::ConfigRecord record;

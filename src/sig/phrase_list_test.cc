@@ -46,7 +46,7 @@ TEST(LoadPhraseListTest, FileFormats) {
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    pelko::testing::TempDir dir;
+    pelko::test_support::TempDir dir;
     TagPhraseList list;
     EXPECT_EQ(LoadPhraseList(list, dir.Write("TAGS.TXT", c.bytes)).kind, Status::Kind::kOk);
     EXPECT_EQ(Texts(list), c.phrases);
@@ -55,7 +55,7 @@ TEST(LoadPhraseListTest, FileFormats) {
 }
 
 TEST(LoadPhraseListTest, MissingFileGivesAnEmptyList) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   TagPhraseList list;
   ASSERT_TRUE(AppendPhrase(list, "left over"));
   EXPECT_EQ(LoadPhraseList(list, dir.Path("NONE.TXT")).kind, Status::Kind::kMissing);
@@ -65,7 +65,7 @@ TEST(LoadPhraseListTest, MissingFileGivesAnEmptyList) {
 }
 
 TEST(SavePhraseListTest, UnchangedListLeavesTheFileAlone) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   const std::string bytes = "; comment\r\none\r\n\r\ntwo\n";
   const std::string name = dir.Write("TAGS.TXT", bytes);
   TagPhraseList list;
@@ -76,7 +76,7 @@ TEST(SavePhraseListTest, UnchangedListLeavesTheFileAlone) {
 }
 
 TEST(SavePhraseListTest, ChangedListIsRewrittenWithoutComments) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   const std::string name = dir.Write("TAGS.TXT", "; comment\r\none\r\n\r\ntwo\n\x1Agarbage");
   TagPhraseList list;
   LoadPhraseList(list, name);
@@ -89,7 +89,7 @@ TEST(SavePhraseListTest, ChangedListIsRewrittenWithoutComments) {
 }
 
 TEST(SavePhraseListTest, FailedWriteKeepsTheOldFile) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   const std::string name = dir.Write("SUB/TAGS.TXT", "one\r\n");
   TagPhraseList list;
   LoadPhraseList(list, name);
@@ -102,14 +102,14 @@ TEST(SavePhraseListTest, FailedWriteKeepsTheOldFile) {
                                           fs::perms::others_read | fs::perms::others_exec);
   // A directory nobody may write to; as an unprivileged user when the tests
   // run as root, whom permissions would not stop.
-  const int saved =
-      pelko::testing::RunInChild(true, [&] { return SavePhraseList(list, name).ok() ? 1 : 0; });
+  const int saved = pelko::test_support::RunInChild(
+      true, [&] { return SavePhraseList(list, name).ok() ? 1 : 0; });
   EXPECT_EQ(saved, 0) << "the save must fail";
   EXPECT_EQ(dir.Read("SUB/TAGS.TXT"), "one\r\n");
 }
 
 TEST(SavePhraseListTest, WriteFailureIsReportedAndThePhrasesReleased) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   std::filesystem::create_directories(dir.path() / "TAGS.TXT" / "inside");
   TagPhraseList list;
   ASSERT_TRUE(AppendPhrase(list, "one"));
@@ -122,7 +122,7 @@ TEST(SavePhraseListTest, WriteFailureIsReportedAndThePhrasesReleased) {
 // Mend: phrases beyond the 8192nd are not loaded but are written back after
 // the loaded ones, byte for byte.
 TEST(SavePhraseListTest, MoreThanMaxPhrasesRoundTrip) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   std::string head;
   for (int i = 1; i <= MaxPhrases; ++i) head += "phrase " + std::to_string(i) + "\r\n";
   const std::string tail = "phrase 8193\r\n; a comment\r\n\r\n  phrase 8194\nstill 8194\r\nlast";

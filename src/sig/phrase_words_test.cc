@@ -11,7 +11,7 @@ namespace pelko::sig {
 namespace {
 
 TEST(NextWordTest, SplitsAtBlanksOnly) {
-  const config::ConfigRecord record = testing::MakeRecord();
+  const config::ConfigRecord record = test_support::MakeRecord();
   const std::string phrase = "  one\ttwo  ~1x \x82 ";
   std::vector<std::string> words;
   std::size_t position = 1;
@@ -24,7 +24,7 @@ TEST(NextWordTest, SplitsAtBlanksOnly) {
 }
 
 TEST(NextWordTest, SevenBitSetReplacesOnce) {
-  config::ConfigRecord record = testing::MakeRecord();
+  config::ConfigRecord record = test_support::MakeRecord();
   record.SevenBitMap[0x82 - 128] = 0x83;  // a replacement that is itself extended stays
   std::size_t position = 1;
   EXPECT_EQ(NextWord("\x82\x41", position, config::kSevenBitSet, record).str(), "\x83\x41");

@@ -11,10 +11,10 @@
 namespace pelko::sig {
 namespace {
 
-using testing::Lines;
-using testing::MakeRecord;
-using testing::MakeSig;
-using testing::Pad;
+using test_support::Lines;
+using test_support::MakeRecord;
+using test_support::MakeSig;
+using test_support::Pad;
 
 struct LoadCase {
   std::string name;
@@ -46,7 +46,7 @@ TEST(LoadSigTest, FileFormats) {
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    pelko::testing::TempDir dir;
+    pelko::test_support::TempDir dir;
     SigBlock block;
     block.LineWidth = 40;
     EXPECT_EQ(LoadSig(block, dir.Write("SIG.TXT", c.bytes)).kind, Status::Kind::kOk);
@@ -61,7 +61,7 @@ TEST(LoadSigTest, FileFormats) {
 }
 
 TEST(LoadSigTest, MissingFileGivesAnEmptySig) {
-  pelko::testing::TempDir dir;
+  pelko::test_support::TempDir dir;
   SigBlock block = MakeSig({"old", "lines"}, 30);
   EXPECT_EQ(LoadSig(block, dir.Path("NONE.SIG")).kind, Status::Kind::kMissing);
   EXPECT_EQ(block.LineCount, 0);

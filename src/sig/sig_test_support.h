@@ -9,7 +9,7 @@
 #include "config/config_record.h"
 #include "sig/sig_block.h"
 
-namespace pelko::sig::testing {
+namespace pelko::sig::test_support {
 
 // Roles 1 to 12 of the extended set and of the 7-bit set.
 inline constexpr std::string_view kExtendedRoles = "[|]-_ATBCUD*";
@@ -65,4 +65,4 @@ inline std::string Pad(std::string text, std::size_t width) {
   return text;
 }
 
-}  // namespace pelko::sig::testing
+}  // namespace pelko::sig::test_support

@@ -10,9 +10,9 @@
 namespace pelko::sig {
 namespace {
 
-using testing::MakeRecord;
-using testing::MakeSig;
-using testing::Pad;
+using test_support::MakeRecord;
+using test_support::MakeSig;
+using test_support::Pad;
 
 TEST(TagLineTextTest, MarksFrameTheProductAndTheTextIsCut) {
   const std::string long_text(78, 't');
@@ -49,7 +49,7 @@ TEST(ToggleTagLineTest, RemovesAndAddsTheLastLine) {
   bool shown = true;
   RebuildSigBlock(block, record, config::kExtendedSet, shown);
   ASSERT_EQ(block.LineCount, 4);
-  const auto lines = testing::Lines(block);
+  const auto lines = test_support::Lines(block);
 
   EXPECT_TRUE(ToggleTagLine(block, record, config::kExtendedSet, shown));
   EXPECT_FALSE(shown);
@@ -62,7 +62,7 @@ TEST(ToggleTagLineTest, RemovesAndAddsTheLastLine) {
   EXPECT_EQ(block.LineCount, 4);
   EXPECT_EQ(block.MinLineCount, 4);
   EXPECT_EQ(block.Line(4).str(), Pad("* Pelko 3.30 * Hi", 30));
-  EXPECT_EQ(testing::Lines(block), lines) << "off and on again gives the block back";
+  EXPECT_EQ(test_support::Lines(block), lines) << "off and on again gives the block back";
 }
 
 TEST(ToggleTagLineTest, NothingWithoutTextOrWithTenLines) {
@@ -83,12 +83,12 @@ TEST(ToggleTagLineTest, NothingWithoutTextOrWithTenLines) {
     bool shown = c.shown;
     RebuildSigBlock(block, record, config::kExtendedSet, shown);
     shown = c.shown;  // an empty TagLine turns it off; the toggle must still do nothing
-    const auto before = testing::Lines(block);
+    const auto before = test_support::Lines(block);
     const int count = block.LineCount;
     EXPECT_FALSE(ToggleTagLine(block, record, config::kExtendedSet, shown));
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(block.LineCount, count);
-    EXPECT_EQ(testing::Lines(block), before);
+    EXPECT_EQ(test_support::Lines(block), before);
   }
 }
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace pelko::testing {
+namespace pelko::test_support {
 
 // The user and group a child drops to when the tests run as root.
 inline constexpr uid_t kUnprivilegedId = 65534;
@@ -67,4 +67,4 @@ inline int RunInChild(bool drop_privileges, const std::function<int()>& fn) {
   return RunInChildWithReport(drop_privileges, [&fn](std::string&) { return fn(); }).code;
 }
 
-}  // namespace pelko::testing
+}  // namespace pelko::test_support

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <thread>
 
-namespace pelko::testing {
+namespace pelko::test_support {
 
 class PseudoTerminal {
  public:
@@ -123,4 +123,4 @@ class PseudoTerminal {
   long reads_ = 0;
 };
 
-}  // namespace pelko::testing
+}  // namespace pelko::test_support

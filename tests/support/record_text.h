@@ -9,7 +9,7 @@
 
 #include "config/config_record.h"
 
-namespace pelko::testing {
+namespace pelko::test_support {
 
 // The 448 bytes of the record, as a configuration file holds them.
 inline std::string RecordText(const config::ConfigRecord& record) {
@@ -41,4 +41,4 @@ inline config::ConfigRecord SampleRecord(std::string_view phrase_file = "") {
   return record;
 }
 
-}  // namespace pelko::testing
+}  // namespace pelko::test_support

@@ -14,7 +14,7 @@
 
 #include "support/temp_dir.h"
 
-namespace pelko::testing {
+namespace pelko::test_support {
 
 struct Outcome {
   bool exited = false;  // false: killed by a signal (a crash, or the time limit)
@@ -63,4 +63,4 @@ inline Outcome RunPelko(const TempDir& dir, const std::vector<std::string>& args
   return RunProgram(std::string(PELKO_BINARY_DIR) + "/pelko", dir, args);
 }
 
-}  // namespace pelko::testing
+}  // namespace pelko::test_support

@@ -16,7 +16,7 @@
 
 #include "screen/video_model.h"
 
-namespace pelko::testing {
+namespace pelko::test_support {
 
 // Code points of UTF-8 text; a malformed byte stands for itself, so a test
 // typo shows up as a mismatch, never as a crash.
@@ -111,4 +111,4 @@ inline void ExpectAttributes(const screen::VideoModel& model, uint8_t page, int 
   }
 }
 
-}  // namespace pelko::testing
+}  // namespace pelko::test_support

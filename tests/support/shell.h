@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace pelko::testing {
+namespace pelko::test_support {
 
 // The text single-quoted for sh.
 inline std::string ShellQuoted(std::string_view text) {
@@ -46,4 +46,4 @@ inline std::string RunShellCommand(const std::string& command) {
   return RunCommand(command).output;
 }
 
-}  // namespace pelko::testing
+}  // namespace pelko::test_support

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace pelko::testing {
+namespace pelko::test_support {
 
 class TempDir {
  public:
@@ -56,4 +56,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace pelko::testing
+}  // namespace pelko::test_support

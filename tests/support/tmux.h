@@ -28,7 +28,7 @@
 
 #include "support/shell.h"
 
-namespace pelko::testing {
+namespace pelko::test_support {
 
 inline bool TmuxAvailable() {
   return std::system("command -v tmux >/dev/null 2>&1") == 0;
@@ -209,4 +209,4 @@ class Tmux {
   std::string state_directory_;
 };
 
-}  // namespace pelko::testing
+}  // namespace pelko::test_support
