@@ -54,9 +54,9 @@ void BM_PlacePhrase255(benchmark::State& state) {
   std::string phrase;
   while (phrase.size() < 255) phrase += "tag ~1phrase ^^words of several lengths ";
   phrase.resize(255);
-  bool auto_mode = false;
+  bool AutoMode = false;
   for (auto _ : state) {
-    pelko::sig::PlacePhraseText(block, record, layout, false, phrase, auto_mode, nullptr);
+    pelko::sig::PlacePhraseText(block, record, layout, false, phrase, AutoMode, nullptr);
     benchmark::DoNotOptimize(block.lines.data());
   }
 }

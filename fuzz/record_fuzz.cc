@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                           size - std::min(size, config::kRecordSize));
   const uint8_t flags = extra.Byte();
   const uint8_t line_count = extra.Byte();
-  uint16_t current_phrase = extra.Byte();
-  current_phrase = static_cast<uint16_t>(current_phrase | extra.Byte() << 8);
+  uint16_t CurrentPhrase = extra.Byte();
+  CurrentPhrase = static_cast<uint16_t>(CurrentPhrase | extra.Byte() << 8);
   fuzz::ClearScratchDirectory();
 
   // Decoding is total, and what it gives encodes to bytes that decode to the
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fold.FormatActive = (flags & 2) != 0;
   fold.CharSet = (flags & 4) != 0 ? config::kSevenBitSet : config::kExtendedSet;
   fold.LineCount = line_count;
-  fold.CurrentPhrase = current_phrase;
+  fold.CurrentPhrase = CurrentPhrase;
   fold.SigFileName = values.SigFileName;
   Status stored = config::StoreRecord(path, record, fold);
   Check(stored.ok(), "the store succeeds");

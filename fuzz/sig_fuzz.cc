@@ -33,7 +33,7 @@ void CheckBlock(const sig::SigBlock& block) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::InputReader input(data, size);
-  const uint8_t line_width = input.Byte();
+  const uint8_t LineWidth = input.Byte();
   const uint8_t flags = input.Byte();
   const std::string record_bytes = input.Section();
   const std::string sig_file = input.Rest();
@@ -42,26 +42,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   config::RecordBytes bytes{};
   std::memcpy(bytes.data(), record_bytes.data(), std::min(record_bytes.size(), bytes.size()));
   const config::ConfigRecord record = config::DecodeRecord(bytes);
-  const uint8_t char_set = (flags & 2) != 0 ? config::kSevenBitSet : config::kExtendedSet;
-  bool tag_line_shown = (flags & 1) != 0;
+  const uint8_t CharSet = (flags & 2) != 0 ? config::kSevenBitSet : config::kExtendedSet;
+  bool TagLineShown = (flags & 1) != 0;
 
   sig::SigBlock block;
-  block.LineWidth = line_width;
+  block.LineWidth = LineWidth;
   sig::LoadSig(block, fuzz::WriteScratchFile("PELKO.SIG", sig_file));
   Check(block.LineCount <= sig::kMaxSigLines, "at most 8 sig lines");
   CheckBlock(block);
 
-  sig::RebuildSigBlock(block, record, char_set, tag_line_shown);
+  sig::RebuildSigBlock(block, record, CharSet, TagLineShown);
   CheckBlock(block);
-  Check(!tag_line_shown || !record.TagLine.empty(), "a shown tag-line has a text");
+  Check(!TagLineShown || !record.TagLine.empty(), "a shown tag-line has a text");
 
   if ((flags & 4) != 0) {
-    sig::ToggleTagLine(block, record, char_set, tag_line_shown);
+    sig::ToggleTagLine(block, record, CharSet, TagLineShown);
     CheckBlock(block);
     if (record.BorderOn != 0) {
       const uint8_t other =
-          char_set == config::kExtendedSet ? config::kSevenBitSet : config::kExtendedSet;
-      sig::RedrawBorderSet(block, record, other, tag_line_shown, [](std::string_view) {});
+          CharSet == config::kExtendedSet ? config::kSevenBitSet : config::kExtendedSet;
+      sig::RedrawBorderSet(block, record, other, TagLineShown, [](std::string_view) {});
       CheckBlock(block);
     }
   }

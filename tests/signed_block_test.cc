@@ -62,7 +62,7 @@ std::string Pad(std::string text) {
 struct Case {
   const char* what;
   bool border;
-  uint8_t char_set;
+  uint8_t CharSet;
   bool format;
   std::string phrase;
   std::vector<std::string> block;
@@ -114,7 +114,7 @@ TEST(SignedBlockTest, AppendsTheBlockByteForByte) {
     TempDir dir;
     config::ConfigRecord record = FixtureRecord();
     record.BorderOn = c.border ? config::kFlagOn : config::kFlagOff;
-    record.CharSet = c.char_set;
+    record.CharSet = c.CharSet;
     record.FormatOn = c.format ? config::kFlagOn : config::kFlagOff;
     dir.Write("PELKO.PKO", pelko::test_support::RecordText(record));
     dir.Write("SIG.TXT", "Ann\r\nBob Smith\r\n");

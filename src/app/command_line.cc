@@ -34,19 +34,19 @@ void SwitchOn(CommandLine& line, uint8_t letter) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
-  line.ArgumentCount = args.size();
+  line.argument_count = args.size();
   if (args.size() >= 1) {
-    line.ReplyFile = args[0];
-    line.ReplyName = UpcasedCopy(ShortString<255>(args[0]));
+    line.reply_file = args[0];
+    line.reply_name = UpcasedCopy(ShortString<255>(args[0]));
   }
   if (args.size() >= 2) {
-    line.ConfigFile = args[1];
-    line.ConfigName = UpcasedCopy(ShortString<127>(args[1]));
+    line.config_file = args[1];
+    line.config_name = UpcasedCopy(ShortString<127>(args[1]));
   }
   if (args.size() == kOptionArgumentCount) {
-    line.OptionLetters.Assign(args[2]);
-    for (std::size_t i = 0; i < line.OptionLetters.size(); ++i) {
-      SwitchOn(line, line.OptionLetters[i]);
+    line.option_letters.Assign(args[2]);
+    for (std::size_t i = 0; i < line.option_letters.size(); ++i) {
+      SwitchOn(line, line.option_letters[i]);
     }
     if (line.SecondPage && line.DirectVideo) line.SecondPage = false;
   }

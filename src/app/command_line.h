@@ -11,15 +11,15 @@
 namespace pelko::app {
 
 struct CommandLine {
-  std::size_t ArgumentCount = 0;  // arguments after the program's name
+  std::size_t argument_count = 0;  // arguments after the program's name
   // The names in upper case serve the program's comparisons and displays;
   // the files are opened by the names as typed, which a case-sensitive file
   // system needs. An absent argument gives empty names.
-  ShortString<255> ReplyName;
-  std::string ReplyFile;
-  ShortString<127> ConfigName;
-  std::string ConfigFile;
-  ShortString<127> OptionLetters;  // argument 3 as given, when it was read
+  ShortString<255> reply_name;
+  std::string reply_file;
+  ShortString<127> config_name;
+  std::string config_file;
+  ShortString<127> option_letters;  // argument 3 as given, when it was read
   bool AutoMode = false;
   bool DirectVideo = false;
   bool MarkCursor = false;

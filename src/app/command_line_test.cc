@@ -45,7 +45,7 @@ TEST(CommandLineTest, OptionLetters) {
     for (const std::string& a : c.args) shown += "[" + a + "]";
     CommandLine line = ParseCommandLine(c.args);
     EXPECT_EQ(Flags(line), c.flags) << "args " << shown;
-    EXPECT_EQ(line.ArgumentCount, c.args.size()) << "args " << shown;
+    EXPECT_EQ(line.argument_count, c.args.size()) << "args " << shown;
   }
 }
 
@@ -60,29 +60,29 @@ TEST(CommandLineTest, OnlyTheFirst127OptionCharactersCount) {
 
 TEST(CommandLineTest, KeepsTheNamesAsTypedAndInUpperCase) {
   CommandLine line = ParseCommandLine({"mail/Reply.txt", "conf/\x82t\xe9.pko"});
-  EXPECT_EQ(line.ReplyFile, "mail/Reply.txt");
-  EXPECT_EQ(line.ReplyName, "MAIL/REPLY.TXT");
-  EXPECT_EQ(line.ConfigFile, "conf/\x82t\xe9.pko");
-  EXPECT_EQ(line.ConfigName, "CONF/\x82T\xe9.PKO");  // only a to z change
+  EXPECT_EQ(line.reply_file, "mail/Reply.txt");
+  EXPECT_EQ(line.reply_name, "MAIL/REPLY.TXT");
+  EXPECT_EQ(line.config_file, "conf/\x82t\xe9.pko");
+  EXPECT_EQ(line.config_name, "CONF/\x82T\xe9.PKO");  // only a to z change
 }
 
 TEST(CommandLineTest, CutsTheUpperCaseNamesToTheirCapacity) {
   const std::string long_name(300, 'x');
   CommandLine line = ParseCommandLine({long_name, long_name});
-  EXPECT_EQ(line.ReplyName, std::string(255, 'X'));
-  EXPECT_EQ(line.ConfigName, std::string(127, 'X'));
-  EXPECT_EQ(line.ReplyFile, long_name);
-  EXPECT_EQ(line.ConfigFile, long_name);
+  EXPECT_EQ(line.reply_name, std::string(255, 'X'));
+  EXPECT_EQ(line.config_name, std::string(127, 'X'));
+  EXPECT_EQ(line.reply_file, long_name);
+  EXPECT_EQ(line.config_file, long_name);
 }
 
 TEST(CommandLineTest, AbsentArgumentsGiveEmptyNames) {
   CommandLine line = ParseCommandLine({});
-  EXPECT_TRUE(line.ReplyName.empty());
-  EXPECT_TRUE(line.ReplyFile.empty());
-  EXPECT_TRUE(line.ConfigName.empty());
+  EXPECT_TRUE(line.reply_name.empty());
+  EXPECT_TRUE(line.reply_file.empty());
+  EXPECT_TRUE(line.config_name.empty());
   line = ParseCommandLine({"only"});
-  EXPECT_EQ(line.ReplyName, "ONLY");
-  EXPECT_TRUE(line.ConfigFile.empty());
+  EXPECT_EQ(line.reply_name, "ONLY");
+  EXPECT_TRUE(line.config_file.empty());
 }
 
 }  // namespace

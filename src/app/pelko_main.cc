@@ -56,7 +56,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   auto run = std::make_unique<Run>(display);
   const CommandLine command_line = ParseCommandLine(args);
   // The reply file exists before anything else can fail.
-  CreateReplyIfMissing(command_line.ReplyFile);
+  CreateReplyIfMissing(command_line.reply_file);
   run->random = platform::SeededFromClock();
   run->record = config::DecodeRecord(config::RecordBytes{});
 
@@ -74,7 +74,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // the upper-case form for what it shows.
   const std::string config_file = config::ChooseConfigFile(
       run->screen, run->editor.popup_image, config::MainChooserVariant(editor::DrawTitle),
-      command_line.ConfigFile, command_line.NamedConfig, out, run->ExitStatus);
+      command_line.config_file, command_line.NamedConfig, out, run->ExitStatus);
   if (config_file.empty()) return run->ExitStatus;
 
   config::LoadRecord(config_file, run->record, run->values);
@@ -83,9 +83,9 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   platform::RandomGenerator& random = run->random;
   run->editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
 
-  StartRun(run->editor, run->frame, command_line.SecondPage, command_line.ReplyFile);
+  StartRun(run->editor, run->frame, command_line.SecondPage, command_line.reply_file);
   // The view's titles show the name as the program keeps it, upper case.
-  run->editor.reply_name = command_line.ReplyName.str();
+  run->editor.reply_name = command_line.reply_name.str();
   sig::RebuildSigBlock(run->block, run->record, run->editor.layout.CharSet,
                        run->editor.TagLineShown);
   editor::RunEditor(run->editor);
@@ -94,7 +94,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   std::vector<std::string> messages;
   if (run->editor.SignFlag) {
     Status appended =
-        AppendSigBlock(command_line.ReplyFile, run->record.CutLineOn != 0, BlockLines(run->block));
+        AppendSigBlock(command_line.reply_file, run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message);
       run->ExitStatus = kSignOffFailedStatus;

@@ -14,17 +14,17 @@ constexpr std::string_view kSetupTitle = "Pelko 3.30 SetUp Utility";
 constexpr std::size_t kShownColumns = 8;
 
 std::string ShownText(const ChooserEntry& entry) {
-  std::string text = entry.Name.substr(0, kShownColumns);
+  std::string text = entry.name.substr(0, kShownColumns);
   text.resize(kShownColumns, ' ');
   return text;
 }
 
 void DrawBackground(screen::Screen& screen, const ChooserVariant& variant) {
-  screen.DrawBox(kPage, screen::Rect{0, 0, 79, 2}, variant.BarColor);
-  if (variant.DrawTitle) variant.DrawTitle(screen, kPage, variant.BarColor);
-  if (variant.LargeBox) {
-    screen.DrawBox(kPage, screen::Rect{0, 2, 79, 24}, variant.BarColor);
-    screen.DrawDivider(kPage, variant.BarColor, 0, 79, 2);
+  screen.DrawBox(kPage, screen::Rect{0, 0, 79, 2}, variant.bar_color);
+  if (variant.draw_title) variant.draw_title(screen, kPage, variant.bar_color);
+  if (variant.large_box) {
+    screen.DrawBox(kPage, screen::Rect{0, 2, 79, 24}, variant.bar_color);
+    screen.DrawDivider(kPage, variant.bar_color, 0, 79, 2);
   }
 }
 
@@ -35,24 +35,24 @@ int RunList(screen::Screen& screen, const ChooserVariant& variant,
   DrawBackground(screen, variant);
 
   const uint8_t list_bottom = static_cast<uint8_t>(n + 7);
-  screen.DrawBox(kPage, screen::Rect{12, 6, 21, list_bottom}, variant.ListColor);
-  if (variant.Shadows) screen.DrawShadow(kPage, screen::Rect{12, 6, 21, list_bottom});
+  screen.DrawBox(kPage, screen::Rect{12, 6, 21, list_bottom}, variant.list_color);
+  if (variant.shadows) screen.DrawShadow(kPage, screen::Rect{12, 6, 21, list_bottom});
   for (int k = 1; k <= n; ++k) {
-    screen.PutString(kPage, variant.ListColor, 13, static_cast<uint8_t>(k + 6),
+    screen.PutString(kPage, variant.list_color, 13, static_cast<uint8_t>(k + 6),
                      ShownText(entries[k - 1]));
   }
-  screen.DrawBox(kPage, screen::Rect{23, 6, 74, 8}, variant.MessageColor);
-  if (variant.Shadows) screen.DrawShadow(kPage, screen::Rect{23, 6, 74, 8});
-  screen.PutString(kPage, variant.MessageColor, 25, 7, kPrompt);
+  screen.DrawBox(kPage, screen::Rect{23, 6, 74, 8}, variant.message_color);
+  if (variant.shadows) screen.DrawShadow(kPage, screen::Rect{23, 6, 74, 8});
+  screen.PutString(kPage, variant.message_color, 25, 7, kPrompt);
 
   int current = 1;
   int shown = 0;
   uint8_t character = 0;
   for (;;) {
-    screen.PutString(kPage, variant.CurrentColor, 13, static_cast<uint8_t>(current + 6),
+    screen.PutString(kPage, variant.current_color, 13, static_cast<uint8_t>(current + 6),
                      ShownText(entries[current - 1]));
     if (shown != 0 && shown != current) {
-      screen.PutString(kPage, variant.ListColor, 13, static_cast<uint8_t>(shown + 6),
+      screen.PutString(kPage, variant.list_color, 13, static_cast<uint8_t>(shown + 6),
                        ShownText(entries[shown - 1]));
     }
     shown = current;
@@ -62,7 +62,7 @@ int RunList(screen::Screen& screen, const ChooserVariant& variant,
     if (screen::ScanOf(key) == screen::scan::kUp) current = current == 1 ? n : current - 1;
     if (screen::ScanOf(key) == screen::scan::kDown) current = current == n ? 1 : current + 1;
   }
-  if (variant.ClearOnLeave) screen.ScrollUp(0, variant.BarColor, screen::Rect{1, 3, 78, 23});
+  if (variant.clear_on_leave) screen.ScrollUp(0, variant.bar_color, screen::Rect{1, 3, 78, 23});
   return character == 13 ? current - 1 : -1;
 }
 
@@ -70,23 +70,23 @@ int RunList(screen::Screen& screen, const ChooserVariant& variant,
 
 ChooserVariant MainChooserVariant(TitleDrawer draw_title) {
   ChooserVariant variant;
-  variant.DrawTitle = std::move(draw_title);
+  variant.draw_title = std::move(draw_title);
   return variant;
 }
 
 ChooserVariant SetupChooserVariant() {
   ChooserVariant variant;
-  variant.OnlyRecordSize = true;
-  variant.ListSingleFile = true;
-  variant.ReportNotFound = false;
-  variant.SaveScreen = false;
-  variant.LargeBox = true;
-  variant.Shadows = true;
-  variant.ClearOnLeave = true;
-  variant.ListColor = 0x70;
-  variant.CurrentColor = 0x07;
-  variant.MessageColor = 0x4F;
-  variant.DrawTitle = [](screen::Screen& screen, uint8_t page, uint8_t attribute) {
+  variant.only_record_size = true;
+  variant.list_single_file = true;
+  variant.report_not_found = false;
+  variant.save_screen = false;
+  variant.large_box = true;
+  variant.shadows = true;
+  variant.clear_on_leave = true;
+  variant.list_color = 0x70;
+  variant.current_color = 0x07;
+  variant.message_color = 0x4F;
+  variant.draw_title = [](screen::Screen& screen, uint8_t page, uint8_t attribute) {
     screen.PutString(page, attribute, 7, 1, kSetupTitle);
   };
   return variant;
@@ -95,29 +95,29 @@ ChooserVariant SetupChooserVariant() {
 std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
                              const ChooserVariant& variant, std::string_view config_name,
                              bool NamedConfig, std::ostream& out, int& ExitStatus) {
-  ChooserSearch search = SearchConfigFiles(config_name, NamedConfig, variant.OnlyRecordSize);
-  std::vector<ChooserEntry>& entries = search.Entries;
+  ChooserSearch search = SearchConfigFiles(config_name, NamedConfig, variant.only_record_size);
+  std::vector<ChooserEntry>& entries = search.entries;
   if (entries.empty()) {
-    if (variant.ReportNotFound) {
+    if (variant.report_not_found) {
       out << "File(s) not found!\n";
       ExitStatus = 2;
     }
     return "";
   }
-  if (entries.size() == 1 && !variant.ListSingleFile) {
-    return ChosenName(search, entries[0], search.Extension);
+  if (entries.size() == 1 && !variant.list_single_file) {
+    return ChosenName(search, entries[0], search.extension);
   }
   if (entries.size() > 1) SortNewestFirst(entries);
 
   uint8_t column = 0;
   uint8_t row = 0;
-  if (variant.SaveScreen) {
+  if (variant.save_screen) {
     screen.GetCursor(kPage, column, row);
     screen.SetCursorShape(screen::HiddenCursor);
     screen.SaveScreen(kPage, popup_image);
   }
   int chosen = RunList(screen, variant, entries);
-  if (variant.SaveScreen) {
+  if (variant.save_screen) {
     screen.RestoreScreen(kPage, popup_image);
     screen.SetCursorShape(screen::NormalCursor);
     screen.SetCursor(kPage, column, row);

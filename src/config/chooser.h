@@ -21,18 +21,18 @@ namespace pelko::config {
 using TitleDrawer = std::function<void(screen::Screen&, uint8_t page, uint8_t attribute)>;
 
 struct ChooserVariant {
-  bool OnlyRecordSize = false;  // offer only files of exactly 448 bytes
-  bool ListSingleFile = false;  // show the list even for one file
-  bool ReportNotFound = true;   // "File(s) not found!" and exit status 2
-  bool SaveScreen = true;       // save and restore page 0 and the cursor
-  bool LargeBox = false;        // the large box under the title bar, sharing its line
-  bool Shadows = false;         // shadows under the list and message boxes
-  bool ClearOnLeave = false;    // blank the large box's inside on leaving
-  uint8_t BarColor = 0x17;      // title bar and large box
-  uint8_t ListColor = 0x17;
-  uint8_t CurrentColor = 0x71;  // the highlighted entry
-  uint8_t MessageColor = 0x47;
-  TitleDrawer DrawTitle;  // empty draws no title
+  bool only_record_size = false;  // offer only files of exactly 448 bytes
+  bool list_single_file = false;  // show the list even for one file
+  bool report_not_found = true;   // "File(s) not found!" and exit status 2
+  bool save_screen = true;        // save and restore page 0 and the cursor
+  bool large_box = false;         // the large box under the title bar, sharing its line
+  bool shadows = false;           // shadows under the list and message boxes
+  bool clear_on_leave = false;    // blank the large box's inside on leaving
+  uint8_t bar_color = 0x17;       // title bar and large box
+  uint8_t list_color = 0x17;
+  uint8_t current_color = 0x71;  // the highlighted entry
+  uint8_t message_color = 0x47;
+  TitleDrawer draw_title;  // empty draws no title
 };
 
 // The main program's chooser; draw_title writes its title (the editor's).

@@ -111,7 +111,7 @@ TEST(Chooser, TwoFilesListedNewestFirstAndScreenGivenBack) {
   std::ostringstream out;
   int status = 0;
   ChooserVariant variant = Main();
-  variant.DrawTitle = [&](screen::Screen& s, uint8_t page, uint8_t attribute) {
+  variant.draw_title = [&](screen::Screen& s, uint8_t page, uint8_t attribute) {
     s.PutString(page, attribute, 2, 1, "TITLE");
   };
   std::string name = ChooseConfigFile(screen, image, variant, Dir(dir), false, out, status);
@@ -210,13 +210,13 @@ TEST(Chooser, EqualStampsFollowTheExchangeRule) {
   MakeFile(dir, "three.pko", 448, 6000);
   std::vector<platform::FoundFile> found = platform::FindFiles(Dir(dir), "*.PKO");
   ASSERT_EQ(found.size(), 3u);
-  std::vector<ChooserEntry> expected = SearchConfigFiles(Dir(dir), false, false).Entries;
+  std::vector<ChooserEntry> expected = SearchConfigFiles(Dir(dir), false, false).entries;
   SortNewestFirst(expected);
-  EXPECT_EQ(expected[0].Name, "THREE");
+  EXPECT_EQ(expected[0].name, "THREE");
 
   HeadlessDisplay display = ListShown(Main(), Dir(dir));
   for (int k = 0; k < 3; ++k) {
-    std::string shown = expected[k].Name;
+    std::string shown = expected[k].name;
     shown.resize(8, ' ');
     EXPECT_EQ(Text(display, 7 + k, 13, 8), shown) << k;
   }

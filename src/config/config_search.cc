@@ -27,13 +27,13 @@ std::string DiskDirectoryOf(const std::string& directory) {
 
 ChooserEntry MakeEntry(const platform::FoundFile& found) {
   ChooserEntry entry;
-  entry.FileName = found.name;
-  entry.Stamp = found.stamp;
+  entry.file_name = found.name;
+  entry.stamp = found.stamp;
   // A name too short to carry an extension is listed and given back whole.
   std::size_t base_length =
       found.name.size() < kTailLength ? found.name.size() : found.name.size() - kTailLength;
-  entry.Name = Upcased(std::string_view(found.name).substr(0, base_length));
-  entry.Tail = found.name.substr(base_length);
+  entry.name = Upcased(std::string_view(found.name).substr(0, base_length));
+  entry.tail = found.name.substr(base_length);
   return entry;
 }
 
@@ -43,20 +43,20 @@ ChooserSearch SearchConfigFiles(std::string_view config_name, bool NamedConfig,
                                 bool OnlyRecordSize) {
   ChooserSearch search;
   platform::PathParts parts = platform::SplitPath(platform::ExpandPath(config_name));
-  search.Directory = Upcased(parts.directory);
-  search.DiskDirectory = DiskDirectoryOf(parts.directory);
+  search.directory = Upcased(parts.directory);
+  search.disk_directory = DiskDirectoryOf(parts.directory);
   std::string base = NamedConfig ? Upcased(parts.name) : "*";
-  search.Extension = NamedConfig ? Upcased(parts.extension) : ".PKO";
-  search.Pattern = base + search.Extension;
-  if (search.Pattern.empty()) return search;
+  search.extension = NamedConfig ? Upcased(parts.extension) : ".PKO";
+  search.pattern = base + search.extension;
+  if (search.pattern.empty()) return search;
 
   // With the size rule, files of other sizes must not use up the 16 places.
   std::vector<platform::FoundFile> found = platform::FindFiles(
-      search.DiskDirectory, search.Pattern, OnlyRecordSize ? SIZE_MAX : kMaxChooserEntries);
+      search.disk_directory, search.pattern, OnlyRecordSize ? SIZE_MAX : kMaxChooserEntries);
   for (const platform::FoundFile& file : found) {
-    if (search.Entries.size() >= kMaxChooserEntries) break;
+    if (search.entries.size() >= kMaxChooserEntries) break;
     if (OnlyRecordSize && file.size != kRecordSize) continue;
-    search.Entries.push_back(MakeEntry(file));
+    search.entries.push_back(MakeEntry(file));
   }
   return search;
 }
@@ -65,7 +65,7 @@ void SortNewestFirst(std::vector<ChooserEntry>& entries) {
   const std::size_t n = entries.size();
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
-      if (entries[i].Stamp > entries[j].Stamp) {
+      if (entries[i].stamp > entries[j].stamp) {
         ChooserEntry temporary = entries[i];
         entries[i] = entries[j];
         entries[j] = temporary;
@@ -76,17 +76,17 @@ void SortNewestFirst(std::vector<ChooserEntry>& entries) {
 
 std::string ChosenName(const ChooserSearch& search, const ChooserEntry& entry,
                        std::string_view extension) {
-  if (entry.FileName.size() < kTailLength) return search.DiskDirectory + entry.FileName;
+  if (entry.file_name.size() < kTailLength) return search.disk_directory + entry.file_name;
   // The pattern's own extension back on a found file gives that file, also
   // when its name has no three-letter extension that cutting four
   // characters would remove.
-  if (extension == search.Extension) return search.DiskDirectory + entry.FileName;
+  if (extension == search.extension) return search.disk_directory + entry.file_name;
   // When the extension to append names the found file's own, give back the
   // file's name as it stands on disk, so that it opens.
-  if (platform::WildcardMatch(extension, entry.Tail)) {
-    return search.DiskDirectory + entry.FileName;
+  if (platform::WildcardMatch(extension, entry.tail)) {
+    return search.disk_directory + entry.file_name;
   }
-  return search.DiskDirectory + entry.FileName.substr(0, entry.FileName.size() - kTailLength) +
+  return search.disk_directory + entry.file_name.substr(0, entry.file_name.size() - kTailLength) +
          std::string(extension);
 }
 

@@ -15,20 +15,20 @@ inline constexpr std::size_t kMaxChooserEntries = 16;
 
 // One listed file.
 struct ChooserEntry {
-  std::string Name;      // shown: the base name in upper case
-  std::string FileName;  // the file's name as the directory holds it
-  std::string Tail;      // what was cut off FileName to give the base name
-  int64_t Stamp = 0;
+  std::string name;       // shown: the base name in upper case
+  std::string file_name;  // the file's name as the directory holds it
+  std::string tail;       // what was cut off FileName to give the base name
+  int64_t stamp = 0;
 };
 
 // Where the chooser looks: the expanded name split, upper-cased for display
 // and comparison, and the directory as it stands on disk for opening.
 struct ChooserSearch {
-  std::string Directory;              // upper case, with trailing '/'
-  std::string DiskDirectory;          // the same directory as found on disk, trailing '/'
-  std::string Pattern;                // base name and extension, upper case
-  std::string Extension;              // the pattern's extension, upper case ("" when none)
-  std::vector<ChooserEntry> Entries;  // at most 16, in the directory's order
+  std::string directory;              // upper case, with trailing '/'
+  std::string disk_directory;         // the same directory as found on disk, trailing '/'
+  std::string pattern;                // base name and extension, upper case
+  std::string extension;              // the pattern's extension, upper case ("" when none)
+  std::vector<ChooserEntry> entries;  // at most 16, in the directory's order
 };
 
 // The search: expand and split the name, build the pattern (every ".PKO"

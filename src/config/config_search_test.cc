@@ -21,8 +21,8 @@ TEST(ConfigSearch, SeventeenFilesGiveTheFirstSixteenFound) {
   std::vector<platform::FoundFile> first = platform::FindFiles(Dir(dir), "*.PKO", 16);
   ASSERT_EQ(first.size(), 16u);
   ChooserSearch search = SearchConfigFiles(Dir(dir), false, false);
-  ASSERT_EQ(search.Entries.size(), 16u);
-  for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(search.Entries[i].FileName, first[i].name);
+  ASSERT_EQ(search.entries.size(), 16u);
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(search.entries[i].file_name, first[i].name);
 }
 
 TEST(ConfigSearch, OtherSizesDoNotUseUpThePlaces) {
@@ -30,8 +30,8 @@ TEST(ConfigSearch, OtherSizesDoNotUseUpThePlaces) {
   for (int i = 0; i < 20; ++i) MakeFile(dir, "l" + std::to_string(10 + i) + ".pko", 449, 1000);
   MakeFile(dir, "good.pko", kRecordSize, 1000);
   ChooserSearch search = SearchConfigFiles(Dir(dir), false, true);
-  ASSERT_EQ(search.Entries.size(), 1u);
-  EXPECT_EQ(search.Entries[0].Name, "GOOD");
+  ASSERT_EQ(search.entries.size(), 1u);
+  EXPECT_EQ(search.entries[0].name, "GOOD");
 }
 
 TEST(ConfigSearch, ExchangeSortRule) {
@@ -46,13 +46,13 @@ TEST(ConfigSearch, ExchangeSortRule) {
     std::vector<ChooserEntry> entries;
     for (std::size_t k = 0; k < test.stamps.size(); ++k) {
       ChooserEntry entry;
-      entry.Name = std::string(1, static_cast<char>('A' + k));
-      entry.Stamp = test.stamps[k];
+      entry.name = std::string(1, static_cast<char>('A' + k));
+      entry.stamp = test.stamps[k];
       entries.push_back(entry);
     }
     SortNewestFirst(entries);
     std::string names;
-    for (const ChooserEntry& entry : entries) names += entry.Name;
+    for (const ChooserEntry& entry : entries) names += entry.name;
     EXPECT_EQ(names, test.expected) << ::testing::PrintToString(test.stamps);
   }
 }
@@ -76,11 +76,11 @@ TEST(ConfigSearch, ChosenNameOpensTheFoundFileOrCarriesTheExtensionAsked) {
   };
   for (const Case& c : cases) {
     ChooserSearch search;
-    search.DiskDirectory = "/d/";
-    search.Extension = c.pattern_extension;
+    search.disk_directory = "/d/";
+    search.extension = c.pattern_extension;
     ChooserEntry entry;
-    entry.FileName = c.file;
-    entry.Tail = c.file.size() < 4 ? "" : c.file.substr(c.file.size() - 4);
+    entry.file_name = c.file;
+    entry.tail = c.file.size() < 4 ? "" : c.file.substr(c.file.size() - 4);
     EXPECT_EQ(ChosenName(search, entry, c.extension), c.expected) << c.what;
   }
 }

@@ -47,7 +47,7 @@ class PhraseCommandsTest : public ::testing::Test {
   EditorFixture f;
   test_support::SnapshotDisplay& display = f.display;
   sig::TagPhraseList& phrases = f.phrases;
-  ShortString<255>& search_text = f.state.SearchText;
+  ShortString<255>& SearchText = f.state.SearchText;
   uint16_t current = 0;
 };
 
@@ -228,7 +228,7 @@ TEST_F(SearchPhrasesTest, FindsCaseBlindFromTheStartOn) {
   TypeSearch("two");
   Search(1);
   EXPECT_EQ(current, 2);
-  EXPECT_EQ(search_text.str(), "TWO");
+  EXPECT_EQ(SearchText.str(), "TWO");
   TypeSearch("two");
   Search(3);
   EXPECT_EQ(current, 3);
@@ -306,7 +306,7 @@ TEST_F(SearchPhrasesTest, EmptyPromptChangesNothing) {
   display.PushKey(key::kEsc);
   Search(1);
   EXPECT_EQ(current, 5);
-  EXPECT_EQ(search_text.str(), "");
+  EXPECT_EQ(SearchText.str(), "");
   EXPECT_EQ(display.KeyWaits(), 1);
 }
 

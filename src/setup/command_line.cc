@@ -27,7 +27,7 @@ SetupOptions ParseSetupCommandLine(const std::vector<std::string>& args) {
       }
     }
   }
-  if (!args.empty() && !(args[0].size() > 0 && args[0][0] == '-')) options.ConfigName = args[0];
+  if (!args.empty() && !(args[0].size() > 0 && args[0][0] == '-')) options.config_name = args[0];
   return options;
 }
 

@@ -13,7 +13,7 @@ struct SetupOptions {
   bool NamedConfig = false;
   // Argument 1 as given (the chooser expands and upper-cases it), or "*" for
   // every configuration file of the current directory.
-  std::string ConfigName = "*";
+  std::string config_name = "*";
 };
 
 // args are the arguments after the program's name. Every character of every

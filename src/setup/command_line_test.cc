@@ -30,7 +30,7 @@ TEST(SetupCommandLine, NameAndOptionLetters) {
   for (const Case& test : cases) {
     std::string shown = ::testing::PrintToString(test.args);
     SetupOptions options = ParseSetupCommandLine(test.args);
-    EXPECT_EQ(options.ConfigName, test.name) << shown;
+    EXPECT_EQ(options.config_name, test.name) << shown;
     EXPECT_EQ(options.DirectVideo, test.direct) << shown;
     EXPECT_EQ(options.MarkCursor, test.mark) << shown;
     EXPECT_EQ(options.NamedConfig, test.named) << shown;

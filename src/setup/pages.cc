@@ -32,7 +32,7 @@ template <std::size_t N>
 void PromptField(screen::Screen& screen, SetupState& state, ShortString<N>& field, uint8_t top,
                  std::string_view prompt) {
   ShortString<255> text(field.view());
-  screen::PromptBox(screen, state.Prompt, text, kPage,
+  screen::PromptBox(screen, state.prompt, text, kPage,
                     screen::Rect{3, top, 76, static_cast<uint8_t>(top + 2)}, kPromptColor, prompt);
   if (text.view() != field.view()) field.Assign(text.view());
 }
@@ -53,7 +53,7 @@ struct SettingPage {
 };
 
 void SignatureEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
-  config::ConfigRecord& record = state.Record;
+  config::ConfigRecord& record = state.record;
   if (item == 1) record.CutLineOn = Complement(record.CutLineOn);
   if (item == 2) {
     PromptFileName(screen, state, record.SigFile, 6, "Enter path and name of Signature file:");
@@ -61,7 +61,7 @@ void SignatureEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
 }
 
 void PhrasesEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
-  config::ConfigRecord& record = state.Record;
+  config::ConfigRecord& record = state.record;
   if (item == 1) record.FormatOn = Complement(record.FormatOn);
   if (item == 2) {
     PromptFileName(screen, state, record.PhraseFile, 10, "Enter path and name of TagPhrase file:");
@@ -69,13 +69,13 @@ void PhrasesEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
 }
 
 void TagLineEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
-  config::ConfigRecord& record = state.Record;
+  config::ConfigRecord& record = state.record;
   if (item == 1) record.TagLineOn = Complement(record.TagLineOn);
   if (item == 2) PromptField(screen, state, record.TagLine, 11, "Enter a TagLine (optional):");
 }
 
 void BorderEffect(screen::Screen&, SetupState& state, uint8_t item) {
-  config::ConfigRecord& record = state.Record;
+  config::ConfigRecord& record = state.record;
   switch (item) {
     case 1:
       record.BorderOn = Complement(record.BorderOn);
@@ -108,11 +108,11 @@ void RunSettingPage(screen::Screen& screen, SetupState& state, const SettingPage
   SaveUnder(screen, handle, kPageLeft, w.top, w.right(), w.bottom());
   uint8_t drawn = 0;
   for (;;) {
-    std::string items = page.items(state.Record);
-    state.PageItem = RunMenu(screen, handle, drawn, menu_mode::kNone, state.PageItem, kPageLeft,
-                             w.top, w.width, kMenuColor, items);
-    if (state.PageItem == 0 || state.PageItem == w.items) break;
-    page.effect(screen, state, state.PageItem);
+    std::string items = page.items(state.record);
+    state.page_item = RunMenu(screen, handle, drawn, menu_mode::kNone, state.page_item, kPageLeft,
+                              w.top, w.width, kMenuColor, items);
+    if (state.page_item == 0 || state.page_item == w.items) break;
+    page.effect(screen, state, state.page_item);
   }
   RestoreUnder(screen, handle, kPageLeft, w.top, w.right(), w.bottom());
 }
@@ -136,8 +136,8 @@ std::string_view OnOffText(uint8_t flag) {
   return flag == 0 ? "Off" : "On";
 }
 
-std::string_view CharSetText(uint16_t char_set) {
-  return char_set == config::kSevenBitSet ? " 7-Bit" : "IBM-PC";
+std::string_view CharSetText(uint16_t CharSet) {
+  return CharSet == config::kSevenBitSet ? " 7-Bit" : "IBM-PC";
 }
 
 ShortString<78> ExpandedFileName(std::string_view name) {
@@ -186,17 +186,17 @@ void EndPage(screen::Screen& screen, SetupState& state) {
   UnderImage handle;
   SaveUnder(screen, handle, kPageLeft, w.top, w.right(), w.bottom());
   uint8_t drawn = 0;
-  state.PageItem = RunMenu(screen, handle, drawn, menu_mode::kNone, state.PageItem, kPageLeft,
-                           w.top, w.width, kMenuColor, "Save Changes~Quit (No Save)~Main Menu");
-  if (state.PageItem == 1) {
-    Status saved = config::SaveRecord(state.ConfigFileName, state.Record);
+  state.page_item = RunMenu(screen, handle, drawn, menu_mode::kNone, state.page_item, kPageLeft,
+                            w.top, w.width, kMenuColor, "Save Changes~Quit (No Save)~Main Menu");
+  if (state.page_item == 1) {
+    Status saved = config::SaveRecord(state.config_file_name, state.record);
     if (!saved.ok()) {
-      state.Failure = saved;
+      state.failure = saved;
       return;
     }
-    state.EndFlag = kEndFlagSet;
+    state.end_flag = kEndFlagSet;
   }
-  if (state.PageItem == 2) state.EndFlag = kEndFlagSet;
+  if (state.page_item == 2) state.end_flag = kEndFlagSet;
   RestoreUnder(screen, handle, kPageLeft, w.top, w.right(), w.bottom());
 }
 

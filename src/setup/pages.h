@@ -21,7 +21,7 @@ inline constexpr uint8_t kPromptColor = 0x4E;
 // count as on, as the main program takes them.
 std::string_view OnOffText(uint8_t flag);
 // " 7-Bit" for the 7-bit set (12), "IBM-PC" for any other value.
-std::string_view CharSetText(uint16_t char_set);
+std::string_view CharSetText(uint16_t CharSet);
 // The name as the record keeps file names: the full path in upper case, cut
 // to 78 characters.
 ShortString<78> ExpandedFileName(std::string_view name);
@@ -39,7 +39,7 @@ void PhrasesPage(screen::Screen& screen, SetupState& state);
 void TagLinePage(screen::Screen& screen, SetupState& state);
 void BorderPage(screen::Screen& screen, SetupState& state);
 // "Save Changes" writes the record (atomically) and sets the end flag;
-// "Quit (No Save)" only sets it. A failed write sets state.Failure.
+// "Quit (No Save)" only sets it. A failed write sets state.failure.
 void EndPage(screen::Screen& screen, SetupState& state);
 
 }  // namespace pelko::setup

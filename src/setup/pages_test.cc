@@ -99,13 +99,13 @@ TEST(SetupPages, WidthSteps) {
   for (const Case& test : cases) {
     HeadlessDisplay shown;
     SetupState state;
-    state.Record.BorderWidth = test.width;
+    state.record.BorderWidth = test.width;
     ASSERT_FALSE(RunPage(shown, state, BorderPage, {key::kDown})) << +test.width;
     EXPECT_EQ(Item(shown, 8, 2), "Width     " + TwoDigits(test.width).str()) << +test.width;
 
     HeadlessDisplay stepped;
     ASSERT_FALSE(RunPage(stepped, state, BorderPage, {key::kDown, key::kEnter})) << +test.width;
-    EXPECT_EQ(state.Record.BorderWidth, test.after) << +test.width;
+    EXPECT_EQ(state.record.BorderWidth, test.after) << +test.width;
     EXPECT_EQ(Item(stepped, 8, 2), "Width     " + TwoDigits(test.after).str()) << +test.width;
     EXPECT_EQ(Highlighted(stepped, 8, 2), "07") << +test.width;
   }
@@ -114,33 +114,33 @@ TEST(SetupPages, WidthSteps) {
 TEST(SetupPages, CharacterSetToggles) {
   HeadlessDisplay display;
   SetupState state;
-  state.Record.CharSet = 12;
+  state.record.CharSet = 12;
   ASSERT_FALSE(RunPage(display, state, BorderPage, {key::kDown, key::kDown, key::kDown}));
   EXPECT_EQ(Item(display, 8, 4), "ASCII   7-Bit");
   HeadlessDisplay toggled;
   ASSERT_FALSE(
       RunPage(toggled, state, BorderPage, {key::kDown, key::kDown, key::kDown, key::kEnter}));
   EXPECT_EQ(Item(toggled, 8, 4), "ASCII  IBM-PC");
-  EXPECT_EQ(state.Record.CharSet, 0);
+  EXPECT_EQ(state.record.CharSet, 0);
 }
 
 TEST(SetupPages, BorderPageLayoutAndNotAvailableItems) {
   HeadlessDisplay display;
   SetupState state;
-  state.Record.BorderOn = 0xFF;
-  state.Record.BorderWidth = 70;
-  config::ConfigRecord before = state.Record;
+  state.record.BorderOn = 0xFF;
+  state.record.BorderWidth = 70;
+  config::ConfigRecord before = state.record;
   // Enter on "Local" and "Echoed" changes nothing; Esc leaves.
   EXPECT_TRUE(
       RunPage(display, state, BorderPage,
               {key::kEnd, key::kUp, key::kUp, key::kEnter, key::kDown, key::kEnter, key::kEsc}));
-  EXPECT_EQ(state.Record.BorderOn, before.BorderOn);
-  EXPECT_EQ(state.Record.BorderWidth, before.BorderWidth);
-  EXPECT_EQ(state.PageItem, 0);
+  EXPECT_EQ(state.record.BorderOn, before.BorderOn);
+  EXPECT_EQ(state.record.BorderWidth, before.BorderWidth);
+  EXPECT_EQ(state.page_item, 0);
 
   HeadlessDisplay shown;
   ASSERT_FALSE(RunPage(shown, state, BorderPage, {key::kEnter}));
-  EXPECT_EQ(state.Record.BorderOn, 0x00);
+  EXPECT_EQ(state.record.BorderOn, 0x00);
   EXPECT_EQ(Text(shown, 8, 13, 15), "┌─────────────┐");
   EXPECT_EQ(Item(shown, 8, 1), "Border    Off");
   EXPECT_EQ(Item(shown, 8, 5), "Local     n/a");
@@ -165,14 +165,14 @@ TEST(SetupPages, FlagsToggleByComplement) {
     HeadlessDisplay display;
     SetupState state;
     ASSERT_FALSE(RunPage(display, state, test.page, {key::kEnter})) << test.what;
-    EXPECT_EQ(state.Record.*test.flag, 0xFF) << test.what;
+    EXPECT_EQ(state.record.*test.flag, 0xFF) << test.what;
     EXPECT_EQ(Item(display, test.top, 1), std::string(test.label) + "On") << test.what;
     ASSERT_FALSE(RunPage(display, state, test.page, {key::kEnter})) << test.what;
-    EXPECT_EQ(state.Record.*test.flag, 0x00) << test.what;
+    EXPECT_EQ(state.record.*test.flag, 0x00) << test.what;
     // A hand-made flag byte stays other than 0x00 and 0xFF.
-    state.Record.*test.flag = 0x01;
+    state.record.*test.flag = 0x01;
     ASSERT_FALSE(RunPage(display, state, test.page, {key::kEnter})) << test.what;
-    EXPECT_EQ(state.Record.*test.flag, 0xFE) << test.what;
+    EXPECT_EQ(state.record.*test.flag, 0xFE) << test.what;
   }
 }
 
@@ -196,8 +196,8 @@ TEST(SetupPages, MainMenuItemOrEscGivesTheScreenBack) {
 TEST(SetupPages, EscInTheTagLinePromptLeavesTheTagLine) {
   HeadlessDisplay display;
   SetupState state;
-  state.Record.TagLine = ShortString<78>("Old line");
-  config::ConfigRecord before = state.Record;
+  state.record.TagLine = ShortString<78>("Old line");
+  config::ConfigRecord before = state.record;
   display.PushKeys({key::kDown, key::kEnter});
   display.PushText("New");
   ASSERT_FALSE(RunPage(display, state, TagLinePage, {}));
@@ -207,7 +207,7 @@ TEST(SetupPages, EscInTheTagLinePromptLeavesTheTagLine) {
   EXPECT_EQ(display.RowAttributes(0, 12).substr(4 * 2, 2), "4E");
   EXPECT_EQ(Text(display, 13, 76, 1), "┘");
   EXPECT_TRUE(RunPage(display, state, TagLinePage, {key::kEsc, key::kEsc}));
-  EXPECT_EQ(state.Record.TagLine, before.TagLine);
+  EXPECT_EQ(state.record.TagLine, before.TagLine);
 }
 
 TEST(SetupPages, TagLineIsStoredAsTyped) {
@@ -217,7 +217,7 @@ TEST(SetupPages, TagLineIsStoredAsTyped) {
   display.PushText("keep it lower ~ case");
   display.PushKeys({key::kEnter, key::kEsc});
   EXPECT_TRUE(RunPage(display, state, TagLinePage, {}));
-  EXPECT_EQ(state.Record.TagLine, "keep it lower ~ case");
+  EXPECT_EQ(state.record.TagLine, "keep it lower ~ case");
 }
 
 TEST(SetupPages, RelativeSigFileBecomesAFullUpperCasePath) {
@@ -229,24 +229,24 @@ TEST(SetupPages, RelativeSigFileBecomesAFullUpperCasePath) {
   ASSERT_FALSE(RunPage(display, state, SignaturePage, {}));
   EXPECT_EQ(Text(display, 5, 13, 15), "┌─────────────┐");
   std::string full = Upcased((std::filesystem::current_path() / "sigs/My.Sig").string());
-  EXPECT_EQ(state.Record.SigFile.str(), full.substr(0, 78));
+  EXPECT_EQ(state.record.SigFile.str(), full.substr(0, 78));
 }
 
 TEST(SetupPages, PhraseFileIsExpandedEvenAfterEsc) {
   HeadlessDisplay display;
   SetupState state;
-  state.Record.PhraseFile = ShortString<78>("/tmp/x/../phrases.txt");
+  state.record.PhraseFile = ShortString<78>("/tmp/x/../phrases.txt");
   display.PushKeys({key::kDown, key::kEnter});
   display.PushText("zz");
   display.PushKeys({key::kEsc});
   ASSERT_FALSE(RunPage(display, state, PhrasesPage, {}));
-  EXPECT_EQ(state.Record.PhraseFile, "/TMP/PHRASES.TXT");
+  EXPECT_EQ(state.record.PhraseFile, "/TMP/PHRASES.TXT");
 }
 
 TEST(SetupPages, SignaturePromptWindow) {
   HeadlessDisplay display;
   SetupState state;
-  state.Record.SigFile = ShortString<78>("/A.SIG");
+  state.record.SigFile = ShortString<78>("/A.SIG");
   ASSERT_FALSE(RunPage(display, state, SignaturePage, {key::kDown, key::kEnter}));
   EXPECT_EQ(Text(display, 6, 3, 42), "┌ Enter path and name of Signature file: ─");
   EXPECT_EQ(Text(display, 7, 3, 8), "│/A.SIG ");
@@ -302,11 +302,11 @@ TEST(SetupPages, EndPageQuitAndMainMenu) {
     HeadlessDisplay display;
     screen::ScreenImage before = display.Page(0);
     SetupState state;
-    state.ConfigFileName = dir.Path("HOME.PKO");
+    state.config_file_name = dir.Path("HOME.PKO");
     EXPECT_TRUE(RunPage(display, state, EndPage, test.keys));
-    EXPECT_EQ(state.EndFlag, test.end_flag);
-    EXPECT_TRUE(state.Failure.ok());
-    EXPECT_FALSE(std::filesystem::exists(state.ConfigFileName));
+    EXPECT_EQ(state.end_flag, test.end_flag);
+    EXPECT_TRUE(state.failure.ok());
+    EXPECT_FALSE(std::filesystem::exists(state.config_file_name));
     EXPECT_EQ(display.Page(0), before);
   }
 }

@@ -49,11 +49,11 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
   SetupState state;
   screen::ScreenImage unused_popup{};
   int chooser_status = 0;
-  state.ConfigFileName =
+  state.config_file_name =
       config::ChooseConfigFile(screen, unused_popup, config::SetupChooserVariant(),
-                               options.ConfigName, options.NamedConfig, out, chooser_status);
-  if (!state.ConfigFileName.empty()) {
-    Status opened = config::OpenForEditing(state.ConfigFileName, state.Record);
+                               options.config_name, options.NamedConfig, out, chooser_status);
+  if (!state.config_file_name.empty()) {
+    Status opened = config::OpenForEditing(state.config_file_name, state.record);
     if (!opened.ok()) return Fail(opened, err);
 
     UnderImage main_under;
@@ -65,9 +65,9 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
                           kMenuColor, kMainMenuItems);
       if (main_item != 0 && kMainMenuActions[main_item - 1] != nullptr) {
         kMainMenuActions[main_item - 1](screen, state);
-        if (!state.Failure.ok()) return Fail(state.Failure, err);
+        if (!state.failure.ok()) return Fail(state.failure, err);
       }
-    } while (main_item != 0 && state.EndFlag != kEndFlagSet);
+    } while (main_item != 0 && state.end_flag != kEndFlagSet);
   }
 
   screen.RestoreScreen(kPage, start_image);

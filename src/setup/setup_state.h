@@ -14,14 +14,14 @@ namespace pelko::setup {
 inline constexpr uint8_t kEndFlagSet = 0xFF;
 
 struct SetupState {
-  config::ConfigRecord Record;
-  std::string ConfigFileName;  // the chosen file, as it opens
+  config::ConfigRecord record;
+  std::string config_file_name;  // the chosen file, as it opens
   // The item a page opens on, shared by all pages: the last page's result.
-  uint8_t PageItem = 0;
-  uint8_t EndFlag = 0;  // kEndFlagSet when the program is to end
-  screen::PromptState Prompt;
+  uint8_t page_item = 0;
+  uint8_t end_flag = 0;  // kEndFlagSet when the program is to end
+  screen::PromptState prompt;
   // A save that failed; the program stops with it.
-  Status Failure;
+  Status failure;
 };
 
 }  // namespace pelko::setup

@@ -27,8 +27,8 @@ struct Switch {
     record.BorderHeight = height;
     RebuildSigBlock(block, record, config::kExtendedSet, shown);
   }
-  void Redraw(uint8_t char_set) {
-    RedrawBorderSet(block, record, char_set, shown,
+  void Redraw(uint8_t CharSet) {
+    RedrawBorderSet(block, record, CharSet, shown,
                     [this](std::string_view text) { messages.emplace_back(text); });
   }
 };
@@ -37,8 +37,8 @@ TEST(RedrawBorderSetTest, SwitchesEveryBorderCharacterAndTheMarks) {
   Switch s({"ab", "cd"}, "Hi", true, 3);
   Layout layout;
   layout.PhraseRight = 20;
-  bool auto_mode = true;
-  PlacePhraseText(s.block, s.record, layout, s.shown, "x", auto_mode, nullptr);
+  bool AutoMode = true;
+  PlacePhraseText(s.block, s.record, layout, s.shown, "x", AutoMode, nullptr);
   s.Redraw(config::kSevenBitSet);
   EXPECT_EQ(Lines(s.block), (std::vector<std::string>{
                                 "a====t=============b",
@@ -64,7 +64,7 @@ TEST(RedrawBorderSetTest, WarnsOnceForExtendedSigText) {
   struct Case {
     std::string name;
     std::vector<std::string> sig;
-    uint8_t char_set;
+    uint8_t CharSet;
     std::size_t warnings;
   };
   const std::vector<Case> cases = {
@@ -75,7 +75,7 @@ TEST(RedrawBorderSetTest, WarnsOnceForExtendedSigText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Switch s(c.sig, "", false);
-    s.Redraw(c.char_set);
+    s.Redraw(c.CharSet);
     EXPECT_EQ(s.messages.size(), c.warnings);
     if (c.warnings > 0) {
       EXPECT_EQ(s.messages[0], kSigExtendedMessage);
@@ -88,8 +88,8 @@ TEST(RedrawBorderSetTest, ExtendedCharacterInThePhraseAreaGivesNoWarning) {
   Switch s({"ab"}, "", false);
   Layout layout;
   layout.PhraseRight = 20;
-  bool auto_mode = true;
-  PlacePhraseText(s.block, s.record, layout, false, "caf\x82", auto_mode, nullptr);
+  bool AutoMode = true;
+  PlacePhraseText(s.block, s.record, layout, false, "caf\x82", AutoMode, nullptr);
   s.Redraw(config::kSevenBitSet);
   EXPECT_TRUE(s.messages.empty());
 }

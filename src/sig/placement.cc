@@ -21,7 +21,7 @@ class Placement {
         limit_(border_on_ ? block.LineWidth - 1 : block.LineWidth),
         divider_(config::BorderChar(record, layout.CharSet, config::role::kDivider)) {}
 
-  void Run(bool tag_line_shown, std::string_view phrase, bool& auto_mode,
+  void Run(bool TagLineShown, std::string_view phrase, bool& AutoMode,
            const ShowMessageFn& show_message);
 
  private:
@@ -79,11 +79,11 @@ void Placement::AlignRow(int row) {
   column_ += shift;
 }
 
-void Placement::Run(bool tag_line_shown, std::string_view phrase, bool& auto_mode,
+void Placement::Run(bool TagLineShown, std::string_view phrase, bool& AutoMode,
                     const ShowMessageFn& show_message) {
   const int first_row = border_on_ ? 2 : 1;
   int last_row = border_on_ ? block_.LineCount - 1 : kMaxBlockLines;
-  if (tag_line_shown) last_row -= 1;
+  if (TagLineShown) last_row -= 1;
   last_row = std::min(last_row, kSigSlots);
 
   for (int row = first_row; row <= last_row; ++row) {
@@ -103,7 +103,7 @@ void Placement::Run(bool tag_line_shown, std::string_view phrase, bool& auto_mod
     }
   }
 
-  const bool tag_line_taken_out = !border_on_ && tag_line_shown && block_.LineCount >= 1;
+  const bool tag_line_taken_out = !border_on_ && TagLineShown && block_.LineCount >= 1;
   if (tag_line_taken_out) {
     BlankLine(block_, block_.LineCount);
     block_.LineCount -= 1;
@@ -140,7 +140,7 @@ void Placement::Run(bool tag_line_shown, std::string_view phrase, bool& auto_mod
 
   if (too_large) {
     if (show_message) show_message(kPhraseTooLargeMessage);
-    auto_mode = false;
+    AutoMode = false;
   }
 }
 

@@ -30,9 +30,9 @@ std::string Inner(int width, int divider, const std::string& sig, const std::str
          Pad(area, static_cast<std::size_t>(width - divider - 1)) + "]";
 }
 
-// An unbordered line: sig text, then from position divider_column + 1 on the area.
-std::string Plain(int width, int divider_column, const std::string& sig, const std::string& area) {
-  return Pad(Pad(sig, static_cast<std::size_t>(divider_column)) + area,
+// An unbordered line: sig text, then from position DividerColumn + 1 on the area.
+std::string Plain(int width, int DividerColumn, const std::string& sig, const std::string& area) {
+  return Pad(Pad(sig, static_cast<std::size_t>(DividerColumn)) + area,
              static_cast<std::size_t>(width));
 }
 
@@ -40,20 +40,20 @@ struct Composition {
   config::ConfigRecord record;
   SigBlock block;
   Layout layout;
-  bool tag_line_shown = false;
-  bool auto_mode = true;
+  bool TagLineShown = false;
+  bool AutoMode = true;
   Messages messages;
 
   Composition(std::vector<std::string> sig, uint8_t width, bool border_on, uint8_t height = 0,
               std::string tag_line = "", bool shown = false)
       : record(MakeRecord(width, border_on, tag_line)), block(MakeSig(sig, width)) {
     record.BorderHeight = height;
-    tag_line_shown = shown;
+    TagLineShown = shown;
     layout.PhraseRight = width;
-    RebuildSigBlock(block, record, layout.CharSet, tag_line_shown);
+    RebuildSigBlock(block, record, layout.CharSet, TagLineShown);
   }
   void Place(std::string_view phrase) {
-    PlacePhraseText(block, record, layout, tag_line_shown, phrase, auto_mode, messages.Fn());
+    PlacePhraseText(block, record, layout, TagLineShown, phrase, AutoMode, messages.Fn());
   }
 };
 
@@ -119,7 +119,7 @@ TEST(PlacePhraseTest, BorderedRows) {
     expected.push_back("C__________________U___________________D");
     EXPECT_EQ(Lines(comp.block), expected);
     EXPECT_TRUE(comp.messages.shown.empty());
-    EXPECT_TRUE(comp.auto_mode);
+    EXPECT_TRUE(comp.AutoMode);
   }
 }
 
@@ -153,7 +153,7 @@ TEST(PlacePhraseTest, TooLargeWarnsOnceAndKeepsShortWordsOnTheLastRow) {
   comp.Place("aaaaaaaaaa bbbbbbbbbb cc dddddddd e");
   EXPECT_EQ(comp.block.Line(2).str(), Inner(30, 6, "ab", " aaaaaaaaaa cc e"));
   EXPECT_EQ(comp.messages.shown, std::vector<std::string>{std::string(kPhraseTooLargeMessage)});
-  EXPECT_FALSE(comp.auto_mode);
+  EXPECT_FALSE(comp.AutoMode);
 }
 
 TEST(PlacePhraseTest, ShownTagLineTakesTheLastRow) {
@@ -189,7 +189,7 @@ TEST(PlacePhraseTest, NoInnerLinePlacesNothing) {
   comp.Place("some words");
   EXPECT_EQ(Lines(comp.block), before);
   EXPECT_TRUE(comp.messages.shown.empty());
-  EXPECT_TRUE(comp.auto_mode);
+  EXPECT_TRUE(comp.AutoMode);
 }
 
 // Without a border, each row starts with the divider and PhraseLeft - 1
@@ -232,7 +232,7 @@ TEST(PlacePhraseTest, UnborderedTagLineFollowsThePhraseRows) {
   EXPECT_EQ(comp.block.LineCount, 4);
   EXPECT_EQ(comp.block.Line(4).str(), Pad("* Pelko 3.30 * Hi", 30));
   for (int i = 5; i <= kMaxBlockLines; ++i) EXPECT_EQ(comp.block.Line(i).str(), Pad("", 30));
-  EXPECT_TRUE(comp.tag_line_shown);
+  EXPECT_TRUE(comp.TagLineShown);
 }
 
 // Mend: without a border a word may reach LineWidth; the next placement
@@ -263,19 +263,19 @@ TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
     Composition bordered({kSig16}, 40, true);
     bordered.Place("earlier words");
     PlacePhrase(bordered.block, bordered.record, bordered.layout, false, *c.list, c.n,
-                bordered.auto_mode, bordered.messages.Fn());
+                bordered.AutoMode, bordered.messages.Fn());
     EXPECT_EQ(bordered.block.Line(2).str(), Inner(40, 20, kSig16, ""));
 
     Composition plain({"a", "b"}, 30, false);
     plain.Place("earlier words");
-    PlacePhrase(plain.block, plain.record, plain.layout, false, *c.list, c.n, plain.auto_mode,
+    PlacePhrase(plain.block, plain.record, plain.layout, false, *c.list, c.n, plain.AutoMode,
                 plain.messages.Fn());
     EXPECT_EQ(Lines(plain.block),
               (std::vector<std::string>{Plain(30, 2, "a", "|"), Plain(30, 2, "b", "|")}));
   }
   Composition comp({kSig16}, 40, true);
-  bool auto_mode = true;
-  PlacePhrase(comp.block, comp.record, comp.layout, false, one, 1, auto_mode, nullptr);
+  bool AutoMode = true;
+  PlacePhrase(comp.block, comp.record, comp.layout, false, one, 1, AutoMode, nullptr);
   EXPECT_EQ(comp.block.Line(2).str(), Inner(40, 20, kSig16, " only phrase"));
 }
 
@@ -307,14 +307,14 @@ TEST(PlacePhraseTest, UnborderedNoSuchPhraseIsComposedAsABlankPhrase) {
     blank.Place("   ");
     Composition none(c.sig, 30, false);
     none.Place("earlier words");
-    PlacePhrase(none.block, none.record, none.layout, false, *c.list, c.n, none.auto_mode,
+    PlacePhrase(none.block, none.record, none.layout, false, *c.list, c.n, none.AutoMode,
                 none.messages.Fn());
     EXPECT_EQ(Lines(none.block), c.expected);
     EXPECT_EQ(Lines(none.block), Lines(blank.block));
     EXPECT_EQ(none.block.LineCount, blank.block.LineCount);
     EXPECT_EQ(none.block.MinLineCount, blank.block.MinLineCount);
     EXPECT_TRUE(none.messages.shown.empty());
-    EXPECT_TRUE(none.auto_mode);
+    EXPECT_TRUE(none.AutoMode);
   }
 }
 
@@ -356,7 +356,7 @@ TEST(PlacePhraseTest, InvariantsOverManyShapes) {
       for (int i = 1; i <= kMaxBlockLines; ++i) ASSERT_EQ(comp.block.Line(i).size(), width) << i;
       if (border_on) {
         ASSERT_EQ(comp.block.LineCount, built.LineCount);
-        const int bottom = comp.block.LineCount - (comp.tag_line_shown ? 1 : 0);
+        const int bottom = comp.block.LineCount - (comp.TagLineShown ? 1 : 0);
         for (int i = 1; i <= comp.block.LineCount; ++i) {
           const SigLine& now = comp.block.Line(i);
           const SigLine& then = built.Line(i);

@@ -4,7 +4,7 @@
 
 namespace pelko::sig {
 
-SigLine TagLineText(const config::ConfigRecord& record, uint8_t CharSet, uint8_t line_width) {
+SigLine TagLineText(const config::ConfigRecord& record, uint8_t CharSet, uint8_t LineWidth) {
   const auto mark = static_cast<char>(config::BorderChar(record, CharSet, config::role::kTagMark));
   std::string text;
   text += mark;
@@ -16,7 +16,7 @@ SigLine TagLineText(const config::ConfigRecord& record, uint8_t CharSet, uint8_t
   text += mark;
   text += ' ';
   text += record.TagLine.view();
-  text.resize(line_width, ' ');
+  text.resize(LineWidth, ' ');
   return SigLine(text);
 }
 

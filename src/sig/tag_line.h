@@ -14,8 +14,8 @@ inline constexpr std::string_view kProductName = "Pelko";
 inline constexpr std::string_view kProductVersion = "3.30";
 
 // mark, " Pelko 3.30 ", mark, " ", TagLine; padded with blanks or cut to
-// line_width. The mark is role 12 of the set CharSet (0 or 12).
-SigLine TagLineText(const config::ConfigRecord& record, uint8_t CharSet, uint8_t line_width);
+// LineWidth. The mark is role 12 of the set CharSet (0 or 12).
+SigLine TagLineText(const config::ConfigRecord& record, uint8_t CharSet, uint8_t LineWidth);
 
 // Appends the tag-line as line LineCount + 1 (MinLineCount + 1 too), unless
 // TagLine is empty or the block already has 10 lines or more.

@@ -22,9 +22,9 @@ inline std::string RecordText(const config::ConfigRecord& record) {
 inline constexpr std::string_view kPlainBorderSet = "|||--++++++*";
 
 // Puts the plain set into the character set that starts at entry
-// char_set + 1 (0: the extended set, 12: the 7-bit set).
-inline void SetPlainBorder(config::ConfigRecord& record, uint8_t char_set = 0) {
-  std::copy(kPlainBorderSet.begin(), kPlainBorderSet.end(), record.BorderChars.begin() + char_set);
+// CharSet + 1 (0: the extended set, 12: the 7-bit set).
+inline void SetPlainBorder(config::ConfigRecord& record, uint8_t CharSet = 0) {
+  std::copy(kPlainBorderSet.begin(), kPlainBorderSet.end(), record.BorderChars.begin() + CharSet);
 }
 
 // The record the program tests start from: cut line and border on, 76
