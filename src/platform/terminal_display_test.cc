@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -221,6 +222,15 @@ TEST(TerminalDisplayDeathTest, NoTerminalIsOneLineAndStatusOne) {
         display.WaitKey();
       },
       ::testing::ExitedWithCode(1), "^prog: no terminal: unknown terminal type");
+  // Frames are drawn by moving the cursor; a terminal that cannot is none.
+  EXPECT_EXIT(
+      {
+        PseudoTerminal pty(80, 25, false);
+        TerminalDisplay display({"prog", pty.path(), "dumb"});
+        display.WaitKey();
+      },
+      ::testing::ExitedWithCode(1),
+      "^prog: no terminal: terminal type \"dumb\" cannot address the cursor\n$");
 }
 
 // Runs body in a child that uses the pseudo-terminal and returns its wait
@@ -303,6 +313,72 @@ TEST(TerminalDisplayTest, ALostTerminalEndsAsAHangUpInsteadOfSpinning) {
       /*hang_up=*/true);
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
+// A few hundred random bytes with broken multi-byte characters among them:
+// none is the end of the terminal.
+std::string InputBurst() {
+  std::mt19937 random(530);
+  std::uniform_int_distribution<int> byte(0x20, 0xFF);
+  const std::string broken[] = {"\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xFF", "\xC0\xAF", "\x80"};
+  std::string burst;
+  while (burst.size() < 530) {
+    burst += broken[burst.size() % std::size(broken)];
+    for (int i = 0; i < 12; ++i) {
+      char c = static_cast<char>(byte(random));
+      if (c != 'q' && c != 0x7F) burst += c;
+    }
+  }
+  return burst;
+}
+
+constexpr int kAnsweredQ = 7;
+
+// In the child: waits for keys until q comes, within a bound of key waits.
+void WaitForQ(TerminalDisplay& display) {
+  for (int i = 0; i < 5000; ++i) {
+    if (display.WaitKey() == screen::CharKey('q')) _exit(kAnsweredQ);
+  }
+}
+
+TEST(TerminalDisplayTest, ABurstOfUndecodableInputIsDroppedAndKeysStillCome) {
+  PseudoTerminal pty(80, 25, false);
+  auto [status, out] = RunChild(pty, [](PseudoTerminal& p, int ready) {
+    TerminalDisplay display({"test", p.path(), "xterm-256color"});
+    display.Render();
+    if (write(ready, "r", 1) != 1) _exit(98);
+    std::thread typist([&p] {
+      p.Feed(InputBurst());
+      // Curses keeps a broken character open while bytes keep coming within
+      // its read timeout: the q comes after a pause.
+      for (int i = 0; i < 12; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        p.Feed("q");
+      }
+    });
+    typist.detach();
+    WaitForQ(display);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), kAnsweredQ);
+}
+
+TEST(TerminalDisplayTest, ASignalIgnoredAtStartStaysIgnored) {
+  for (int number : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(number));
+    PseudoTerminal pty(80, 25, false);
+    auto [status, out] = RunChild(pty, [number](PseudoTerminal& p, int ready) {
+      signal(number, SIG_IGN);
+      TerminalDisplay display({"test", p.path(), "xterm-256color"});
+      display.Render();
+      if (write(ready, "r", 1) != 1) _exit(98);
+      raise(number);
+      p.Feed("q");
+      WaitForQ(display);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), kAnsweredQ);
+  }
 }
 
 }  // namespace
