@@ -19,10 +19,10 @@ inline constexpr int kReplyRefusedStatus = 1;
 // Runs pelko over the display; args are the arguments after the program's
 // name. Returns the exit status: 0; 2 when no configuration file is found;
 // 1 when the signed block could not be appended, or at once, with one line
-// on err, when the reply is neither a regular file nor a directory. The usage line and the
-// chooser's message go to out; a failed append or a failed write of the
-// configuration gives one line on err, written after the screen is given
-// back. Out of memory escapes as std::bad_alloc for the caller to end with.
+// on err, when the reply is neither a regular file nor a directory. The
+// usage line and the chooser's message go to out; a failed append or a
+// failed write of the configuration gives one line on err, written after the
+// screen is given back. Out of memory escapes as std::bad_alloc for the caller to end with.
 int PelkoMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
               std::ostream& err);
 
