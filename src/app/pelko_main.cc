@@ -64,6 +64,11 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     out << kUsageLine << '\n';
     return 0;
   }
+  // Reading a FIFO or a device for the view would wait or run for ever.
+  if (ReplyIsNoFile(command_line.reply_file)) {
+    err << "pelko: " << command_line.reply_file << ": not a regular file\n";
+    return kReplyRefusedStatus;
+  }
 
   run->screen.DirectVideo = command_line.DirectVideo;
   run->screen.MarkCursor = command_line.MarkCursor;

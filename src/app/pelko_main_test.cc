@@ -179,6 +179,49 @@ TEST(PelkoMainTest, AnUnwritableReplyEndsWithStatus1) {
   EXPECT_EQ(Reread(dir, "c.pko").StatusColor, 0x70);
 }
 
+TEST(PelkoMainTest, AReplyThatIsNoFileIsRefusedAtOnce) {
+  TempDir dir;
+  const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& reply : {fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(reply);
+    // In a child with an alarm: a run that hangs is ended, not waited for.
+    int status = pelko::test_support::RunInChild(false, [&] {
+      alarm(10);
+      RunResult run = RunPelko({reply, config, "a"});
+      bool one_line = run.err == "pelko: " + reply + ": not a regular file\n";
+      return one_line && run.out.empty() ? run.status : 100 + run.status;
+    });
+    EXPECT_EQ(status, kReplyRefusedStatus);
+  }
+  EXPECT_EQ(Reread(dir, "c.pko").StatusColor, SampleWithTagLine().StatusColor) << "left alone";
+}
+
+TEST(PelkoMainTest, AReplyThatMayBeAppendedToButNotReadIsSigned) {
+  TempDir dir;
+  const std::string reply = dir.Write("reply.txt", "answer\r\n");
+  const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
+  // The user's own file: the owner may write it, nobody may read it.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(reply.c_str(), pelko::test_support::kUnprivilegedId,
+                    pelko::test_support::kUnprivilegedId),
+              0);
+  }
+  ASSERT_EQ(chmod(reply.c_str(), 0200), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(config.c_str(), 0666), 0);
+  int status = pelko::test_support::RunInChild(true, [&] {
+    screen::HeadlessDisplay display;
+    std::ostringstream out;
+    std::ostringstream err;
+    int run_status = PelkoMain({reply, config, "a"}, display, out, err);
+    return err.str().empty() ? run_status : 100 + run_status;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n--\r\n" + SampleBlock());
+}
+
 TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
   TempDir dir;
   fs::create_directory(dir.Path("conf"));
