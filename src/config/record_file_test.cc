@@ -65,7 +65,8 @@ TEST(LoadRecordTest, AFileThatSuppliesNothingLeavesTheFilledRecord) {
     ConfigRecord record;
     record.SigFile.Assign("left over");
     WorkingValues values;
-    const Status status = LoadRecord(c.name, record, values);
+    LoadedRecord loaded;
+    const Status status = LoadRecord(c.name, record, values, loaded);
     EXPECT_EQ(status.kind, c.kind) << c.what;
     EXPECT_EQ(status.error, c.error) << c.what;
     EXPECT_EQ(status.message.rfind(c.name + ": ", 0), 0u) << c.what << ": " << status.message;
@@ -89,7 +90,8 @@ TEST(LoadRecordTest, ReadsOnlyTheFirst448Bytes) {
   dir.Write("long.pko", AsString(bytes) + std::string(1000, '\xAA'));
   ConfigRecord record;
   WorkingValues values;
-  EXPECT_EQ(LoadRecord(dir.Path("long.pko"), record, values).kind, Status::Kind::kOk);
+  LoadedRecord loaded;
+  EXPECT_EQ(LoadRecord(dir.Path("long.pko"), record, values, loaded).kind, Status::Kind::kOk);
   EXPECT_EQ(EncodeRecord(record), bytes);
 }
 
@@ -100,13 +102,14 @@ TEST(LoadRecordTest, RandomBytesLoadAndStoreWithinTheRecord) {
     dir.Write("random.pko", AsString(bytes));
     ConfigRecord record;
     WorkingValues values;
-    ASSERT_EQ(LoadRecord(dir.Path("random.pko"), record, values).kind, Status::Kind::kOk);
+    LoadedRecord loaded;
+    ASSERT_EQ(LoadRecord(dir.Path("random.pko"), record, values, loaded).kind, Status::Kind::kOk);
     EXPECT_LE(record.BorderHeight, 9) << "seed " << seed;
     EXPECT_NE(record.StatusColor, 0) << "seed " << seed;
     FoldBackValues back{values.TagLineShown, 11,
                         values.FormatActive, values.SigFileName,
                         values.ListTop,      values.CharSet};
-    ASSERT_TRUE(StoreRecord(dir.Path("random.pko"), record, back).ok());
+    ASSERT_TRUE(StoreRecord(dir.Path("random.pko"), record, back, loaded).ok());
     const std::string stored = dir.Read("random.pko");
     ASSERT_EQ(stored.size(), kRecordSize) << "seed " << seed;
     EXPECT_LE(static_cast<uint8_t>(stored[offset::kBorderHeight]), 9) << "seed " << seed;
@@ -135,7 +138,8 @@ TEST(LoadRecordTest, DerivesTheWorkingValues) {
   dir.Write("a.pko", AsString(EncodeRecord(file)));
   ConfigRecord record;
   WorkingValues values;
-  ASSERT_EQ(LoadRecord(dir.Path("a.pko"), record, values).kind, Status::Kind::kOk);
+  LoadedRecord loaded;
+  ASSERT_EQ(LoadRecord(dir.Path("a.pko"), record, values, loaded).kind, Status::Kind::kOk);
   EXPECT_EQ(values.SigFileName, "C:\\PELKO\\HOME.SIG");
   EXPECT_EQ(values.LineWidth, 76);
   EXPECT_EQ(values.PhraseLeft, 2);
@@ -158,7 +162,8 @@ TEST(LoadRecordTest, ArrowColorExchangesTheNibbles) {
     dir.Write("c.pko", AsString(EncodeRecord(file)));
     ConfigRecord record;
     WorkingValues values;
-    LoadRecord(dir.Path("c.pko"), record, values);
+    LoadedRecord loaded;
+    LoadRecord(dir.Path("c.pko"), record, values, loaded);
     EXPECT_EQ(values.ArrowColor, arrow) << "PhraseColor " << int{phrase};
   }
 }
@@ -178,7 +183,8 @@ TEST(LoadRecordTest, TagLineShownNeedsBorderAndTagLine) {
     dir.Write("t.pko", AsString(EncodeRecord(file)));
     ConfigRecord record;
     WorkingValues values;
-    LoadRecord(dir.Path("t.pko"), record, values);
+    LoadedRecord loaded;
+    LoadRecord(dir.Path("t.pko"), record, values, loaded);
     EXPECT_EQ(values.TagLineShown, c.shown)
         << "BorderOn " << int{c.BorderOn} << " TagLineOn " << int{c.TagLineOn};
   }
@@ -192,7 +198,8 @@ TEST(LoadRecordTest, ABorderHeightAbove9ReadsAs0) {
     dir.Write("h.pko", AsString(EncodeRecord(file)));
     ConfigRecord record;
     WorkingValues values;
-    LoadRecord(dir.Path("h.pko"), record, values);
+    LoadedRecord loaded;
+    LoadRecord(dir.Path("h.pko"), record, values, loaded);
     EXPECT_EQ(record.BorderHeight, height <= 9 ? height : 0) << "BorderHeight " << height;
   }
 }
@@ -204,7 +211,8 @@ TEST(LoadRecordTest, AnUpperCaseNameOpensTheFileItNames) {
   dir.Write("Mail/news.pko", AsString(EncodeRecord(file)));
   ConfigRecord record;
   WorkingValues values;
-  EXPECT_EQ(LoadRecord(dir.path().string() + "/MAIL/NEWS.PKO", record, values).kind,
+  LoadedRecord loaded;
+  EXPECT_EQ(LoadRecord(dir.path().string() + "/MAIL/NEWS.PKO", record, values, loaded).kind,
             Status::Kind::kOk);
   EXPECT_EQ(record.BorderWidth, 70);
 }
@@ -214,8 +222,9 @@ ConfigRecord StoreAndReread(const TempDir& dir, const ConfigRecord& file, FoldBa
   dir.Write("s.pko", AsString(EncodeRecord(file)));
   ConfigRecord record;
   WorkingValues values;
-  LoadRecord(dir.Path("s.pko"), record, values);
-  Status status = StoreRecord(dir.Path("s.pko"), record, back);
+  LoadedRecord loaded;
+  LoadRecord(dir.Path("s.pko"), record, values, loaded);
+  Status status = StoreRecord(dir.Path("s.pko"), record, back, loaded);
   EXPECT_TRUE(status.ok()) << status.message;
   const std::string stored = dir.Read("s.pko");
   EXPECT_EQ(stored.size(), kRecordSize);
@@ -265,10 +274,11 @@ TEST(StoreRecordTest, ATagLineWithoutBorderIsStoredOff) {
   dir.Write("s.pko", AsString(EncodeRecord(file)));
   ConfigRecord record;
   WorkingValues values;
-  LoadRecord(dir.Path("s.pko"), record, values);
+  LoadedRecord loaded;
+  LoadRecord(dir.Path("s.pko"), record, values, loaded);
   FoldBackValues back;
   back.TagLineShown = values.TagLineShown;
-  ASSERT_TRUE(StoreRecord(dir.Path("s.pko"), record, back).ok());
+  ASSERT_TRUE(StoreRecord(dir.Path("s.pko"), record, back, loaded).ok());
   EXPECT_EQ(static_cast<uint8_t>(dir.Read("s.pko")[offset::kTagLineOn]), 0x00);
 }
 
@@ -301,12 +311,12 @@ TEST(StoreRecordTest, FoldsBackTheOtherWorkingValues) {
 TEST(StoreRecordTest, AFailedStoreSaysWhyAndLeavesTheOldFile) {
   TempDir dir;
   ConfigRecord record;
-  Status status = StoreRecord(dir.Path("missing/x.pko"), record, {});
+  Status status = StoreRecord(dir.Path("missing/x.pko"), record, {}, LoadedRecord{});
   EXPECT_EQ(status.error, ENOENT);
   EXPECT_NE(status.message.find(dir.Path("missing/x.pko")), std::string::npos) << status.message;
 
   std::filesystem::create_directory(dir.Path("d.pko"));
-  EXPECT_FALSE(StoreRecord(dir.Path("d.pko"), record, {}).ok());
+  EXPECT_FALSE(StoreRecord(dir.Path("d.pko"), record, {}, LoadedRecord{}).ok());
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path("d.pko")));
 }
 
@@ -319,7 +329,8 @@ TEST(OpenForEditingTest, StampsVersionReservedByteAndHeight) {
   bytes[offset::kTagLine] = 1;
   dir.Write("e.pko", AsString(bytes) + "tail");
   ConfigRecord record;
-  Status status = OpenForEditing(dir.Path("e.pko"), record);
+  LoadedRecord loaded;
+  Status status = OpenForEditing(dir.Path("e.pko"), record, loaded);
   ASSERT_TRUE(status.ok()) << status.message;
   RecordBytes expected = bytes;
   const uint8_t version[11] = {4, '3', '.', '3', '0', 0, 0, 0, 0, 0, 0};
@@ -329,7 +340,7 @@ TEST(OpenForEditingTest, StampsVersionReservedByteAndHeight) {
   EXPECT_EQ(EncodeRecord(record), expected);
 
   // Saved as it stands.
-  ASSERT_TRUE(SaveRecord(dir.Path("e.pko"), record).ok());
+  ASSERT_TRUE(SaveRecord(dir.Path("e.pko"), record, loaded).ok());
   EXPECT_EQ(dir.Read("e.pko"), AsString(expected));
 }
 
@@ -338,9 +349,10 @@ TEST(OpenForEditingTest, AFileThatCannotBeReadGivesTheSystemError) {
   dir.Write("short.pko", std::string(100, 'x'));
   std::filesystem::create_directory(dir.Path("d.pko"));
   ConfigRecord record;
-  EXPECT_EQ(OpenForEditing(dir.Path("missing.pko"), record).error, ENOENT);
-  EXPECT_EQ(OpenForEditing(dir.Path("d.pko"), record).error, EISDIR);
-  Status status = OpenForEditing(dir.Path("short.pko"), record);
+  LoadedRecord loaded;
+  EXPECT_EQ(OpenForEditing(dir.Path("missing.pko"), record, loaded).error, ENOENT);
+  EXPECT_EQ(OpenForEditing(dir.Path("d.pko"), record, loaded).error, EISDIR);
+  Status status = OpenForEditing(dir.Path("short.pko"), record, loaded);
   EXPECT_EQ(status.error, EIO);
   EXPECT_EQ(status.message.rfind(dir.Path("short.pko") + ": ", 0), 0u) << status.message;
 }

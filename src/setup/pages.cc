@@ -189,7 +189,8 @@ void EndPage(screen::Screen& screen, SetupState& state) {
   state.PageItem = RunMenu(screen, handle, drawn, menu_mode::kNone, state.PageItem, kPageLeft,
                            w.top, w.width, kMenuColor, "Save Changes~Quit (No Save)~Main Menu");
   if (state.PageItem == 1) {
-    Status saved = config::SaveRecord(state.ConfigFileName, state.Record);
+    // Onto the record as it is now: what a pelko run stored meanwhile stays.
+    Status saved = config::SaveRecord(state.ConfigFileName, state.Record, state.Loaded);
     if (!saved.ok()) {
       state.Failure = saved;
       return;

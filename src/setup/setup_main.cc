@@ -53,7 +53,7 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
       config::ChooseConfigFile(screen, unused_popup, config::SetupChooserVariant(),
                                options.ConfigName, options.NamedConfig, out, chooser_status);
   if (!state.ConfigFileName.empty()) {
-    Status opened = config::OpenForEditing(state.ConfigFileName, state.Record);
+    Status opened = config::OpenForEditing(state.ConfigFileName, state.Record, state.Loaded);
     if (!opened.ok()) return Fail(opened, err);
 
     UnderImage main_under;

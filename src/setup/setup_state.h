@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/config_record.h"
+#include "config/record_file.h"
 #include "platform/status.h"
 #include "screen/line_editor.h"
 
@@ -15,7 +16,8 @@ inline constexpr uint8_t kEndFlagSet = 0xFF;
 
 struct SetupState {
   config::ConfigRecord Record;
-  std::string ConfigFileName;  // the chosen file, as it opens
+  config::LoadedRecord Loaded;  // what a save writes the pages' changes against
+  std::string ConfigFileName;   // the chosen file, as it opens
   // The item a page opens on, shared by all pages: the last page's result.
   uint8_t PageItem = 0;
   uint8_t EndFlag = 0;  // kEndFlagSet when the program is to end
