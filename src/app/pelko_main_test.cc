@@ -196,6 +196,21 @@ TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
   EXPECT_EQ(dir.Read("conf/c.pko"), RecordText(SampleWithTagLine()));
 }
 
+TEST(PelkoMainTest, ARecordThatCouldNotBeReadIsNotWrittenBack) {
+  TempDir dir;
+  const std::string reply = dir.Write("reply.txt", "answer\r\n");
+  const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(reply.c_str(), 0666), 0);
+  // Writable but not readable: the run goes on with the filled record,
+  // which must not take the place of the user's.
+  ASSERT_EQ(chmod(config.c_str(), 0222), 0);
+  EXPECT_EQ(RunUnprivileged({reply, config, "a"}, "pelko: the configuration was not written to " +
+                                                      config + ": Permission denied"),
+            0);
+  EXPECT_EQ(dir.Read("c.pko"), RecordText(SampleWithTagLine()));
+}
+
 TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
   TempDir dir;
   struct Case {
