@@ -67,8 +67,9 @@ bool SameField(const RecordBytes& a, const RecordBytes& b, const Field& field) {
   auto from = [](const RecordBytes& bytes, std::size_t at) {
     return bytes.begin() + static_cast<std::ptrdiff_t>(at);
   };
-  if (!field.text)
+  if (!field.text) {
     return std::equal(from(a, field.at), from(a, field.at + field.size), from(b, field.at));
+  }
   const std::size_t capacity = field.size - 1;
   const std::size_t length = std::min<std::size_t>(a[field.at], capacity);
   if (length != std::min<std::size_t>(b[field.at], capacity)) return false;

@@ -280,8 +280,9 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
     if (error == ENOENT || error == ENOTDIR) return Status::Missing(error, ErrorText(name, error));
     // A socket cannot be opened at all (ENXIO); tell it by its kind.
     struct stat st;
-    if (stat(resolved.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (stat(resolved.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
       return NotRegular(name, st.st_mode);
+    }
     return Status::Failed(error, ErrorText(name, error));
   }
   struct stat st;
