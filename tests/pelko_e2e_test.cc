@@ -384,6 +384,54 @@ TEST_F(PelkoEndToEndTest, OptionASignsAtOnce) {
   EXPECT_LE(picked, phrases_.size());
 }
 
+// pelko-setup saves while pelko is open on the same record: the end of the
+// run writes only what the run changed, so the set-up's change stays.
+TEST_F(PelkoEndToEndTest, ASetupSaveWhilePelkoIsOpenIsKept) {
+  const std::string setup = std::string(PELKO_BINARY_DIR) + "/pelko-setup";
+  if (!fs::exists(setup)) GTEST_SKIP() << setup << " is not built";
+  Tmux pelko(Tmux::Shell(dir_.path().string()));
+  ASSERT_TRUE(StartPelko(pelko, "REPLY.TXT PELKO.PKO"));
+
+  const bool cut_line = record_[offset::kCutLineOn] != 0;
+  test_support::TmuxOptions options;
+  options.command = "cd " + test_support::ShellQuoted(dir_.path().string()) + " && " +
+                    test_support::ShellQuoted(setup) + "; echo EXIT=$?; sleep 60";
+  Tmux tmux(options);
+  ASSERT_TRUE(tmux.WaitForText("PELKO")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Signature ...")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText(cut_line ? "Cut-Line  On" : "Cut-Line  Off")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText(cut_line ? "Cut-Line  Off" : "Cut-Line  On")) << tmux.Capture();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitForText("Cut-Line", false)) << tmux.Capture();
+  tmux.SendKeys("End Enter");
+  ASSERT_TRUE(tmux.WaitForText("Save Changes")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
+
+  // pelko goes on: phrase 3, then leaves without signing.
+  pelko.SendKeys("Down Down");
+  ExpectListAt(pelko, 3, phrases_, "Down Down");
+  pelko.SendKeys("Enter");
+  ASSERT_TRUE(pelko.WaitForText("│ There are 10 kinds of people")) << pelko.Capture();
+  pelko.SendKeys("S-F10");
+  ASSERT_TRUE(pelko.WaitForText("Do you want to exit without adding a sig-block? (Y/N)"))
+      << pelko.Capture();
+  pelko.SendText("y");
+  ExpectTerminalGivenBack(pelko);
+
+  const std::string stored = dir_.Read("PELKO.PKO");
+  ASSERT_EQ(stored.size(), config::kRecordSize);
+  EXPECT_EQ(static_cast<uint8_t>(stored[offset::kCutLineOn]),
+            cut_line ? config::kFlagOff : config::kFlagOn)
+      << "the run put the old cut line back";
+  EXPECT_EQ(FieldText(stored, offset::kVersion), "3.30");
+  EXPECT_EQ(static_cast<uint8_t>(stored[offset::kReserved248]), 0x80);
+  EXPECT_EQ(Word(stored, offset::kPhraseNumber), 3);
+}
+
 // ---- The chooser and the commands on phrases, reply and sig -----------------
 
 TEST_F(PelkoEndToEndTest, ChooserListsNewestFirstThenAddPhraseAndSign) {

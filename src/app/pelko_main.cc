@@ -34,6 +34,7 @@ struct Run {
   screen::Screen screen;
   config::ConfigRecord record;
   config::WorkingValues values;
+  config::LoadedRecord loaded;  // what the store writes this run's changes against
   sig::SigBlock block;
   sig::TagPhraseList phrases;
   editor::EditorState editor;
@@ -82,7 +83,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
       command_line.config_file, command_line.NamedConfig, out, run->ExitStatus);
   if (config_file.empty()) return run->ExitStatus;
 
-  config::LoadRecord(config_file, run->record, run->values);
+  config::LoadRecord(config_file, run->record, run->values, run->loaded);
   editor::TakeWorkingValues(run->editor, run->values);
   run->editor.AutoMode = command_line.AutoMode;
   platform::RandomGenerator& random = run->random;
@@ -105,8 +106,9 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
       run->ExitStatus = kSignOffFailedStatus;
     }
   }
-  Status stored =
-      config::StoreRecord(config_file, run->record, editor::FoldBackValuesOf(run->editor));
+  // Onto the record as it is now: what pelko-setup saved meanwhile stays.
+  Status stored = config::StoreRecord(config_file, run->record,
+                                      editor::FoldBackValuesOf(run->editor), run->loaded);
   if (!stored.ok()) {
     messages.push_back("pelko: the configuration was not written to " + stored.message);
   }

@@ -239,27 +239,51 @@ TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
   EXPECT_EQ(dir.Read("conf/c.pko"), RecordText(SampleWithTagLine()));
 }
 
+TEST(PelkoMainTest, ARecordThatCouldNotBeReadIsNotWrittenBack) {
+  TempDir dir;
+  const std::string reply = dir.Write("reply.txt", "answer\r\n");
+  const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(reply.c_str(), 0666), 0);
+  // Writable but not readable: the run goes on with the filled record,
+  // which must not take the place of the user's.
+  ASSERT_EQ(chmod(config.c_str(), 0222), 0);
+  EXPECT_EQ(RunUnprivileged({reply, config, "a"}, "pelko: the configuration was not written to " +
+                                                      config + ": Permission denied"),
+            0);
+  EXPECT_EQ(dir.Read("c.pko"), RecordText(SampleWithTagLine()));
+}
+
 TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
   TempDir dir;
   struct Case {
     const char* what;
     std::string bytes;
+    bool stored;  // else kept as it was, with one line on standard error
   };
   std::string random_bytes(448, '\0');
   for (std::size_t i = 0; i < random_bytes.size(); ++i) {
     random_bytes[i] = static_cast<char>((i * 151 + 17) % 256);
   }
-  const Case cases[] = {{"empty", ""},
-                        {"short", std::string(100, '\xFF')},
-                        {"long", std::string(1000, '\xFF')},
-                        {"random bytes", random_bytes}};
+  // A short file may be anything but a record: what could not be read is
+  // not replaced. An empty one has nothing to lose.
+  const Case cases[] = {{"empty", "", true},
+                        {"short", std::string(100, '\xFF'), false},
+                        {"long", std::string(1000, '\xFF'), true},
+                        {"random bytes", random_bytes, true}};
   for (const Case& c : cases) {
     dir.Write("reply.txt", "");
     dir.Write("c.pko", c.bytes);
     RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("c.pko"), "a"});
     EXPECT_EQ(run.status, 0) << c.what;
-    EXPECT_EQ(run.err, "") << c.what;
     const std::string stored = dir.Read("c.pko");
+    if (!c.stored) {
+      EXPECT_EQ(run.err, "pelko: the configuration was not written to " + dir.Path("c.pko") +
+                             ": shorter than a configuration record\n");
+      EXPECT_EQ(stored, c.bytes) << c.what;
+      continue;
+    }
+    EXPECT_EQ(run.err, "") << c.what;
     ASSERT_EQ(stored.size(), config::kRecordSize) << c.what;
     EXPECT_LE(static_cast<uint8_t>(stored[config::offset::kBorderHeight]), 9) << c.what;
     EXPECT_NE(stored[config::offset::kStatusColor], 0) << c.what;

@@ -189,7 +189,8 @@ void EndPage(screen::Screen& screen, SetupState& state) {
   state.page_item = RunMenu(screen, handle, drawn, menu_mode::kNone, state.page_item, kPageLeft,
                             w.top, w.width, kMenuColor, "Save Changes~Quit (No Save)~Main Menu");
   if (state.page_item == 1) {
-    Status saved = config::SaveRecord(state.config_file_name, state.record);
+    // Onto the record as it is now: what a pelko run stored meanwhile stays.
+    Status saved = config::SaveRecord(state.config_file_name, state.record, state.loaded);
     if (!saved.ok()) {
       state.failure = saved;
       return;
