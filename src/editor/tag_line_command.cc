@@ -10,6 +10,7 @@ void ChangeTagLine(screen::Screen& screen, uint8_t page, screen::PromptState& pr
                    sig::SigBlock& block, bool& TagLineShown) {
   ShortString<255> text(record.TagLine.view());
   screen::PromptBox(screen, prompt, text, page, 1, 8, 78, 10, PromptColor, "Change Tag-Line:");
+  text.Assign(sig::TypedText(text.view()));
   if (text.empty()) return;
   record.TagLine.Assign(text.view());
   if (TagLineShown && block.LineCount >= 1) {
