@@ -90,7 +90,7 @@ TEST(SavePhraseListTest, RewriteKeepsEveryUntouchedByte) {
        "; c1\r\n; c2\r\n\r\nuno\r\n  \r\n;c3\r\ntwo\r\nnew\r\n"},
       {"a 300-character line", "one\r\n" + long_line + "\r\nthree\r\n",
        "uno\r\n" + long_line + "\r\nthree\r\nnew\r\n"},
-      // In PC mode the whole file is one line and phrase 1 is all of it.
+      // Line feeds alone end no line: the whole file is phrase 1.
       {"LF line ends", "one\nx\ny\n", "uno\r\nnew\r\n"},
       {"LF line ends, longer than a phrase", "one\n" + std::string(300, 'x') + "\n",
        "uno\r\n" + std::string(49, 'x') + "\n\r\nnew\r\n"},
