@@ -480,7 +480,7 @@ TEST_F(PelkoEndToEndTest, TwoRunsAddingPhrasesAtOnceKeepBoth) {
   const std::string now = dir_.Read("PELKO.TAG");
   EXPECT_TRUE(now == original + mine + "\r\n" + theirs + "\r\n" ||
               now == original + theirs + "\r\n" + mine + "\r\n")
-      << now.substr(original.size() > 200 ? original.size() - 200 : 0);
+      << now.substr(now.size() > 200 ? now.size() - 200 : 0);
 }
 
 TEST_F(PelkoEndToEndTest, SearchViewReplyAndLoadAnotherSig) {
