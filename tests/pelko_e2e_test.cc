@@ -488,6 +488,49 @@ TEST_F(PelkoEndToEndTest, ChooserListsNewestFirstThenAddPhraseAndSign) {
   EXPECT_EQ(dir_.Read("cfg/NEWS.PKO"), news_bytes) << "the one not chosen stays";
 }
 
+// Mend: two runs open on the same tag-phrase file each wrote the whole list
+// they had loaded, so the one that ended last lost the other's phrases. Now
+// each applies its own changes to the file as it is when it ends, taking
+// turns under the file's lock; both end at once here.
+TEST_F(PelkoEndToEndTest, TwoRunsAddingPhrasesAtOnceKeepBoth) {
+  // A configuration of its own, alone in its directory (two side by side
+  // would bring up the chooser); its phrase file is the same PELKO.TAG.
+  fs::create_directory(dir_.path() / "second");
+  fs::copy_file(dir_.path() / "PELKO.PKO", dir_.path() / "second" / "PELKO.PKO");
+  fs::copy_file(dir_.path() / "REPLY.TXT", dir_.path() / "SECOND.TXT");
+  fs::create_directory(dir_.path() / "state2");
+  const std::string original = dir_.Read("PELKO.TAG");
+
+  Tmux first(Tmux::Shell(dir_.path().string()));
+  Tmux second(Tmux::Shell(dir_.path().string()));
+  ASSERT_TRUE(StartPelko(first, "REPLY.TXT PELKO.PKO"));
+  second.RunInShell(test_support::ShellQuoted(kPelko) + " SECOND.TXT second/PELKO.PKO",
+                    dir_.Path("state2"));
+  ASSERT_TRUE(second.WaitForText("F10-Done")) << second.Capture();
+  ASSERT_TRUE(second.WaitForQuiet());
+
+  const std::string mine = "Added by the first run.";
+  const std::string theirs = "Added by the second run.";
+  for (auto [tmux, added] : {std::pair{&first, mine}, std::pair{&second, theirs}}) {
+    tmux->SendKeys("F2");
+    ASSERT_TRUE(tmux->WaitForText("Add Tag-Phrase:")) << tmux->Capture();
+    tmux->SendText(added);
+    tmux->SendKeys("Enter");
+    ASSERT_TRUE(tmux->WaitForText("│ " + added)) << tmux->Capture();
+  }
+  first.SendKeys("F10");
+  second.SendKeys("F10");
+  ExpectTerminalGivenBack(first);
+  ExpectTerminalGivenBack(second);
+
+  // Every byte of the file stays, its comments too; the two phrases follow,
+  // in the order the runs ended.
+  const std::string now = dir_.Read("PELKO.TAG");
+  EXPECT_TRUE(now == original + mine + "\r\n" + theirs + "\r\n" ||
+              now == original + theirs + "\r\n" + mine + "\r\n")
+      << now.substr(now.size() > 200 ? now.size() - 200 : 0);
+}
+
 TEST_F(PelkoEndToEndTest, SearchViewReplyAndLoadAnotherSig) {
   dir_.Write("SECOND-DESK.SIG", "Jonas Berg\r\nSecond Desk\r\n");
   Tmux tmux(Tmux::Shell(dir_.path().string()));
