@@ -18,7 +18,7 @@
 
 #include "base/short_string.h"
 #include "platform/status.h"
-#include "sig/typed_text.h"
+#include "base/typed_text.h"
 
 namespace pelko::sig {
 

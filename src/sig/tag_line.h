@@ -7,7 +7,7 @@
 
 #include "config/config_record.h"
 #include "sig/sig_block.h"
-#include "sig/typed_text.h"
+#include "base/typed_text.h"
 
 namespace pelko::sig {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace pelko::sig {
+namespace pelko {
 
 inline std::string TypedText(std::string_view typed) {
   std::string out;
@@ -18,4 +18,4 @@ inline std::string TypedText(std::string_view typed) {
   return out;
 }
 
-}  // namespace pelko::sig
+}  // namespace pelko
