@@ -87,7 +87,16 @@ TEST(InstallDeps, WithoutRootMissingPackagesAreOneLineToRun) {
   }
 }
 
+// The build that this runs is the same from every tree: once is enough.
+bool BaselineTree() {
+  const std::string cache =
+      TempDir::ReadFileBytes(std::string(PELKO_BINARY_DIR) + "/CMakeCache.txt");
+  return cache.find("PELKO_TUNED:BOOL=ON") == std::string::npos &&
+         cache.find("PELKO_SANITIZE:BOOL=ON") == std::string::npos;
+}
+
 TEST(Install, IntoTheHomeFolderNeedsNoRoot) {
+  if (!BaselineTree()) GTEST_SKIP() << "runs in the baseline tree";
   if (RunUnprivileged(ShellQuoted(kSourceDir + "/scripts/install-deps") + " build").status != 0) {
     GTEST_SKIP() << "the packages for building are not all installed";
   }

@@ -12,6 +12,7 @@
 
 #include "config/config_record.h"
 #include "support/record_text.h"
+#include "support/run_program.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
@@ -199,6 +200,17 @@ TEST(PelkoEdit, AMissingConfigurationStaysOnScreenUntilEnter) {
     EXPECT_TRUE(reader.WaitForText("EXIT=2")) << reader.Capture();
     EXPECT_EQ(TempDir::ReadFileBytes(reply), kQuoted + kAnswer + "\n");
   }
+}
+
+// The line pelko-edit shows: standard output keeps what it always had.
+TEST(PelkoEdit, PelkoTellsAMissingConfigurationOnBothStreams) {
+  TempDir dir;
+  test_support::Outcome run =
+      test_support::RunProgram(kBinaryDir + "/pelko", dir, {"reply.txt", "NONE.PKO", "s"});
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "File(s) not found!\n");
+  EXPECT_EQ(run.err, "pelko: no configuration file found: NONE.PKO\n");
 }
 
 TEST(PelkoEdit, WithoutATerminalTheReasonIsNotWaitedOn) {
