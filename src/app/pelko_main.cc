@@ -81,7 +81,14 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   const std::string config_file = config::ChooseConfigFile(
       run->screen, run->editor.popup_image, config::MainChooserVariant(editor::DrawTitle),
       command_line.config_file, command_line.NamedConfig, out, run->ExitStatus);
-  if (config_file.empty()) return run->ExitStatus;
+  if (config_file.empty()) {
+    // Standard output keeps its line; this one reaches a mail reader's user
+    // through pelko-edit.
+    if (run->ExitStatus == 2) {
+      err << "pelko: no configuration file found: " << command_line.config_file << '\n';
+    }
+    return run->ExitStatus;
+  }
 
   config::LoadRecord(config_file, run->record, run->values, run->loaded);
   editor::TakeWorkingValues(run->editor, run->values);
