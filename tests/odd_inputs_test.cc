@@ -313,7 +313,13 @@ TEST(OddInputsTest, AHundredMegabyteReplyIsSignedInBoundedMemory) {
   measured >> run.max_rss_kib;
   EXPECT_EQ(run.status, 0);
   // Well below the file's size: the view reads the head and the tail only.
-  EXPECT_LT(run.max_rss_kib, 16 * 1024) << run.max_rss_kib << " KiB";
+  // The sanitizers' shadow memory and allocator take their own share.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kBoundKib = 48 * 1024;
+#else
+  constexpr long kBoundKib = 16 * 1024;
+#endif
+  EXPECT_LT(run.max_rss_kib, kBoundKib) << run.max_rss_kib << " KiB";
   EXPECT_GT(fs::file_size(reply), kSize);
   EXPECT_LT(fs::file_size(reply), kSize + 2000);
   std::ifstream in(reply, std::ios::binary);
