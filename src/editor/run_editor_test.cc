@@ -50,7 +50,8 @@ TEST(RunEditorTest, StoredZeroPlacesTheFirstPhrase) {
   f.display.PushKey(key::F(10));
   RunEditor(f.state);
   EXPECT_EQ(f.state.CurrentPhrase, 1);
-  EXPECT_TRUE(Contains(f.block.Line(2).view(), "Phrase 1")) << f.block.Line(2).view();
+  EXPECT_TRUE(Contains(f.block.Line(2).ToCp437String(), "Phrase 1"))
+      << f.block.Line(2).ToCp437String();
 }
 
 TEST(RunEditorTest, ExitQuestionNoKeepsComposing) {
@@ -100,8 +101,8 @@ TEST(RunEditorTest, SigningKeys) {
     RunEditor(f.state);
     EXPECT_TRUE(f.state.SignFlag) << c.key;
     EXPECT_EQ(f.state.CurrentPhrase, c.current) << c.key;
-    EXPECT_TRUE(Contains(f.block.Line(2).view(), "Phrase 3 "))
-        << c.key << ": the block signed is the one composed: " << f.block.Line(2).view();
+    EXPECT_TRUE(Contains(f.block.Line(2).ToCp437String(), "Phrase 3 "))
+        << c.key << ": the block signed is the one composed: " << f.block.Line(2).ToCp437String();
   }
 }
 
@@ -113,7 +114,8 @@ TEST(RunEditorTest, AutoModeSignsAtOnce) {
   EXPECT_TRUE(f.state.SignFlag);
   EXPECT_EQ(f.display.KeyWaits(), 0);
   EXPECT_EQ(f.state.CurrentPhrase, 12);
-  EXPECT_TRUE(Contains(f.block.Line(2).view(), "Phrase 3 ")) << f.block.Line(2).view();
+  EXPECT_TRUE(Contains(f.block.Line(2).ToCp437String(), "Phrase 3 "))
+      << f.block.Line(2).ToCp437String();
   EXPECT_TRUE(Contains(f.Cells(4), "Phrase 3 ")) << "the editor screen is drawn";
 }
 
@@ -180,12 +182,13 @@ TEST(RunEditorTest, UnborderedWithoutAPhraseIsComposedAsABlankPhrase) {
     ASSERT_EQ(none.block.LineCount, blank.block.LineCount);
     EXPECT_EQ(none.block.LineCount, std::max<int>(1, static_cast<int>(c.sig_lines.size())));
     for (int i = 1; i <= none.block.LineCount; ++i) {
-      EXPECT_EQ(none.block.Line(i).str(), blank.block.Line(i).str()) << "line " << i;
+      EXPECT_EQ(none.block.Line(i).ToCp437String(), blank.block.Line(i).ToCp437String())
+          << "line " << i;
     }
     if (!c.sig_lines.empty()) {
       const int divider = none.block.DividerColumn;
-      EXPECT_EQ(none.block.Line(1)[static_cast<std::size_t>(divider)], '|');
-      EXPECT_EQ(none.block.Line(2)[static_cast<std::size_t>(divider)], '|');
+      EXPECT_EQ(none.block.Line(1)[static_cast<std::size_t>(divider)], Glyph::FromCp437('|'));
+      EXPECT_EQ(none.block.Line(2)[static_cast<std::size_t>(divider)], Glyph::FromCp437('|'));
     }
   }
 }
@@ -213,7 +216,7 @@ TEST(RunEditorTest, RecomposeNeverWritesPastRow12) {
   EditorFixture f;
   f.block.LineCount = 11;
   for (int i = 1; i <= 11; ++i) {
-    f.block.Line(i).Assign(std::string(60, static_cast<char>('a' + i)));
+    f.block.Line(i) = sig::SigLine::FromCp437(std::string(60, static_cast<char>('a' + i)));
   }
   RecomposeBlock(f.state);
   EXPECT_EQ(f.Char(1, 12), 'a' + 10);

@@ -130,11 +130,11 @@ TEST(PlacePhraseTest, FitEndsAtPhraseRightMinusThree) {
   const std::string too_long(37, 'g');
   Composition comp({kSig16}, 60, true, 2);
   comp.Place(fits);
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(60, 20, kSig16, " " + fits));
-  EXPECT_EQ(comp.block.Line(3).str(), Inner(60, 20, "", ""));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(60, 20, kSig16, " " + fits));
+  EXPECT_EQ(comp.block.Line(3).ToCp437String(), Inner(60, 20, "", ""));
   comp.Place(too_long);  // opens the next row, where it is written whether it fits or not
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(60, 20, kSig16, ""));
-  EXPECT_EQ(comp.block.Line(3).str(), Inner(60, 20, "", " " + too_long));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(60, 20, kSig16, ""));
+  EXPECT_EQ(comp.block.Line(3).ToCp437String(), Inner(60, 20, "", " " + too_long));
 }
 
 TEST(PlacePhraseTest, SevenBitSetReplacesExtendedCharacters) {
@@ -142,16 +142,16 @@ TEST(PlacePhraseTest, SevenBitSetReplacesExtendedCharacters) {
   comp.layout.CharSet = config::kSevenBitSet;
   comp.Place("caf\x82 \xff");
   // The border was built in the extended set; only the phrase changes here.
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(40, 20, kSig16, " cafe ?"));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, " cafe ?"));
   comp.layout.CharSet = config::kExtendedSet;
   comp.Place("caf\x82");
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(40, 20, kSig16, " caf\x82"));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, " caf\x82"));
 }
 
 TEST(PlacePhraseTest, TooLargeWarnsOnceAndKeepsShortWordsOnTheLastRow) {
   Composition comp({"ab"}, 30, true);  // one inner line, divider at 6
   comp.Place("aaaaaaaaaa bbbbbbbbbb cc dddddddd e");
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(30, 6, "ab", " aaaaaaaaaa cc e"));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(30, 6, "ab", " aaaaaaaaaa cc e"));
   EXPECT_EQ(comp.messages.shown, std::vector<std::string>{std::string(kPhraseTooLargeMessage)});
   EXPECT_FALSE(comp.AutoMode);
 }
@@ -160,9 +160,9 @@ TEST(PlacePhraseTest, ShownTagLineTakesTheLastRow) {
   Composition comp({"ab"}, 30, true, 1, "Hi", true);
   ASSERT_EQ(comp.block.LineCount, 4);
   comp.Place("aaaaaaaaaa bbbbbbbbbb");
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(30, 6, "ab", " aaaaaaaaaa"));
-  EXPECT_EQ(comp.block.Line(3).str(), "C____U_______________________D");
-  EXPECT_EQ(comp.block.Line(4).str(), Pad("* Pelko 3.30 * Hi", 30));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(30, 6, "ab", " aaaaaaaaaa"));
+  EXPECT_EQ(comp.block.Line(3).ToCp437String(), "C____U_______________________D");
+  EXPECT_EQ(comp.block.Line(4).ToCp437String(), Pad("* Pelko 3.30 * Hi", 30));
   EXPECT_EQ(comp.messages.shown.size(), 1u);
 }
 
@@ -176,9 +176,10 @@ TEST(PlacePhraseTest, LongWordNeverOverwritesTheRightBorder) {
       comp.layout.PhraseRight = right;
       comp.layout.Alignment = alignment;
       comp.Place("x " + word);
-      EXPECT_EQ(comp.block.Line(3).str(), Inner(30, 6, "", " " + std::string(22, 'w')));
+      EXPECT_EQ(comp.block.Line(3).ToCp437String(), Inner(30, 6, "", " " + std::string(22, 'w')));
       comp.Place("a b c d e f g h i j k l m n o p q");
-      for (int i = 2; i <= 3; ++i) EXPECT_EQ(comp.block.Line(i)[29], ']') << "line " << i;
+      for (int i = 2; i <= 3; ++i)
+        EXPECT_EQ(comp.block.Line(i)[29], Glyph::FromCp437(']')) << "line " << i;
     }
   }
 }
@@ -214,7 +215,8 @@ TEST(PlacePhraseTest, UnborderedLineCountFollowsThePhrase) {
                                    Plain(30, 2, "b", "|"),
                                    Plain(30, 2, "c", "|"),
                                }));
-  for (int i = 4; i <= kMaxBlockLines; ++i) EXPECT_EQ(comp.block.Line(i).str(), Pad("", 30));
+  for (int i = 4; i <= kMaxBlockLines; ++i)
+    EXPECT_EQ(comp.block.Line(i).ToCp437String(), Pad("", 30));
 }
 
 TEST(PlacePhraseTest, UnborderedTagLineFollowsThePhraseRows) {
@@ -226,12 +228,13 @@ TEST(PlacePhraseTest, UnborderedTagLineFollowsThePhraseRows) {
   comp.Place(five_rows);
   EXPECT_EQ(comp.block.LineCount, 6);
   EXPECT_EQ(comp.block.MinLineCount, 4);
-  EXPECT_EQ(comp.block.Line(5).str(), Plain(30, 2, "", "| w000000009"));
-  EXPECT_EQ(comp.block.Line(6).str(), Pad("* Pelko 3.30 * Hi", 30));
+  EXPECT_EQ(comp.block.Line(5).ToCp437String(), Plain(30, 2, "", "| w000000009"));
+  EXPECT_EQ(comp.block.Line(6).ToCp437String(), Pad("* Pelko 3.30 * Hi", 30));
   comp.Place("two rows w000000003 w000000004");
   EXPECT_EQ(comp.block.LineCount, 4);
-  EXPECT_EQ(comp.block.Line(4).str(), Pad("* Pelko 3.30 * Hi", 30));
-  for (int i = 5; i <= kMaxBlockLines; ++i) EXPECT_EQ(comp.block.Line(i).str(), Pad("", 30));
+  EXPECT_EQ(comp.block.Line(4).ToCp437String(), Pad("* Pelko 3.30 * Hi", 30));
+  for (int i = 5; i <= kMaxBlockLines; ++i)
+    EXPECT_EQ(comp.block.Line(i).ToCp437String(), Pad("", 30));
   EXPECT_TRUE(comp.TagLineShown);
 }
 
@@ -241,11 +244,11 @@ TEST(PlacePhraseTest, UnborderedRowsAreBlankedToTheLineEnd) {
   Composition comp({"a"}, 30, false);
   comp.Place("hi " + std::string(40, 'z'));
   EXPECT_EQ(comp.block.LineCount, 2);
-  EXPECT_EQ(comp.block.Line(2).str(), Plain(30, 2, "", "| " + std::string(26, 'z')));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Plain(30, 2, "", "| " + std::string(26, 'z')));
   comp.Place("x");
   EXPECT_EQ(comp.block.LineCount, 1);
-  EXPECT_EQ(comp.block.Line(1).str(), Plain(30, 2, "a", "| x"));
-  EXPECT_EQ(comp.block.Line(2).str(), Pad("", 30));
+  EXPECT_EQ(comp.block.Line(1).ToCp437String(), Plain(30, 2, "a", "| x"));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Pad("", 30));
 }
 
 // Mend: a number that names no phrase places none.
@@ -264,7 +267,7 @@ TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
     bordered.Place("earlier words");
     PlacePhrase(bordered.block, bordered.record, bordered.layout, false, *c.list, c.n,
                 bordered.AutoMode, bordered.messages.Fn());
-    EXPECT_EQ(bordered.block.Line(2).str(), Inner(40, 20, kSig16, ""));
+    EXPECT_EQ(bordered.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, ""));
 
     Composition plain({"a", "b"}, 30, false);
     plain.Place("earlier words");
@@ -276,7 +279,7 @@ TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
   Composition comp({kSig16}, 40, true);
   bool AutoMode = true;
   PlacePhrase(comp.block, comp.record, comp.layout, false, one, 1, AutoMode, nullptr);
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(40, 20, kSig16, " only phrase"));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, " only phrase"));
 }
 
 // Without a border, a number that names no phrase composes the block as a
@@ -361,13 +364,13 @@ TEST(PlacePhraseTest, InvariantsOverManyShapes) {
           const SigLine& now = comp.block.Line(i);
           const SigLine& then = built.Line(i);
           if (i == 1 || i >= bottom) {
-            ASSERT_EQ(now.view(), then.view()) << "line " << i;
+            ASSERT_EQ(now.ToCp437String(), then.ToCp437String()) << "line " << i;
           } else if (width > 0) {
             ASSERT_EQ(now[0], then[0]) << "line " << i;
             ASSERT_EQ(now[width - 1], then[width - 1]) << "line " << i;
             const int divider = comp.block.DividerColumn;
-            ASSERT_EQ(now.view().substr(0, std::min<int>(divider, width)),
-                      then.view().substr(0, std::min<int>(divider, width)))
+            ASSERT_EQ(now.ToCp437String().substr(0, std::min<int>(divider, width)),
+                      then.ToCp437String().substr(0, std::min<int>(divider, width)))
                 << "line " << i;
           }
         }

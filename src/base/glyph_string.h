@@ -1,0 +1,143 @@
+// A string of at most N positions of glyphs: the glyph analogue of
+// ShortString<N>, for text laid out in display columns (a line of the sig
+// block). A wide glyph takes its position and the next, which holds
+// Glyph::Continuation(); so the length in positions is the width in columns.
+//
+// Like ShortString, all N positions always exist and only the first size()
+// are meaningful; positions past the length keep what they held (blanks in a
+// new string), so a later SetLength exposes them again. The string never
+// keeps half of a wide glyph inside its length: a wide glyph that does not fit
+// is dropped, and a length that cuts one turns both halves into blanks.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/glyph.h"
+#include "base/glyph_row.h"
+
+namespace pelko {
+
+// The glyph of a CP437 byte, as Glyph::FromCp437, except that byte 0 keeps a
+// glyph of its own (U+0000) instead of the blank: text that goes to glyphs
+// and back to bytes gets every byte back, and a 0 never separates words.
+inline Glyph Cp437Glyph(uint8_t c) {
+  return c == 0 ? Glyph::FromCodePoint(U'\0') : Glyph::FromCp437(c);
+}
+
+// The CP437 byte of a glyph, as ToCp437 (-1 when it has none), and 0 for the
+// glyph Cp437Glyph gives byte 0.
+inline int Cp437Byte(const Glyph& g) {
+  return g.Utf8() == std::string_view("\0", 1) ? 0 : ToCp437(g);
+}
+
+template <std::size_t N>
+class GlyphString {
+  static_assert(N >= 1 && N <= 255, "a GlyphString holds 1 to 255 positions");
+
+ public:
+  static constexpr std::size_t kCapacity = N;
+
+  GlyphString() = default;
+  explicit GlyphString(std::span<const Glyph> glyphs) { Append(glyphs); }
+
+  // Each byte's glyph (Cp437Glyph), the first N of them.
+  static GlyphString FromCp437(std::string_view bytes) {
+    GlyphString s;
+    s.length_ = static_cast<uint8_t>(std::min(bytes.size(), N));
+    for (std::size_t i = 0; i < s.length_; ++i) {
+      s.glyphs_[i] = Cp437Glyph(static_cast<uint8_t>(bytes[i]));
+    }
+    return s;
+  }
+
+  // Positions in use, which are the columns the text takes.
+  std::size_t size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+
+  // 0-based access to the positions (and, through SetLength, to the rest).
+  // Writing here is raw; Put keeps wide glyphs whole.
+  Glyph& operator[](std::size_t i) { return glyphs_[i]; }
+  const Glyph& operator[](std::size_t i) const { return glyphs_[i]; }
+
+  // The positions in use, continuations included.
+  std::span<const Glyph> view() const { return std::span<const Glyph>(glyphs_.data(), length_); }
+  std::span<Glyph> positions() { return std::span<Glyph>(glyphs_.data(), length_); }
+
+  // Puts g at 0-based position i within the length, by the terminal rule
+  // (base/glyph_row.h); returns the positions it took (0 past the length).
+  int Put(std::size_t i, const Glyph& g) { return PutGlyph(positions(), i, g); }
+
+  // Appends one glyph: a wide one with its continuation, when both fit.
+  // A continuation given by itself is skipped (the wide glyph before it
+  // brought its own). Returns whether the glyph was kept.
+  bool Append(const Glyph& g) {
+    const auto width = static_cast<std::size_t>(g.Width());
+    if (width == 0) return false;
+    if (length_ + width > N) return false;
+    glyphs_[length_++] = g;
+    if (width == 2) glyphs_[length_++] = Glyph::Continuation();
+    return true;
+  }
+  // Appends glyphs in order, each by the rule above, so a sequence of
+  // glyphs and a row of positions both append as they read.
+  void Append(std::span<const Glyph> glyphs) {
+    for (const Glyph& g : glyphs) Append(g);
+  }
+  void Assign(std::span<const Glyph> glyphs) {
+    length_ = 0;
+    Append(glyphs);
+  }
+
+  // Sets the length (at most N); a longer string exposes what the positions
+  // hold. A wide glyph cut by the new length becomes two blanks.
+  void SetLength(std::size_t n) {
+    n = std::min(n, N);
+    if (n > 0 && n < N && glyphs_[n].IsContinuation() && glyphs_[n - 1].IsWide()) {
+      glyphs_[n - 1] = Glyph::Blank();
+      glyphs_[n] = Glyph::Blank();
+    }
+    length_ = static_cast<uint8_t>(n);
+  }
+  // Sets the length; newly exposed positions become blanks.
+  void Resize(std::size_t n) {
+    n = std::min(n, N);
+    std::fill(glyphs_.begin() + length_, glyphs_.begin() + std::max<std::size_t>(n, length_),
+              Glyph::Blank());
+    SetLength(n);
+  }
+  void clear() { length_ = 0; }
+  // Every position blank, length 0.
+  void Blank() {
+    glyphs_.fill(Glyph::Blank());
+    length_ = 0;
+  }
+
+  // Each position's CP437 byte (Cp437Byte), continuations skipped, '?' for a
+  // glyph that has none.
+  std::string ToCp437String() const {
+    std::string out;
+    out.reserve(length_);
+    for (const Glyph& g : view()) {
+      if (g.IsContinuation()) continue;
+      const int c = Cp437Byte(g);
+      out += c < 0 ? '?' : static_cast<char>(c);
+    }
+    return out;
+  }
+
+  friend bool operator==(const GlyphString& a, const GlyphString& b) {
+    return std::equal(a.view().begin(), a.view().end(), b.view().begin(), b.view().end());
+  }
+
+ private:
+  std::array<Glyph, N> glyphs_{};
+  uint8_t length_ = 0;
+};
+
+}  // namespace pelko
