@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +38,20 @@ inline int Cp437Byte(const Glyph& g) {
   return g.Utf8() == std::string_view("\0", 1) ? 0 : ToCp437(g);
 }
 
+// Every glyph of out becomes g. The value goes through two words: a glyph
+// built in place is stored byte by byte, and reading it back whole for every
+// element would stall the processor each time.
+inline void FillGlyphs(std::span<Glyph> out, const Glyph& g) {
+  const auto words = std::bit_cast<std::array<uint64_t, 2>>(g);
+  for (Glyph& o : out) std::memcpy(static_cast<void*>(&o), words.data(), sizeof(Glyph));
+}
+
+// Whether g is the blank, compared as two words for the same reason.
+inline bool IsBlank(const Glyph& g) {
+  constexpr auto kBlank = std::bit_cast<std::array<uint64_t, 2>>(Glyph::Blank());
+  return std::bit_cast<std::array<uint64_t, 2>>(g) == kBlank;
+}
+
 template <std::size_t N>
 class GlyphString {
   static_assert(N >= 1 && N <= 255, "a GlyphString holds 1 to 255 positions");
@@ -49,10 +65,17 @@ class GlyphString {
   // Each byte's glyph (Cp437Glyph), the first N of them.
   static GlyphString FromCp437(std::string_view bytes) {
     GlyphString s;
-    s.length_ = static_cast<uint8_t>(std::min(bytes.size(), N));
-    for (std::size_t i = 0; i < s.length_; ++i) {
-      s.glyphs_[i] = Cp437Glyph(static_cast<uint8_t>(bytes[i]));
+    const std::size_t n = std::min(bytes.size(), N);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto c = static_cast<uint8_t>(bytes[i]);
+      if (c == 0) {
+        s.glyphs_[i] = Cp437Glyph(0);
+      } else {
+        std::memcpy(static_cast<void*>(&s.glyphs_[i]), &glyph_internal::kCp437Glyphs[c],
+                    sizeof(Glyph));
+      }
     }
+    s.length_ = static_cast<uint8_t>(n);
     return s;
   }
 
@@ -87,7 +110,15 @@ class GlyphString {
   // Appends glyphs in order, each by the rule above, so a sequence of
   // glyphs and a row of positions both append as they read.
   void Append(std::span<const Glyph> glyphs) {
-    for (const Glyph& g : glyphs) Append(g);
+    // The length in a local: stores of glyphs could alias the member.
+    std::size_t n = length_;
+    for (const Glyph& g : glyphs) {
+      const auto width = static_cast<std::size_t>(g.Width());
+      if (width == 0 || n + width > N) continue;
+      glyphs_[n++] = g;
+      if (width == 2) glyphs_[n++] = Glyph::Continuation();
+    }
+    length_ = static_cast<uint8_t>(n);
   }
   void Assign(std::span<const Glyph> glyphs) {
     length_ = 0;
@@ -107,14 +138,13 @@ class GlyphString {
   // Sets the length; newly exposed positions become blanks.
   void Resize(std::size_t n) {
     n = std::min(n, N);
-    std::fill(glyphs_.begin() + length_, glyphs_.begin() + std::max<std::size_t>(n, length_),
-              Glyph::Blank());
+    if (n > length_) FillGlyphs(std::span<Glyph>(glyphs_).subspan(length_, n - length_), Glyph());
     SetLength(n);
   }
   void clear() { length_ = 0; }
   // Every position blank, length 0.
   void Blank() {
-    glyphs_.fill(Glyph::Blank());
+    FillGlyphs(glyphs_, Glyph());
     length_ = 0;
   }
 

@@ -7,16 +7,20 @@ namespace {
 
 constexpr Glyph kBlank = Glyph::Blank();
 
+// The character of a glyph of one ASCII byte, else -1.
+int Ascii(const Glyph& g) {
+  const std::string_view utf8 = g.Utf8();
+  return utf8.size() == 1 ? static_cast<unsigned char>(utf8[0]) : -1;
+}
+
 bool Is(const Glyph& g, char c) {
-  return g == Glyph::FromCp437(static_cast<uint8_t>(c));
+  return Ascii(g) == c;
 }
 
 // The digit 0, 1 or 2 of a break code, else -1.
 int BreakDigit(const Glyph& g) {
-  for (char c : {'0', '1', '2'}) {
-    if (Is(g, c)) return c - '0';
-  }
-  return -1;
+  const int c = Ascii(g);
+  return c >= '0' && c <= '2' ? c - '0' : -1;
 }
 
 // Drops the first count positions of word.
@@ -36,11 +40,10 @@ void NextWord(std::span<const Glyph> phrase, std::size_t& P, uint8_t CharSet,
               const config::ConfigRecord& record, PhraseWord& word) {
   word.clear();
   if (P >= 1 && P <= phrase.size()) {
-    while (P <= phrase.size() && phrase[P - 1] == kBlank) ++P;
-    while (P <= phrase.size() && phrase[P - 1] != kBlank) {
-      word.Append(phrase[P - 1]);  // a full word drops the glyph
-      ++P;
-    }
+    while (P <= phrase.size() && IsBlank(phrase[P - 1])) ++P;
+    const std::size_t start = P;
+    while (P <= phrase.size() && !IsBlank(phrase[P - 1])) ++P;
+    word.Append(phrase.subspan(start - 1, P - start));  // a full word drops the rest
   }
   if (CharSet == config::kSevenBitSet) ApplySevenBitMap(word.positions(), record);
 }

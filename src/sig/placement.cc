@@ -35,10 +35,33 @@ class Placement {
     std::span<Glyph> line = block_.Line(row).positions();
     return line.first(std::min<std::size_t>(line.size(), static_cast<std::size_t>(limit_)));
   }
-  // Puts g at a position of the area by the terminal rule: a wide glyph
-  // without room for its second half there is not written, a blank is.
-  void Put(int row, int position, const Glyph& g) {
-    if (position >= 1) PutGlyph(Area(row), static_cast<std::size_t>(position - 1), g);
+  // Puts g at a position (from 1) of a row's area by the terminal rule: a
+  // wide glyph without room for its second half there is not written, a
+  // blank is.
+  static void PutAt(std::span<Glyph> area, int position, const Glyph& g) {
+    if (position < 1) return;
+    const auto i = static_cast<std::size_t>(position - 1);
+    if (i >= area.size()) return;
+    // A narrow glyph over a narrow one changes nothing else: the common case.
+    if (g.Width() == 1 && area[i].Width() == 1) {
+      area[i] = g;
+    } else {
+      PutGlyph(area, i, g);
+    }
+  }
+  void Put(int row, int position, const Glyph& g) { PutAt(Area(row), position, g); }
+  // Positions from to `to` of the area become blanks; a wide glyph cut by
+  // either end loses its other half too.
+  void BlankRange(int row, int from, int to) {
+    const std::span<Glyph> area = Area(row);
+    from = std::max(from, 1);
+    to = std::min(to, static_cast<int>(area.size()));
+    if (from > to) return;
+    PutGlyph(area, static_cast<std::size_t>(from - 1), Glyph::Blank());
+    PutGlyph(area, static_cast<std::size_t>(to - 1), Glyph::Blank());
+    FillGlyphs(
+        area.subspan(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)),
+        Glyph::Blank());
   }
   void WriteWord(int row, const PhraseWord& word);
   void AlignRow(int row);
@@ -56,9 +79,10 @@ class Placement {
 };
 
 void Placement::WriteWord(int row, const PhraseWord& word) {
+  const std::span<Glyph> area = Area(row);
   int written = 0;
   auto emit = [&](const Glyph& g) {
-    Put(row, column_ + 1 + written, g);
+    PutAt(area, column_ + 1 + written, g);
     ++written;
   };
   if (!border_on_ && column_ == start_) {
@@ -95,9 +119,9 @@ void Placement::AlignRow(int row) {
   for (int p = last; p >= std::max(insert_at, 1); --p) {
     const Glyph g = area[static_cast<std::size_t>(p - 1)];
     // A second half goes with its first, which comes next.
-    Put(row, p + shift, g.IsContinuation() ? Glyph::Blank() : g);
+    PutAt(area, p + shift, g.IsContinuation() ? Glyph::Blank() : g);
   }
-  for (int p = insert_at; p < insert_at + shift; ++p) Put(row, p, Glyph::Blank());
+  BlankRange(row, insert_at, insert_at + shift - 1);
   column_ += shift;
 }
 
@@ -109,7 +133,7 @@ void Placement::Run(bool TagLineShown, std::span<const Glyph> phrase, bool& Auto
   last_row = std::min(last_row, kSigSlots);
 
   for (int row = first_row; row <= last_row; ++row) {
-    for (int p = block_.DividerColumn + 1; p <= limit_; ++p) Put(row, p, Glyph::Blank());
+    BlankRange(row, block_.DividerColumn + 1, limit_);
     row_alignment_[static_cast<std::size_t>(row)] = layout_.Alignment;
   }
 
