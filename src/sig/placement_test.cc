@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
 #include "sig/sig_test_support.h"
 
 namespace pelko::sig {
@@ -54,6 +56,9 @@ struct Composition {
   }
   void Place(std::string_view phrase) {
     PlacePhraseText(block, record, layout, TagLineShown, phrase, AutoMode, messages.Fn());
+  }
+  void PlaceGlyphs(std::span<const Glyph> phrase) {
+    PlacePhraseGlyphs(block, record, layout, TagLineShown, phrase, AutoMode, messages.Fn());
   }
 };
 
@@ -376,6 +381,64 @@ TEST(PlacePhraseTest, InvariantsOverManyShapes) {
         }
       }
     }
+  }
+}
+
+struct WideCase {
+  std::string name;
+  uint8_t alignment;
+  uint8_t PhraseRight;
+  uint8_t CharSet;
+  std::vector<Glyph> phrase;
+  std::string area;  // positions 7 to 29 of the first inner line, as UTF-8
+  std::string next;  // the same of the second inner line; empty for blanks
+};
+
+std::vector<Glyph> Utf8(std::string_view text) {
+  return SplitGlyphs(text);
+}
+
+// Border on, LineWidth 30, the divider at 6, the area's limit at 29: wide
+// glyphs count two positions everywhere, and no line ever gets wider.
+TEST(PlacePhraseTest, WideAndCombiningGlyphsKeepTheirColumns) {
+  const std::vector<Glyph> acute_e = {Glyph::FromCodePoints(std::vector<char32_t>{U'e', U'\u0301'}),
+                                      Glyph::FromCp437('t')};
+  const std::vector<WideCase> cases = {
+      {"mixed widths on one row", kAlignLeft, 30, config::kExtendedSet,
+       Utf8("日本語 and Łódź 🙂"), " 日本語 and Łódź 🙂    ", ""},
+      {"a word never splits a cluster", kAlignLeft, 30, config::kExtendedSet, Utf8("a🇫🇮b x\u0301"),
+       " a🇫🇮b x\u0301" + std::string(16, ' '), ""},
+      {"a combining sequence is one glyph, one position", kAlignLeft, 30, config::kExtendedSet,
+       acute_e, " e\u0301t" + std::string(20, ' '), ""},
+      {"an over-long word: the wide glyph at the limit leaves a blank", kAlignLeft, 30,
+       config::kExtendedSet, Utf8("x日日日日日日日日日日日日"), std::string(23, ' '),
+       " x日日日日日日日日日日 "},
+      {"center shifts whole glyphs", kAlignCenter, 30, config::kExtendedSet, Utf8("日本 x"),
+       std::string(8, ' ') + "日本 x" + std::string(9, ' '), ""},
+      {"right shifts whole glyphs", kAlignRight, 30, config::kExtendedSet, Utf8("日本 x"),
+       std::string(15, ' ') + "日本 x  ", ""},
+      {"a wide glyph pushed onto the limit is dropped whole", kAlignRight, 33, config::kExtendedSet,
+       Utf8("日日"), std::string(20, ' ') + "日 ", ""},
+      {"the 7-bit set replaces CP437 codes only", kAlignLeft, 30, config::kSevenBitSet,
+       Utf8("Łódź日"), " Ł?dź日" + std::string(16, ' '), ""},
+  };
+  for (const WideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Composition comp({"ab"}, 30, true, 2);
+    comp.layout.Alignment = c.alignment;
+    comp.layout.PhraseRight = c.PhraseRight;
+    comp.layout.CharSet = c.CharSet;
+    comp.PlaceGlyphs(c.phrase);
+    ASSERT_EQ(comp.block.LineCount, 4);
+    for (int i = 1; i <= comp.block.LineCount; ++i) {
+      const SigLine& line = comp.block.Line(i);
+      EXPECT_EQ(line.size(), 30u) << "line " << i;
+      EXPECT_EQ(DisplayWidth(line.view()), 30) << "line " << i;
+    }
+    EXPECT_EQ(ToUtf8(comp.block.Line(2).view()), "[ ab |" + c.area + "]");
+    EXPECT_EQ(ToUtf8(comp.block.Line(3).view()),
+              "[    |" + (c.next.empty() ? std::string(23, ' ') : c.next) + "]");
+    EXPECT_TRUE(comp.messages.shown.empty());
   }
 }
 
