@@ -49,7 +49,9 @@ inline void FillGlyphs(std::span<Glyph> out, const Glyph& g) {
 // Whether g is the blank, compared as two words for the same reason.
 inline bool IsBlank(const Glyph& g) {
   constexpr auto kBlank = std::bit_cast<std::array<uint64_t, 2>>(Glyph::Blank());
-  return std::bit_cast<std::array<uint64_t, 2>>(g) == kBlank;
+  uint64_t words[2];
+  std::memcpy(words, static_cast<const void*>(&g), sizeof(Glyph));
+  return words[0] == kBlank[0] && words[1] == kBlank[1];
 }
 
 template <std::size_t N>
@@ -151,13 +153,17 @@ class GlyphString {
   // Each position's CP437 byte (Cp437Byte), continuations skipped, '?' for a
   // glyph that has none.
   std::string ToCp437String() const {
-    std::string out;
-    out.reserve(length_);
+    std::string out(length_, '\0');
+    std::size_t n = 0;
     for (const Glyph& g : view()) {
-      if (g.IsContinuation()) continue;
-      const int c = Cp437Byte(g);
-      out += c < 0 ? '?' : static_cast<char>(c);
+      const std::string_view utf8 = g.Utf8();
+      if (utf8.empty()) continue;  // a continuation
+      const auto first = static_cast<unsigned char>(utf8[0]);
+      // Printable ASCII is its own byte; the rest needs the table.
+      const int c = utf8.size() == 1 && first >= 0x20 && first < 0x7F ? first : Cp437Byte(g);
+      out[n++] = c < 0 ? '?' : static_cast<char>(c);
     }
+    out.resize(n);
     return out;
   }
 

@@ -5,7 +5,6 @@
 #include <span>
 
 #include "base/glyph_row.h"
-
 #include "sig/tag_line.h"
 
 namespace pelko::sig {
