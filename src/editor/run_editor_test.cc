@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
 #include "editor/editor_test_fixture.h"
 #include "screen/keys.h"
 
@@ -43,6 +44,19 @@ TEST(RunEditorTest, EntryDrawsBlockListAndStatus) {
   EXPECT_EQ(f.Cells(24, 59, 17), std::string(17, ' '));
   EXPECT_EQ(f.Cells(23, 2, 7), "F1-Help");
   EXPECT_EQ(f.Cells(1, 5, 10), "Pelko 3.30");
+}
+
+// The seam for text that is not CP437: glyphs set on the state are placed
+// in place of the current phrase, on every recompose.
+TEST(RunEditorTest, PlacedGlyphsStandInForThePhrase) {
+  EditorFixture f(EditorSetup{.phrases = 3, .stored_phrase = 2});
+  f.state.placed_glyphs = SplitGlyphs("日本語 🙂 x");
+  f.display.PushKey(key::F(10));
+  RunEditor(f.state);
+  const std::string line = ToUtf8(f.block.Line(2).view());
+  EXPECT_TRUE(Contains(line, "日本語 🙂 x")) << line;
+  EXPECT_FALSE(Contains(line, "Phrase 2")) << line;
+  EXPECT_EQ(DisplayWidth(f.block.Line(2).view()), 60);
 }
 
 TEST(RunEditorTest, StoredZeroPlacesTheFirstPhrase) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
 #include "sig/sig_test_support.h"
 #include "support/temp_dir.h"
 
@@ -124,6 +125,19 @@ TEST(BuildBorderTest, SevenBitSetUsesTheSecondCharacters) {
   BuildBorder(block, record, config::kSevenBitSet);
   EXPECT_EQ(Lines(block),
             (std::vector<std::string>{"a====t=====b", "( ab !     )", "c....u.....d"}));
+}
+
+// The frame keeps every line LineWidth columns: a wide glyph of the sig
+// that the frame cuts leaves a blank, and one that fits stays whole.
+TEST(BuildBorderTest, AWideGlyphCutByTheFrameLeavesABlank) {
+  config::ConfigRecord record = MakeRecord(8);
+  SigBlock block = MakeSig({"ab____"}, 8);  // DividerColumn 7: the divider falls outside
+  block.Line(1).Assign(SplitGlyphs("ab日本"));
+  block.Line(1).Resize(8);
+  BuildBorder(block, record, config::kExtendedSet);
+  EXPECT_EQ(ToUtf8(block.Line(2).view()), "[ ab日 ]");
+  EXPECT_EQ(block.Line(2).size(), 8u);
+  EXPECT_EQ(DisplayWidth(block.Line(2).view()), 8);
 }
 
 // A height the store can leave behind (up to 255) never gives more than 10
