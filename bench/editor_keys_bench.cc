@@ -44,11 +44,11 @@ void BM_EditorMixedKeys(benchmark::State& bench) {
     block.LineCount = 2;
     block.DividerColumn = 15;
     block.MinLineCount = 2;
-    for (int i = 1; i <= sig::kSigSlots; ++i) block.Line(i).Resize(70, ' ');
-    block.Line(1).Assign("John Doe");
-    block.Line(2).Assign("jd@example.org");
-    block.Line(1).Resize(70, ' ');
-    block.Line(2).Resize(70, ' ');
+    for (int i = 1; i <= sig::kSigSlots; ++i) block.Line(i).Resize(70);
+    block.Line(1) = sig::SigLine::FromCp437("John Doe");
+    block.Line(2) = sig::SigLine::FromCp437("jd@example.org");
+    block.Line(1).Resize(70);
+    block.Line(2).Resize(70);
     sig::TagPhraseList phrases;
     for (int n = 1; n <= 100; ++n) {
       sig::AppendPhrase(phrases, "Tag-phrase number " + std::to_string(n) + " of the bench");

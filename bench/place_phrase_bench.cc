@@ -30,11 +30,10 @@ ConfigRecord BenchRecord() {
 SigBlock FullBlock(const ConfigRecord& record) {
   SigBlock block;
   block.LineWidth = record.BorderWidth;
-  for (int i = 1; i <= pelko::sig::kSigSlots; ++i) {
-    block.Line(i).Resize(255, ' ');
-    block.Line(i).clear();
+  for (int i = 1; i <= pelko::sig::kSigSlots; ++i) block.Line(i).Blank();
+  for (int i = 1; i <= 8; ++i) {
+    block.Line(i) = pelko::sig::SigLine::FromCp437("sig line " + std::to_string(i) + " text");
   }
-  for (int i = 1; i <= 8; ++i) block.Line(i).Assign("sig line " + std::to_string(i) + " text");
   for (int i = 1; i <= pelko::sig::kMaxBlockLines; ++i) block.Line(i).SetLength(80);
   block.LineCount = 8;
   block.MinLineCount = 8;

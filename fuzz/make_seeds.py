@@ -51,6 +51,8 @@ SEEDS = {
         "seven_bit": bytes([76, 0x07]) + section(PKO) + SIG.replace(b"a", b"\x84"),
         "wide_long": bytes([255, 0x05]) + section(b"\xff" * 448) + long_lines(12, 300),
         "narrow": bytes([0, 0x04]) + section(PKO) + b"x\r\r\r",
+        "utf8_phrase": bytes([40, 0x1D]) + section(PKO) + SIG
+        + "日本語 and Łódź 🙂 e\u0301 🇫🇮 ~2right".encode(),
     },
     "phrase_list": {
         "example": section(TAG) + b"\x00" + section(b"added") + b"\x03" + section(b"edited"),
@@ -71,6 +73,10 @@ SEEDS = {
         "sign": bytes([0x80]) + section(PKO) + section(SIG) + section(TAG) + section(REPLY)
         + section(keys("F1", "Esc", "Down", "Down", "Enter", "F8", "ShiftF8", "F5", "F6",
                        "ShiftF6", "Left", "CtrlRight", "F10")),
+        "glyph_phrase": bytes([0x80]) + section(PKO) + section(SIG) + section(TAG)
+        + section(REPLY)
+        + section(keys("F5", "F6", "F8", "ShiftF8", "F4", "F4", "F7", "Right", "F10"))
+        + section("日本語 and Łódź 🙂 e\u0301 ~1centred 🇫🇮".encode()),
         "commands": bytes([0x00]) + section(PKO) + section(SIG) + section(TAG) + section(REPLY)
         + section(keys("F2", "new phrase", "Enter", "ShiftF2", "Backspace", "x", "Enter",
                        "ShiftF9", "mouse", "Enter", "F3", "Esc", "F7", "ShiftF7", "tag",

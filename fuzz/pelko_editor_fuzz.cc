@@ -11,21 +11,35 @@
 //   bit 6     no reply file: pelko creates it
 //   bit 7     the closing keys (Esc, F10, Y, ...) follow the script
 // then sections (see fuzz_input.h): the record, the sig file, the tag-phrase
-// file, the reply file, the key script (see DecodeKeys). A record of 448
+// file, the reply file, the key script (see DecodeKeys), and a phrase of
+// UTF-8. When that last one is not empty, an editor session of its own on
+// the same record, sig, tag-phrases and keys places it as glyphs (through
+// the editor's placed_glyphs) after every command. A record of 448
 // bytes or more names the scratch directory's sig and tag-phrase files in
 // place of its own, so that the run never reads or writes elsewhere; a
 // shorter one is written as it is (pelko then uses its defaults).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/pelko_main.h"
+#include "base/glyph.h"
+#include "base/glyph_text.h"
 #include "config/config_record.h"
+#include "editor/editor_state.h"
+#include "editor/main_screen.h"
+#include "editor/run_editor.h"
 #include "fuzz_input.h"
 #include "screen/headless_display.h"
+#include "sig/phrase_list.h"
+#include "sig/sig_block.h"
 
 namespace {
 
@@ -41,6 +55,52 @@ void PutName(std::string& record, std::size_t offset, const std::string& name) {
   record.replace(offset + 1, name.size(), name);
 }
 
+// The block's lines as the editor leaves them: LineWidth positions and
+// columns each, every wide glyph whole.
+void CheckGlyphLines(const sig::SigBlock& block) {
+  for (int i = 1; i <= block.LineCount && i <= sig::kSigSlots; ++i) {
+    const std::span<const Glyph> line = block.Line(i).view();
+    fuzz::Check(line.size() == block.LineWidth, "a line in use is LineWidth long");
+    fuzz::Check(DisplayWidth(line) == block.LineWidth, "a line in use takes LineWidth columns");
+    for (std::size_t p = 0; p < line.size(); ++p) {
+      const bool second_half = p > 0 && line[p - 1].IsWide();
+      fuzz::Check(line[p].IsContinuation() == second_half, "every wide glyph is whole");
+    }
+  }
+}
+
+void RunGlyphPhrase(const std::string& record_bytes, const std::string& sig_path,
+                    const std::string& tags, const std::vector<uint16_t>& keys,
+                    std::string_view utf8) {
+  config::RecordBytes bytes{};
+  std::memcpy(bytes.data(), record_bytes.data(), std::min(record_bytes.size(), bytes.size()));
+  config::ConfigRecord record = config::DecodeRecord(bytes);
+  screen::HeadlessDisplay display;
+  screen::Screen screen(display);
+  sig::SigBlock block;
+  sig::TagPhraseList phrases;
+  sig::ParsePhraseList(phrases, tags);
+  editor::EditorState state(screen, record, block, phrases);
+  block.LineWidth = record.BorderWidth;
+  state.layout.PhraseRight = record.BorderWidth;
+  state.layout.CharSet = record.CharSet == config::kSevenBitSet ? config::kSevenBitSet : 0;
+  state.TagLineShown = record.BorderOn != 0 && record.TagLineOn != 0;
+  state.ListTop = phrases.PhraseCount() > 0 ? 1 : 0;
+  state.SigFileName.Assign(sig_path);
+  state.random = [](uint16_t) { return uint16_t{0}; };
+  state.placed_glyphs = SplitGlyphs(utf8);
+  editor::DrawMainScreen(screen, 0, record);
+  sig::LoadSig(block, sig_path);
+  sig::RebuildSigBlock(block, record, state.layout.CharSet, state.TagLineShown);
+  for (uint16_t key : keys) display.PushKey(key);
+  try {
+    editor::RunEditor(state);
+  } catch (const screen::KeysExhausted&) {
+    // The script ran out first.
+  }
+  CheckGlyphLines(block);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -51,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string tags = input.Section();
   const std::string reply = input.Section();
   std::vector<uint16_t> keys = fuzz::DecodeKeys(input.Section());
+  const std::string glyph_phrase = input.Section();
   if ((flags & 0x80) != 0) {
     for (uint16_t key : fuzz::ClosingKeys()) keys.push_back(key);
   }
@@ -92,5 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The script ran out before the run ended.
   }
   fuzz::Check(!fuzz::ScratchHasTemporary(), "no temporary file is left behind");
+
+  if (!glyph_phrase.empty()) {
+    fuzz::WriteScratchFile("PELKO.SIG", sig);
+    RunGlyphPhrase(record, dir + "PELKO.SIG", tags, keys, glyph_phrase);
+  }
   return 0;
 }

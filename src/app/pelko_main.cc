@@ -43,10 +43,11 @@ struct Run {
   int ExitStatus = 0;
 };
 
-// Lines 1 to LineCount of the block as last composed, each in full.
+// Lines 1 to LineCount of the block as last composed, each in full, as the
+// CP437 bytes of its positions.
 std::vector<std::string> BlockLines(const sig::SigBlock& block) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= block.LineCount; ++i) lines.push_back(block.Line(i).str());
+  for (int i = 1; i <= block.LineCount; ++i) lines.push_back(block.Line(i).ToCp437String());
   return lines;
 }
 

@@ -99,7 +99,7 @@ TEST(RunFrameTest, LoadsAllThreeInputsAndAMissingOneStopsNone) {
     StartRun(r.state, r.frame, false, reply);
     EXPECT_EQ(r.phrases.PhraseCount(), phrase_file_there ? 2 : 0);
     EXPECT_EQ(r.block.LineCount, 1) << phrase_file_there;
-    EXPECT_EQ(r.block.Line(1).view().substr(0, 4), "Jane");
+    EXPECT_EQ(r.block.Line(1).ToCp437String().substr(0, 4), "Jane");
     EXPECT_EQ(r.state.reply_view.ReplyHead[1].view(), "world");
     EXPECT_EQ(r.state.reply_name, reply);
     EndRun(r.state, r.frame);

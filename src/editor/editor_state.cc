@@ -14,6 +14,11 @@ sig::ShowMessageFn EditorState::MessageBox() {
 }
 
 void EditorState::PlaceCurrentPhrase() {
+  if (!placed_glyphs.empty()) {
+    sig::PlacePhraseGlyphs(block, record, layout, TagLineShown, placed_glyphs, AutoMode,
+                           MessageBox());
+    return;
+  }
   sig::PlacePhrase(block, record, layout, TagLineShown, phrases, CurrentPhrase, AutoMode,
                    MessageBox());
 }

@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/glyph.h"
 #include "base/short_string.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
@@ -81,6 +83,11 @@ struct EditorState {
   Popup popup() { return Popup{screen, page, popup_image}; }
   // The editor's message box, for the composition's warnings.
   sig::ShowMessageFn MessageBox();
+
+  // While not empty, placed in place of CurrentPhrase: the way tests and
+  // fuzzing reach the placement, within the editor, with glyphs that are
+  // not CP437.
+  std::vector<Glyph> placed_glyphs;
 
   // Places CurrentPhrase; a number the list does not have (an empty list
   // included) is composed as a phrase of blanks.

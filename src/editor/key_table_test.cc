@@ -86,7 +86,7 @@ const std::vector<KeyCase>& KeyCases() {
        O::kRecompose,
        [](F& f) {
          EXPECT_EQ(f.state.layout.PhraseRight, 60) << "the right margin starts afresh";
-         EXPECT_EQ(f.block.Line(2).str().substr(0, 10), "[ John Doe");
+         EXPECT_EQ(f.block.Line(2).ToCp437String().substr(0, 10), "[ John Doe");
        },
        [](F& f) { f.state.layout.PhraseRight = 40; }},
       {"F5",
@@ -95,7 +95,7 @@ const std::vector<KeyCase>& KeyCases() {
        O::kRecompose,
        [](F& f) {
          EXPECT_EQ(f.state.layout.CharSet, config::kSevenBitSet);
-         EXPECT_EQ(f.block.Line(1)[0], 'a');
+         EXPECT_EQ(f.block.Line(1)[0], Glyph::FromCp437('a'));
        }},
       {"F6", key::F(6), {}, O::kRecompose, [](F& f) { EXPECT_EQ(f.block.LineCount, 6); }},
       {"Shift-F6",
@@ -124,7 +124,7 @@ const std::vector<KeyCase>& KeyCases() {
       {"Shift-F7", key::ShiftF(7), AppendedText("!"), O::kRecompose,
        [](F& f) {
          EXPECT_EQ(f.record.TagLine.str(), "My tag-line!");
-         EXPECT_NE(f.block.Line(5).str().find("My tag-line!"), std::string::npos);
+         EXPECT_NE(f.block.Line(5).ToCp437String().find("My tag-line!"), std::string::npos);
        }},
       {"F8", key::F(8), {}, O::kRecompose, [](F& f) { EXPECT_EQ(f.state.layout.Alignment, 1); }},
       {"Shift-F8",

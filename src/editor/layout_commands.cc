@@ -100,18 +100,19 @@ bool RaiseBorder(EditorState& state) {
   int n = BottomBorderLine(state);
   if (n < 1) return false;
   for (int i = kMaxLines; i > n; --i) state.block.Line(i) = state.block.Line(i - 1);
-  ShortString<255>& line = state.block.Line(n);
+  sig::SigLine& line = state.block.Line(n);
   int width = state.block.LineWidth;
   int divider = state.block.DividerColumn;
   for (int p = 2; p <= width - 1; ++p) {
-    if (p != divider) line[p - 1] = ' ';
+    if (p != divider) line.Put(static_cast<std::size_t>(p - 1), Glyph::Blank());
   }
   uint8_t set = state.layout.CharSet;
-  line[0] = config::BorderChar(state.record, set, config::role::kLeftEdge);
+  auto role = [&](int k) { return Cp437Glyph(config::BorderChar(state.record, set, k)); };
+  line.Put(0, role(config::role::kLeftEdge));
   if (divider >= 1 && divider <= width) {
-    line[divider - 1] = config::BorderChar(state.record, set, config::role::kDivider);
+    line.Put(static_cast<std::size_t>(divider - 1), role(config::role::kDivider));
   }
-  if (width >= 1) line[width - 1] = config::BorderChar(state.record, set, config::role::kRightEdge);
+  if (width >= 1) line.Put(static_cast<std::size_t>(width - 1), role(config::role::kRightEdge));
   ++state.block.LineCount;
   return true;
 }
@@ -121,8 +122,9 @@ bool LowerBorder(EditorState& state) {
   int n = BottomBorderLine(state);
   if (n < 2) return false;
   for (int i = n; i <= 11; ++i) state.block.Line(i - 1) = state.block.Line(i);
-  ShortString<255>& gone = state.block.Line(state.block.LineCount);
-  for (int p = 0; p < state.block.LineWidth; ++p) gone[p] = ' ';
+  sig::SigLine& gone = state.block.Line(state.block.LineCount);
+  for (int p = 0; p < state.block.LineWidth; ++p)
+    gone[static_cast<std::size_t>(p)] = Glyph::Blank();
   --state.block.LineCount;
   return true;
 }
@@ -132,9 +134,10 @@ bool ToggleBorder(EditorState& state) {
   state.record.BorderOn = static_cast<uint8_t>(~state.record.BorderOn);
   state.TagLineShown = state.record.BorderOn != 0 && state.record.TagLineOn != 0;
   for (int i = 1; i <= kMaxLines; ++i) {
-    ShortString<255>& line = state.block.Line(i);
+    sig::SigLine& line = state.block.Line(i);
     line.SetLength(state.block.LineWidth);
-    for (int p = 0; p < state.block.LineWidth; ++p) line[p] = ' ';
+    for (int p = 0; p < state.block.LineWidth; ++p)
+      line[static_cast<std::size_t>(p)] = Glyph::Blank();
   }
   // The block afresh from the sig file in use.
   sig::LoadSig(state.block, state.SigFileName.view());

@@ -54,7 +54,7 @@ class LoadSigCommandTest : public ::testing::Test {
     f.display.PushText(text);
     f.display.PushKey(key::kEnter);
   }
-  std::string Line(int i) { return f.block.Line(i).str(); }
+  std::string Line(int i) { return f.block.Line(i).ToCp437String(); }
   ShortString<255>& name() { return f.state.SigFileName; }
 
   EditorFixture f;

@@ -137,8 +137,8 @@ TEST(PhraseListKeysTest, EnterAndF9SelectTheHighlightedPhrase) {
     RunEditor(f.state);
     EXPECT_EQ(f.state.CurrentPhrase, 5) << select;
     EXPECT_EQ(f.state.ListTop, 5) << select;
-    EXPECT_NE(f.block.Line(2).view().find("Phrase 5"), std::string_view::npos)
-        << f.block.Line(2).view();
+    EXPECT_NE(f.block.Line(2).ToCp437String().find("Phrase 5"), std::string_view::npos)
+        << f.block.Line(2).ToCp437String();
     EXPECT_NE(f.Cells(4).find("Phrase 5"), std::string::npos) << f.Cells(4);
   }
 }
@@ -247,7 +247,7 @@ TEST(PhraseListTest, EmptyListRunsWithNothingToSelect) {
     EXPECT_EQ(f.Cells(row, 1, 78), std::string(78, ' ')) << "row " << row;
   }
   EXPECT_EQ(ThumbRow(f), -1);
-  EXPECT_EQ(f.block.Line(2).view().substr(0, 10), "[ John Doe")
+  EXPECT_EQ(f.block.Line(2).ToCp437String().substr(0, 10), "[ John Doe")
       << "the sig is there, without a phrase";
 }
 

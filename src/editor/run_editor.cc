@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/strings.h"
+#include "editor/block_rows.h"
 #include "editor/key_table.h"
 #include "editor/layout_commands.h"
 #include "editor/phrase_browser.h"
@@ -19,8 +20,8 @@ constexpr screen::Rect kQuestionCovered{12, 8, 69, 11};
 
 void WriteBlockLines(EditorState& state, int last_line) {
   for (int i = 1; i <= last_line; ++i) {
-    state.screen.PutString(state.page, state.record.SigColor, 1, static_cast<uint8_t>(i + 2),
-                           state.block.Line(i).view());
+    PutBlockLine(state.screen, state.page, state.record.SigColor, static_cast<uint8_t>(i + 2),
+                 state.block.Line(i));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
 #include "editor/editor_test_fixture.h"
 #include "screen/keys.h"
 
@@ -45,12 +46,26 @@ TEST(RunEditorTest, EntryDrawsBlockListAndStatus) {
   EXPECT_EQ(f.Cells(1, 5, 10), "Pelko 3.30");
 }
 
+// The seam for text that is not CP437: glyphs set on the state are placed
+// in place of the current phrase, on every recompose.
+TEST(RunEditorTest, PlacedGlyphsStandInForThePhrase) {
+  EditorFixture f(EditorSetup{.phrases = 3, .stored_phrase = 2});
+  f.state.placed_glyphs = SplitGlyphs("日本語 🙂 x");
+  f.display.PushKey(key::F(10));
+  RunEditor(f.state);
+  const std::string line = ToUtf8(f.block.Line(2).view());
+  EXPECT_TRUE(Contains(line, "日本語 🙂 x")) << line;
+  EXPECT_FALSE(Contains(line, "Phrase 2")) << line;
+  EXPECT_EQ(DisplayWidth(f.block.Line(2).view()), 60);
+}
+
 TEST(RunEditorTest, StoredZeroPlacesTheFirstPhrase) {
   EditorFixture f(EditorSetup{.phrases = 5, .stored_phrase = 0});
   f.display.PushKey(key::F(10));
   RunEditor(f.state);
   EXPECT_EQ(f.state.CurrentPhrase, 1);
-  EXPECT_TRUE(Contains(f.block.Line(2).view(), "Phrase 1")) << f.block.Line(2).view();
+  EXPECT_TRUE(Contains(f.block.Line(2).ToCp437String(), "Phrase 1"))
+      << f.block.Line(2).ToCp437String();
 }
 
 TEST(RunEditorTest, ExitQuestionNoKeepsComposing) {
@@ -100,8 +115,8 @@ TEST(RunEditorTest, SigningKeys) {
     RunEditor(f.state);
     EXPECT_TRUE(f.state.SignFlag) << c.key;
     EXPECT_EQ(f.state.CurrentPhrase, c.current) << c.key;
-    EXPECT_TRUE(Contains(f.block.Line(2).view(), "Phrase 3 "))
-        << c.key << ": the block signed is the one composed: " << f.block.Line(2).view();
+    EXPECT_TRUE(Contains(f.block.Line(2).ToCp437String(), "Phrase 3 "))
+        << c.key << ": the block signed is the one composed: " << f.block.Line(2).ToCp437String();
   }
 }
 
@@ -113,7 +128,8 @@ TEST(RunEditorTest, AutoModeSignsAtOnce) {
   EXPECT_TRUE(f.state.SignFlag);
   EXPECT_EQ(f.display.KeyWaits(), 0);
   EXPECT_EQ(f.state.CurrentPhrase, 12);
-  EXPECT_TRUE(Contains(f.block.Line(2).view(), "Phrase 3 ")) << f.block.Line(2).view();
+  EXPECT_TRUE(Contains(f.block.Line(2).ToCp437String(), "Phrase 3 "))
+      << f.block.Line(2).ToCp437String();
   EXPECT_TRUE(Contains(f.Cells(4), "Phrase 3 ")) << "the editor screen is drawn";
 }
 
@@ -180,12 +196,13 @@ TEST(RunEditorTest, UnborderedWithoutAPhraseIsComposedAsABlankPhrase) {
     ASSERT_EQ(none.block.LineCount, blank.block.LineCount);
     EXPECT_EQ(none.block.LineCount, std::max<int>(1, static_cast<int>(c.sig_lines.size())));
     for (int i = 1; i <= none.block.LineCount; ++i) {
-      EXPECT_EQ(none.block.Line(i).str(), blank.block.Line(i).str()) << "line " << i;
+      EXPECT_EQ(none.block.Line(i).ToCp437String(), blank.block.Line(i).ToCp437String())
+          << "line " << i;
     }
     if (!c.sig_lines.empty()) {
       const int divider = none.block.DividerColumn;
-      EXPECT_EQ(none.block.Line(1)[static_cast<std::size_t>(divider)], '|');
-      EXPECT_EQ(none.block.Line(2)[static_cast<std::size_t>(divider)], '|');
+      EXPECT_EQ(none.block.Line(1)[static_cast<std::size_t>(divider)], Glyph::FromCp437('|'));
+      EXPECT_EQ(none.block.Line(2)[static_cast<std::size_t>(divider)], Glyph::FromCp437('|'));
     }
   }
 }
@@ -213,7 +230,7 @@ TEST(RunEditorTest, RecomposeNeverWritesPastRow12) {
   EditorFixture f;
   f.block.LineCount = 11;
   for (int i = 1; i <= 11; ++i) {
-    f.block.Line(i).Assign(std::string(60, static_cast<char>('a' + i)));
+    f.block.Line(i) = sig::SigLine::FromCp437(std::string(60, static_cast<char>('a' + i)));
   }
   RecomposeBlock(f.state);
   EXPECT_EQ(f.Char(1, 12), 'a' + 10);

@@ -1,5 +1,6 @@
 #include "editor/tag_line_command.h"
 
+#include "editor/block_rows.h"
 #include "editor/prompt_window.h"
 #include "sig/sig_block.h"
 #include "sig/tag_line.h"
@@ -16,8 +17,7 @@ bool ToggleTagLine(EditorState& state) {
   const auto row = static_cast<uint8_t>(line + 2);
   const uint8_t colour = state.record.SigColor;
   state.screen.ScrollUp(1, colour, screen::Rect{1, row, 78, row});
-  if (state.TagLineShown)
-    state.screen.PutString(state.page, colour, 1, row, block.Line(line).view());
+  if (state.TagLineShown) PutBlockLine(state.screen, state.page, colour, row, block.Line(line));
   return true;
 }
 

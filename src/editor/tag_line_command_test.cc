@@ -25,18 +25,21 @@ class ChangeTagLineTest : public ::testing::Test {
   ChangeTagLineTest()
       : f(EditorSetup{
             .border_on = false, .width = kWidth, .tag_line = "My own line", .tag_line_on = false}) {
-    for (int i = 1; i <= sig::kSigSlots; ++i) f.block.Line(i).Assign(std::string(kWidth, ' '));
+    for (int i = 1; i <= sig::kSigSlots; ++i)
+      f.block.Line(i) = sig::SigLine::FromCp437(std::string(kWidth, ' '));
     SetSigLines(3);
   }
   void SetSigLines(int n) {
     for (int i = 1; i <= n; ++i) {
-      f.block.Line(i).Assign(
+      f.block.Line(i) = sig::SigLine::FromCp437(
           (std::string("sig ") + std::to_string(i) + std::string(kWidth, ' ')).substr(0, kWidth));
     }
     f.block.LineCount = static_cast<uint8_t>(n);
     f.block.MinLineCount = static_cast<uint8_t>(n);
   }
-  std::string TagText() { return sig::TagLineText(f.record, config::kExtendedSet, kWidth).str(); }
+  std::string TagText() {
+    return sig::TagLineText(f.record, config::kExtendedSet, kWidth).ToCp437String();
+  }
 
   EditorFixture f;
 };
@@ -48,9 +51,9 @@ TEST_F(ChangeTagLineTest, EscAddsTheTagLineWhenItWasNotShown) {
   EXPECT_TRUE(f.state.TagLineShown);
   EXPECT_EQ(f.block.LineCount, 4);
   EXPECT_EQ(f.block.MinLineCount, 4);
-  EXPECT_EQ(f.block.Line(4).str(), TagText());
-  EXPECT_EQ(f.block.Line(4).str().substr(0, 20), "* Pelko 3.30 * My ow");
-  EXPECT_EQ(f.block.Line(3).str().substr(0, 5), "sig 3");
+  EXPECT_EQ(f.block.Line(4).ToCp437String(), TagText());
+  EXPECT_EQ(f.block.Line(4).ToCp437String().substr(0, 20), "* Pelko 3.30 * My ow");
+  EXPECT_EQ(f.block.Line(3).ToCp437String().substr(0, 5), "sig 3");
 
   std::string top = f.display.ShotRow(0, 8);
   EXPECT_EQ(top.substr(2, 18), " Change Tag-Line: ") << top;
@@ -69,9 +72,9 @@ TEST_F(ChangeTagLineTest, NewTextReplacesTheShownTagLine) {
   EXPECT_EQ(f.record.TagLine.str(), "Other");
   EXPECT_EQ(f.block.LineCount, 4);
   EXPECT_EQ(f.block.MinLineCount, 4);
-  EXPECT_EQ(f.block.Line(4).str(), TagText());
+  EXPECT_EQ(f.block.Line(4).ToCp437String(), TagText());
   EXPECT_EQ(f.block.Line(4).size(), kWidth);
-  EXPECT_NE(f.block.Line(4).str().find("Other"), std::string::npos);
+  EXPECT_NE(f.block.Line(4).ToCp437String().find("Other"), std::string::npos);
 }
 
 TEST_F(ChangeTagLineTest, A78CharacterTextIsStoredWholeAndCutInTheBlock) {
@@ -81,7 +84,7 @@ TEST_F(ChangeTagLineTest, A78CharacterTextIsStoredWholeAndCutInTheBlock) {
   ChangeTagLine(f.state);
   EXPECT_EQ(f.record.TagLine.str(), long_text);
   EXPECT_EQ(f.block.Line(4).size(), kWidth);
-  EXPECT_EQ(f.block.Line(4).str(), TagText());
+  EXPECT_EQ(f.block.Line(4).ToCp437String(), TagText());
 }
 
 TEST_F(ChangeTagLineTest, TenLineBlockKeepsItsLinesButTakesTheText) {
@@ -93,7 +96,7 @@ TEST_F(ChangeTagLineTest, TenLineBlockKeepsItsLinesButTakesTheText) {
   EXPECT_EQ(f.record.TagLine.str(), "My own line!");
   EXPECT_FALSE(f.state.TagLineShown);
   EXPECT_EQ(f.block.LineCount, 10);
-  EXPECT_EQ(f.block.Line(10).str().substr(0, 6), "sig 10");
+  EXPECT_EQ(f.block.Line(10).ToCp437String().substr(0, 6), "sig 10");
 }
 
 TEST_F(ChangeTagLineTest, EmptiedTextChangesNothing) {
@@ -116,7 +119,7 @@ TEST_F(ChangeTagLineTest, NotOfferedWithoutATagLine) {
 TEST(ToggleTagLineTest, ClearsAndRewritesTheTagLineRow) {
   EditorFixture f;
   for (int i = 1; i <= f.block.LineCount; ++i) {
-    f.screen.PutString(0, 0x07, 1, static_cast<uint8_t>(i + 2), f.block.Line(i).view());
+    f.screen.PutString(0, 0x07, 1, static_cast<uint8_t>(i + 2), f.block.Line(i).ToCp437String());
   }
   const std::string tag_row = f.Cells(7, 1, 60);
   ASSERT_NE(tag_row.find("Pelko 3.30"), std::string::npos) << tag_row;

@@ -6,18 +6,33 @@
 
 namespace pelko::sig {
 
-void ApplySevenBitMap(SigLine& text, const config::ConfigRecord& record) {
-  for (std::size_t i = 0; i < text.size(); ++i) text[i] = config::SevenBitChar(record, text[i]);
+Glyph SevenBitGlyph(const Glyph& g, const config::ConfigRecord& record) {
+  const int c = Cp437Byte(g);
+  if (c < 128) return g;
+  return Cp437Glyph(config::SevenBitChar(record, static_cast<uint8_t>(c)));
+}
+
+void ApplySevenBitMap(std::span<Glyph> text, const config::ConfigRecord& record) {
+  for (Glyph& g : text) {
+    // ASCII, the common case, has no entry.
+    if (g.Utf8().size() > 1) g = SevenBitGlyph(g, record);
+  }
+}
+
+bool IsExtendedGlyph(const Glyph& g) {
+  if (g.IsContinuation()) return false;
+  const int c = Cp437Byte(g);
+  return c < 0 || c >= 128;
 }
 
 void RedrawBorderSet(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
                      bool TagLineShown, const ShowMessageFn& show_message) {
-  auto role = [&](int k) { return config::BorderChar(record, CharSet, k); };
+  auto role = [&](int k) { return Cp437Glyph(config::BorderChar(record, CharSet, k)); };
   const int width = block.LineWidth;
   // Writes only inside the line: a divider beyond LineWidth stays outside.
-  auto put = [&](int line, int position, uint8_t c) {
+  auto put = [&](int line, int position, const Glyph& g) {
     if (line >= 1 && line <= kSigSlots && position >= 1 && position <= width) {
-      block.Line(line)[static_cast<std::size_t>(position - 1)] = c;
+      block.Line(line).Put(static_cast<std::size_t>(position - 1), g);
     }
   };
 
@@ -45,7 +60,7 @@ void RedrawBorderSet(SigBlock& block, const config::ConfigRecord& record, uint8_
       const SigLine& line = block.Line(r);
       const int last = std::min<int>(block.DividerColumn - 1, static_cast<int>(line.size()));
       for (int p = 2; p <= last; ++p) {
-        if (line[static_cast<std::size_t>(p - 1)] >= 128) warning = true;
+        if (IsExtendedGlyph(line[static_cast<std::size_t>(p - 1)])) warning = true;
       }
     }
     put(r, 1, role(config::role::kLeftEdge));

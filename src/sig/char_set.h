@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "base/glyph.h"
 #include "config/config_record.h"
 #include "sig/show_message.h"
 #include "sig/sig_block.h"
@@ -15,9 +17,15 @@ namespace pelko::sig {
 
 inline constexpr std::string_view kSigExtendedMessage = "WARNING! Sig contains extended ASCII";
 
-// Every code of 128 or more becomes its SevenBitMap entry, once (the result
-// is not looked up again).
-void ApplySevenBitMap(SigLine& text, const config::ConfigRecord& record);
+// A glyph whose CP437 code is 128 or more becomes the glyph of its
+// SevenBitMap entry, once (the result is not looked up again). A glyph
+// without a CP437 code has no entry and stays.
+Glyph SevenBitGlyph(const Glyph& g, const config::ConfigRecord& record);
+void ApplySevenBitMap(std::span<Glyph> text, const config::ConfigRecord& record);
+
+// Whether a glyph is outside the 7-bit set: a CP437 code of 128 or more, or
+// no CP437 code at all.
+bool IsExtendedGlyph(const Glyph& g);
 
 // REQUIRES: the block is bordered; CharSet holds the set just chosen.
 // Rewrites every border character in that set and the tag-line with its

@@ -80,7 +80,8 @@ TEST(RedrawBorderSetTest, WarnsOnceForExtendedSigText) {
     if (c.warnings > 0) {
       EXPECT_EQ(s.messages[0], kSigExtendedMessage);
     }
-    EXPECT_EQ(s.block.Line(2).view().substr(2, c.sig[0].size()), c.sig[0]);  // the letter stays
+    EXPECT_EQ(s.block.Line(2).ToCp437String().substr(2, c.sig[0].size()),
+              c.sig[0]);  // the letter stays
   }
 }
 
@@ -96,9 +97,9 @@ TEST(RedrawBorderSetTest, ExtendedCharacterInThePhraseAreaGivesNoWarning) {
 
 TEST(ApplySevenBitMapTest, ReplacesOnlyHighCodes) {
   config::ConfigRecord record = MakeRecord();
-  SigLine text(std::string_view("a\x82z\x7f\xff"));
-  ApplySevenBitMap(text, record);
-  EXPECT_EQ(text.str(), "aez\x7f?");
+  SigLine text = SigLine::FromCp437("a\x82z\x7f\xff");
+  ApplySevenBitMap(text.positions(), record);
+  EXPECT_EQ(text.ToCp437String(), "aez\x7f?");
 }
 
 }  // namespace

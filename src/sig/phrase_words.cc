@@ -5,12 +5,26 @@
 namespace pelko::sig {
 namespace {
 
-bool IsBreakDigit(uint8_t c) {
-  return c == '0' || c == '1' || c == '2';
+constexpr Glyph kBlank = Glyph::Blank();
+
+// The character of a glyph of one ASCII byte, else -1.
+int Ascii(const Glyph& g) {
+  const std::string_view utf8 = g.Utf8();
+  return utf8.size() == 1 ? static_cast<unsigned char>(utf8[0]) : -1;
 }
 
-// Drops the first count characters of word.
-void DropFront(SigLine& word, std::size_t count) {
+bool Is(const Glyph& g, char c) {
+  return Ascii(g) == c;
+}
+
+// The digit 0, 1 or 2 of a break code, else -1.
+int BreakDigit(const Glyph& g) {
+  const int c = Ascii(g);
+  return c >= '0' && c <= '2' ? c - '0' : -1;
+}
+
+// Drops the first count positions of word.
+void DropFront(PhraseWord& word, std::size_t count) {
   const std::size_t n = word.size();
   for (std::size_t i = count; i < n; ++i) word[i - count] = word[i];
   word.SetLength(n - count);
@@ -18,41 +32,44 @@ void DropFront(SigLine& word, std::size_t count) {
 
 }  // namespace
 
-SigLine NextWord(std::string_view phrase, std::size_t& P, uint8_t CharSet,
-                 const config::ConfigRecord& record) {
-  SigLine word;
-  if (P >= 1 && P <= phrase.size()) {
-    while (P <= phrase.size() && phrase[P - 1] == ' ') ++P;
-    const std::size_t start = P;
-    while (P <= phrase.size() && phrase[P - 1] != ' ') ++P;
-    word.Assign(phrase.substr(start - 1, P - start));
-  }
-  if (CharSet == config::kSevenBitSet) ApplySevenBitMap(word, record);
-  return word;
+PhraseGlyphs DecodePhrase(std::string_view bytes) {
+  return PhraseGlyphs::FromCp437(bytes);
 }
 
-int VisibleLength(std::string_view word) {
+void NextWord(std::span<const Glyph> phrase, std::size_t& P, uint8_t CharSet,
+              const config::ConfigRecord& record, PhraseWord& word) {
+  word.clear();
+  if (P >= 1 && P <= phrase.size()) {
+    while (P <= phrase.size() && IsBlank(phrase[P - 1])) ++P;
+    const std::size_t start = P;
+    while (P <= phrase.size() && !IsBlank(phrase[P - 1])) ++P;
+    word.Append(phrase.subspan(start - 1, P - start));  // a full word drops the rest
+  }
+  if (CharSet == config::kSevenBitSet) ApplySevenBitMap(word.positions(), record);
+}
+
+int VisibleLength(std::span<const Glyph> word) {
   const int length = static_cast<int>(word.size());
-  if (word.empty() || word[0] != '~') return length;
-  if (word.size() >= 2 && IsBreakDigit(static_cast<uint8_t>(word[1]))) return length - 2;
+  if (word.empty() || !Is(word[0], '~')) return length;
+  if (word.size() >= 2 && BreakDigit(word[1]) >= 0) return length - 2;
   return length - 1;
 }
 
-void RemoveCodes(SigLine& word, bool FormatActive, uint8_t* new_row_alignment) {
-  if (!word.empty() && word[0] == '~') {
+void RemoveCodes(PhraseWord& word, bool FormatActive, uint8_t* new_row_alignment) {
+  if (!word.empty() && Is(word[0], '~')) {
     DropFront(word, 1);
-    if (!word.empty() && IsBreakDigit(word[0])) {
+    if (!word.empty() && BreakDigit(word[0]) >= 0) {
       if (new_row_alignment != nullptr && FormatActive) {
-        *new_row_alignment = static_cast<uint8_t>(word[0] - '0');
+        *new_row_alignment = static_cast<uint8_t>(BreakDigit(word[0]));
       }
       DropFront(word, 1);
     }
   }
   if (word.empty()) return;
   std::size_t carets = 0;
-  while (carets < word.size() && word[carets] == '^') ++carets;
+  while (carets < word.size() && Is(word[carets], '^')) ++carets;
   if (FormatActive) {
-    for (std::size_t i = 0; i < carets; ++i) word[i] = ' ';
+    for (std::size_t i = 0; i < carets; ++i) word[i] = kBlank;
   } else {
     DropFront(word, carets);
   }

@@ -1,30 +1,47 @@
 // The words of a tag-phrase as the placement takes them, and the two in-line
 // codes a word may carry: "~" (a new row, optionally with an alignment digit
 // 0, 1 or 2) at its start and "^" (a blank of indentation) after that.
+//
+// A phrase is placed as glyphs and a word is held as positions (a wide glyph
+// takes two), so a word's length is the columns it takes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "base/glyph.h"
+#include "base/glyph_string.h"
 #include "config/config_record.h"
-#include "sig/sig_block.h"
 
 namespace pelko::sig {
 
-// The next blank-separated word of phrase from the 1-based position P, which
-// ends just past the word; empty at the end of the phrase. With CharSet 12
-// every code of 128 or more is replaced through the record's SevenBitMap.
-SigLine NextWord(std::string_view phrase, std::size_t& P, uint8_t CharSet,
-                 const config::ConfigRecord& record);
+// A phrase as glyphs and one of its words as positions; a phrase holds at
+// most 255 bytes, which never make more than 255 positions.
+using PhraseGlyphs = GlyphString<255>;
+using PhraseWord = GlyphString<255>;
 
-// The word's length without its break code ("~" and an alignment digit).
-int VisibleLength(std::string_view word);
+// The glyphs of a stored phrase's bytes: each byte's CP437 glyph. The one
+// place where the placement reads phrase bytes.
+PhraseGlyphs DecodePhrase(std::string_view bytes);
+
+// The next blank-separated word of phrase from the 1-based glyph position P,
+// which ends just past the word; empty at the end of the phrase. A word
+// longer than 255 positions keeps its first glyphs that fit. With CharSet 12
+// every glyph of CP437 code 128 or more is replaced through the record's
+// SevenBitMap.
+void NextWord(std::span<const Glyph> phrase, std::size_t& P, uint8_t CharSet,
+              const config::ConfigRecord& record, PhraseWord& word);
+
+// The word's length in positions without its break code ("~" and an
+// alignment digit).
+int VisibleLength(std::span<const Glyph> word);
 
 // Removes the break code, then the indentation code: with FormatActive each
 // leading "^" becomes a blank, without it they are dropped. When the word
 // opens a new row (new_row_alignment not null) and FormatActive is on, a
 // break digit is stored into *new_row_alignment.
-void RemoveCodes(SigLine& word, bool FormatActive, uint8_t* new_row_alignment);
+void RemoveCodes(PhraseWord& word, bool FormatActive, uint8_t* new_row_alignment);
 
 }  // namespace pelko::sig

@@ -13,11 +13,13 @@ namespace {
 TEST(NextWordTest, SplitsAtBlanksOnly) {
   const config::ConfigRecord record = test_support::MakeRecord();
   const std::string phrase = "  one\ttwo  ~1x \x82 ";
+  const PhraseGlyphs glyphs = DecodePhrase(phrase);
   std::vector<std::string> words;
   std::size_t position = 1;
-  for (SigLine word = NextWord(phrase, position, config::kExtendedSet, record); !word.empty();
-       word = NextWord(phrase, position, config::kExtendedSet, record)) {
-    words.push_back(word.str());
+  PhraseWord word;
+  for (NextWord(glyphs.view(), position, config::kExtendedSet, record, word); !word.empty();
+       NextWord(glyphs.view(), position, config::kExtendedSet, record, word)) {
+    words.push_back(word.ToCp437String());
   }
   EXPECT_EQ(words, (std::vector<std::string>{"one\ttwo", "~1x", "\x82"}));
   EXPECT_EQ(position, phrase.size() + 1);
@@ -27,7 +29,9 @@ TEST(NextWordTest, SevenBitSetReplacesOnce) {
   config::ConfigRecord record = test_support::MakeRecord();
   record.SevenBitMap[0x82 - 128] = 0x83;  // a replacement that is itself extended stays
   std::size_t position = 1;
-  EXPECT_EQ(NextWord("\x82\x41", position, config::kSevenBitSet, record).str(), "\x83\x41");
+  PhraseWord word;
+  NextWord(DecodePhrase("\x82\x41").view(), position, config::kSevenBitSet, record, word);
+  EXPECT_EQ(word.ToCp437String(), "\x83\x41");
 }
 
 TEST(VisibleLengthTest, CountsWithoutTheBreakCode) {
@@ -36,7 +40,7 @@ TEST(VisibleLengthTest, CountsWithoutTheBreakCode) {
       {"~3x", 2}, {"~", 0},    {"1abc", 4},  {"^^a", 3}, {"", 0},
   };
   for (const auto& [word, length] : cases) {
-    EXPECT_EQ(VisibleLength(word), length) << "\"" << word << "\"";
+    EXPECT_EQ(VisibleLength(PhraseWord::FromCp437(word).view()), length) << "\"" << word << "\"";
   }
 }
 
@@ -61,10 +65,10 @@ TEST(RemoveCodesTest, BreakThenIndentation) {
   for (const CodesCase& c : cases) {
     SCOPED_TRACE("\"" + c.word + "\" format " + std::to_string(c.format) + " new row " +
                  std::to_string(c.new_row));
-    SigLine word(c.word);
+    PhraseWord word = PhraseWord::FromCp437(c.word);
     uint8_t alignment = 9;
     RemoveCodes(word, c.format, c.new_row ? &alignment : nullptr);
-    EXPECT_EQ(word.str(), c.result);
+    EXPECT_EQ(word.ToCp437String(), c.result);
     EXPECT_EQ(alignment, c.alignment);
   }
 }

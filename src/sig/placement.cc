@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
+#include "base/glyph_row.h"
 #include "sig/tag_line.h"
 
 namespace pelko::sig {
 namespace {
+
+const Glyph kTilde = Glyph::FromCp437('~');
 
 // One placement's working state. Positions count from 1; C is the position
 // just before where the next word goes.
@@ -19,44 +23,83 @@ class Placement {
         border_on_(record.BorderOn != 0),
         // With the border on, the right border character is never written over.
         limit_(border_on_ ? block.LineWidth - 1 : block.LineWidth),
-        divider_(config::BorderChar(record, layout.CharSet, config::role::kDivider)) {}
+        divider_(Cp437Glyph(config::BorderChar(record, layout.CharSet, config::role::kDivider))) {}
 
-  void Run(bool TagLineShown, std::string_view phrase, bool& AutoMode,
+  void Run(bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
            const ShowMessageFn& show_message);
 
  private:
-  void Put(int row, int position, uint8_t c) {
-    if (position >= 1 && position <= limit_) {
-      block_.Line(row)[static_cast<std::size_t>(position - 1)] = c;
+  // The positions of a row a phrase glyph may take: 1 to the limit.
+  std::span<Glyph> Area(int row) {
+    std::span<Glyph> line = block_.Line(row).positions();
+    return line.first(std::min<std::size_t>(line.size(), static_cast<std::size_t>(limit_)));
+  }
+  // Puts g at a position (from 1) of a row's area by the terminal rule: a
+  // wide glyph without room for its second half there is not written, a
+  // blank is.
+  static void PutAt(std::span<Glyph> area, int position, const Glyph& g) {
+    if (position < 1) return;
+    const auto i = static_cast<std::size_t>(position - 1);
+    if (i >= area.size()) return;
+    // A narrow glyph over a narrow one changes nothing else: the common case.
+    if (g.Width() == 1 && area[i].Width() == 1) {
+      area[i] = g;
+    } else {
+      PutGlyph(area, i, g);
     }
   }
-  void WriteWord(int row, const SigLine& word);
+  void Put(int row, int position, const Glyph& g) { PutAt(Area(row), position, g); }
+  // Positions from to `to` of the area become blanks; a wide glyph cut by
+  // either end loses its other half too.
+  void BlankRange(int row, int from, int to) {
+    const std::span<Glyph> area = Area(row);
+    from = std::max(from, 1);
+    to = std::min(to, static_cast<int>(area.size()));
+    if (from > to) return;
+    PutGlyph(area, static_cast<std::size_t>(from - 1), Glyph::Blank());
+    PutGlyph(area, static_cast<std::size_t>(to - 1), Glyph::Blank());
+    FillGlyphs(
+        area.subspan(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)),
+        Glyph::Blank());
+  }
+  void WriteWord(int row, const PhraseWord& word);
   void AlignRow(int row);
 
   SigBlock& block_;
   const config::ConfigRecord& record_;
   const Layout& layout_;
   const bool border_on_;
-  const int limit_;  // the last position a phrase character may take
-  const uint8_t divider_;
+  const int limit_;  // the last position a phrase glyph may take
+  const Glyph divider_;
+  PhraseWord word_;  // the word in hand, kept to spare a fresh one per word
   std::array<uint8_t, kSigSlots + 1> row_alignment_{};  // by row, from 1
   int start_ = 0;                                       // L
   int column_ = 0;                                      // C
 };
 
-void Placement::WriteWord(int row, const SigLine& word) {
+void Placement::WriteWord(int row, const PhraseWord& word) {
+  const std::span<Glyph> area = Area(row);
   int written = 0;
-  auto emit = [&](uint8_t c) {
-    Put(row, column_ + 1 + written, c);
+  auto emit = [&](const Glyph& g) {
+    PutAt(area, column_ + 1 + written, g);
     ++written;
   };
   if (!border_on_ && column_ == start_) {
     // Without a border each row's text begins with the divider.
     column_ -= 1;
     emit(divider_);
-    for (int i = 1; i < layout_.PhraseLeft; ++i) emit(' ');
+    for (int i = 1; i < layout_.PhraseLeft; ++i) emit(Glyph::Blank());
   }
-  for (std::size_t i = 0; i < word.size(); ++i) emit(word[i]);
+  // Glyph by glyph, a wide one with its second half; the word's positions
+  // are the columns it takes, whatever the limit left of it.
+  const std::span<const Glyph> positions = word.view();
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    if (positions[i].IsContinuation()) {
+      ++written;
+    } else {
+      emit(positions[i]);
+    }
+  }
   column_ += written + 1;
 }
 
@@ -67,19 +110,21 @@ void Placement::AlignRow(int row) {
   const int shift = alignment == kAlignCenter ? free_room / 2 : free_room;
   if (shift == 0) return;
   // The same as inserting one blank at a time at the text's start: the
-  // characters from there to C + 1 move right, what passes the limit drops.
+  // glyphs from there to C + 1 move right, whole; a glyph that passes the
+  // limit drops, a wide one even when only its second half would.
   const int insert_at = block_.DividerColumn + layout_.PhraseLeft;
-  SigLine& line = block_.Line(row);
-  for (int p = column_ + 1; p >= insert_at; --p) {
-    const int to = p + shift;
-    if (p >= 1 && to <= limit_)
-      line[static_cast<std::size_t>(to - 1)] = line[static_cast<std::size_t>(p - 1)];
+  const std::span<Glyph> area = Area(row);
+  const int last = std::min(column_ + 1, static_cast<int>(area.size()));
+  for (int p = last; p >= std::max(insert_at, 1); --p) {
+    const Glyph g = area[static_cast<std::size_t>(p - 1)];
+    // A second half goes with its first, which comes next.
+    PutAt(area, p + shift, g.IsContinuation() ? Glyph::Blank() : g);
   }
-  for (int p = insert_at; p < insert_at + shift; ++p) Put(row, p, ' ');
+  BlankRange(row, insert_at, insert_at + shift - 1);
   column_ += shift;
 }
 
-void Placement::Run(bool TagLineShown, std::string_view phrase, bool& AutoMode,
+void Placement::Run(bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
                     const ShowMessageFn& show_message) {
   const int first_row = border_on_ ? 2 : 1;
   int last_row = border_on_ ? block_.LineCount - 1 : kMaxBlockLines;
@@ -87,7 +132,7 @@ void Placement::Run(bool TagLineShown, std::string_view phrase, bool& AutoMode,
   last_row = std::min(last_row, kSigSlots);
 
   for (int row = first_row; row <= last_row; ++row) {
-    for (int p = block_.DividerColumn + 1; p <= limit_; ++p) Put(row, p, ' ');
+    BlankRange(row, block_.DividerColumn + 1, limit_);
     row_alignment_[static_cast<std::size_t>(row)] = layout_.Alignment;
   }
 
@@ -99,7 +144,7 @@ void Placement::Run(bool TagLineShown, std::string_view phrase, bool& AutoMode,
   } else {
     start_ = block_.DividerColumn + 1;
     for (int row = 1; row <= kMaxBlockLines; ++row) {
-      Put(row, start_, row <= block_.MinLineCount ? divider_ : ' ');
+      Put(row, start_, row <= block_.MinLineCount ? divider_ : Glyph::Blank());
     }
   }
 
@@ -114,10 +159,11 @@ void Placement::Run(bool TagLineShown, std::string_view phrase, bool& AutoMode,
   column_ = start_;
   if (first_row <= last_row) {
     for (;;) {
-      SigLine word = NextWord(phrase, position, layout_.CharSet, record_);
+      PhraseWord& word = word_;
+      NextWord(phrase, position, layout_.CharSet, record_, word);
       if (word.empty()) break;
       const bool fits = column_ + VisibleLength(word.view()) + 1 <= layout_.PhraseRight - 2;
-      if (fits && (word[0] != '~' || !layout_.FormatActive)) {
+      if (fits && (word[0] != kTilde || !layout_.FormatActive)) {
         RemoveCodes(word, layout_.FormatActive, nullptr);
         WriteWord(row, word);
       } else if (row >= last_row) {
@@ -146,11 +192,18 @@ void Placement::Run(bool TagLineShown, std::string_view phrase, bool& AutoMode,
 
 }  // namespace
 
+void PlacePhraseGlyphs(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
+                       bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
+                       const ShowMessageFn& show_message) {
+  Placement placement(block, record, layout);
+  placement.Run(TagLineShown, phrase, AutoMode, show_message);
+}
+
 void PlacePhraseText(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
                      bool TagLineShown, std::string_view phrase, bool& AutoMode,
                      const ShowMessageFn& show_message) {
-  Placement placement(block, record, layout);
-  placement.Run(TagLineShown, phrase, AutoMode, show_message);
+  const PhraseGlyphs glyphs = DecodePhrase(phrase);
+  PlacePhraseGlyphs(block, record, layout, TagLineShown, glyphs.view(), AutoMode, show_message);
 }
 
 void PlacePhrase(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,

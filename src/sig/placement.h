@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "base/glyph.h"
 #include "config/config_record.h"
 #include "sig/phrase_list.h"
 #include "sig/phrase_words.h"
@@ -41,9 +43,15 @@ void PlacePhrase(SigBlock& block, const config::ConfigRecord& record, const Layo
                  bool TagLineShown, const TagPhraseList& list, uint16_t n, bool& AutoMode,
                  const ShowMessageFn& show_message);
 
-// The same for a phrase given as text.
+// The same for a phrase given as its stored bytes (DecodePhrase).
 void PlacePhraseText(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
                      bool TagLineShown, std::string_view phrase, bool& AutoMode,
                      const ShowMessageFn& show_message);
+
+// The same for a phrase given as glyphs: what the placement does with text
+// that is not CP437 (tests and fuzzing reach it with decoded UTF-8).
+void PlacePhraseGlyphs(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
+                       bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
+                       const ShowMessageFn& show_message);
 
 }  // namespace pelko::sig

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
 #include "sig/sig_test_support.h"
 
 namespace pelko::sig {
@@ -54,6 +56,9 @@ struct Composition {
   }
   void Place(std::string_view phrase) {
     PlacePhraseText(block, record, layout, TagLineShown, phrase, AutoMode, messages.Fn());
+  }
+  void PlaceGlyphs(std::span<const Glyph> phrase) {
+    PlacePhraseGlyphs(block, record, layout, TagLineShown, phrase, AutoMode, messages.Fn());
   }
 };
 
@@ -130,11 +135,11 @@ TEST(PlacePhraseTest, FitEndsAtPhraseRightMinusThree) {
   const std::string too_long(37, 'g');
   Composition comp({kSig16}, 60, true, 2);
   comp.Place(fits);
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(60, 20, kSig16, " " + fits));
-  EXPECT_EQ(comp.block.Line(3).str(), Inner(60, 20, "", ""));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(60, 20, kSig16, " " + fits));
+  EXPECT_EQ(comp.block.Line(3).ToCp437String(), Inner(60, 20, "", ""));
   comp.Place(too_long);  // opens the next row, where it is written whether it fits or not
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(60, 20, kSig16, ""));
-  EXPECT_EQ(comp.block.Line(3).str(), Inner(60, 20, "", " " + too_long));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(60, 20, kSig16, ""));
+  EXPECT_EQ(comp.block.Line(3).ToCp437String(), Inner(60, 20, "", " " + too_long));
 }
 
 TEST(PlacePhraseTest, SevenBitSetReplacesExtendedCharacters) {
@@ -142,16 +147,16 @@ TEST(PlacePhraseTest, SevenBitSetReplacesExtendedCharacters) {
   comp.layout.CharSet = config::kSevenBitSet;
   comp.Place("caf\x82 \xff");
   // The border was built in the extended set; only the phrase changes here.
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(40, 20, kSig16, " cafe ?"));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, " cafe ?"));
   comp.layout.CharSet = config::kExtendedSet;
   comp.Place("caf\x82");
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(40, 20, kSig16, " caf\x82"));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, " caf\x82"));
 }
 
 TEST(PlacePhraseTest, TooLargeWarnsOnceAndKeepsShortWordsOnTheLastRow) {
   Composition comp({"ab"}, 30, true);  // one inner line, divider at 6
   comp.Place("aaaaaaaaaa bbbbbbbbbb cc dddddddd e");
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(30, 6, "ab", " aaaaaaaaaa cc e"));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(30, 6, "ab", " aaaaaaaaaa cc e"));
   EXPECT_EQ(comp.messages.shown, std::vector<std::string>{std::string(kPhraseTooLargeMessage)});
   EXPECT_FALSE(comp.AutoMode);
 }
@@ -160,9 +165,9 @@ TEST(PlacePhraseTest, ShownTagLineTakesTheLastRow) {
   Composition comp({"ab"}, 30, true, 1, "Hi", true);
   ASSERT_EQ(comp.block.LineCount, 4);
   comp.Place("aaaaaaaaaa bbbbbbbbbb");
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(30, 6, "ab", " aaaaaaaaaa"));
-  EXPECT_EQ(comp.block.Line(3).str(), "C____U_______________________D");
-  EXPECT_EQ(comp.block.Line(4).str(), Pad("* Pelko 3.30 * Hi", 30));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(30, 6, "ab", " aaaaaaaaaa"));
+  EXPECT_EQ(comp.block.Line(3).ToCp437String(), "C____U_______________________D");
+  EXPECT_EQ(comp.block.Line(4).ToCp437String(), Pad("* Pelko 3.30 * Hi", 30));
   EXPECT_EQ(comp.messages.shown.size(), 1u);
 }
 
@@ -176,9 +181,10 @@ TEST(PlacePhraseTest, LongWordNeverOverwritesTheRightBorder) {
       comp.layout.PhraseRight = right;
       comp.layout.Alignment = alignment;
       comp.Place("x " + word);
-      EXPECT_EQ(comp.block.Line(3).str(), Inner(30, 6, "", " " + std::string(22, 'w')));
+      EXPECT_EQ(comp.block.Line(3).ToCp437String(), Inner(30, 6, "", " " + std::string(22, 'w')));
       comp.Place("a b c d e f g h i j k l m n o p q");
-      for (int i = 2; i <= 3; ++i) EXPECT_EQ(comp.block.Line(i)[29], ']') << "line " << i;
+      for (int i = 2; i <= 3; ++i)
+        EXPECT_EQ(comp.block.Line(i)[29], Glyph::FromCp437(']')) << "line " << i;
     }
   }
 }
@@ -214,7 +220,8 @@ TEST(PlacePhraseTest, UnborderedLineCountFollowsThePhrase) {
                                    Plain(30, 2, "b", "|"),
                                    Plain(30, 2, "c", "|"),
                                }));
-  for (int i = 4; i <= kMaxBlockLines; ++i) EXPECT_EQ(comp.block.Line(i).str(), Pad("", 30));
+  for (int i = 4; i <= kMaxBlockLines; ++i)
+    EXPECT_EQ(comp.block.Line(i).ToCp437String(), Pad("", 30));
 }
 
 TEST(PlacePhraseTest, UnborderedTagLineFollowsThePhraseRows) {
@@ -226,12 +233,13 @@ TEST(PlacePhraseTest, UnborderedTagLineFollowsThePhraseRows) {
   comp.Place(five_rows);
   EXPECT_EQ(comp.block.LineCount, 6);
   EXPECT_EQ(comp.block.MinLineCount, 4);
-  EXPECT_EQ(comp.block.Line(5).str(), Plain(30, 2, "", "| w000000009"));
-  EXPECT_EQ(comp.block.Line(6).str(), Pad("* Pelko 3.30 * Hi", 30));
+  EXPECT_EQ(comp.block.Line(5).ToCp437String(), Plain(30, 2, "", "| w000000009"));
+  EXPECT_EQ(comp.block.Line(6).ToCp437String(), Pad("* Pelko 3.30 * Hi", 30));
   comp.Place("two rows w000000003 w000000004");
   EXPECT_EQ(comp.block.LineCount, 4);
-  EXPECT_EQ(comp.block.Line(4).str(), Pad("* Pelko 3.30 * Hi", 30));
-  for (int i = 5; i <= kMaxBlockLines; ++i) EXPECT_EQ(comp.block.Line(i).str(), Pad("", 30));
+  EXPECT_EQ(comp.block.Line(4).ToCp437String(), Pad("* Pelko 3.30 * Hi", 30));
+  for (int i = 5; i <= kMaxBlockLines; ++i)
+    EXPECT_EQ(comp.block.Line(i).ToCp437String(), Pad("", 30));
   EXPECT_TRUE(comp.TagLineShown);
 }
 
@@ -241,11 +249,11 @@ TEST(PlacePhraseTest, UnborderedRowsAreBlankedToTheLineEnd) {
   Composition comp({"a"}, 30, false);
   comp.Place("hi " + std::string(40, 'z'));
   EXPECT_EQ(comp.block.LineCount, 2);
-  EXPECT_EQ(comp.block.Line(2).str(), Plain(30, 2, "", "| " + std::string(26, 'z')));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Plain(30, 2, "", "| " + std::string(26, 'z')));
   comp.Place("x");
   EXPECT_EQ(comp.block.LineCount, 1);
-  EXPECT_EQ(comp.block.Line(1).str(), Plain(30, 2, "a", "| x"));
-  EXPECT_EQ(comp.block.Line(2).str(), Pad("", 30));
+  EXPECT_EQ(comp.block.Line(1).ToCp437String(), Plain(30, 2, "a", "| x"));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Pad("", 30));
 }
 
 // Mend: a number that names no phrase places none.
@@ -264,7 +272,7 @@ TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
     bordered.Place("earlier words");
     PlacePhrase(bordered.block, bordered.record, bordered.layout, false, *c.list, c.n,
                 bordered.AutoMode, bordered.messages.Fn());
-    EXPECT_EQ(bordered.block.Line(2).str(), Inner(40, 20, kSig16, ""));
+    EXPECT_EQ(bordered.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, ""));
 
     Composition plain({"a", "b"}, 30, false);
     plain.Place("earlier words");
@@ -276,7 +284,7 @@ TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
   Composition comp({kSig16}, 40, true);
   bool AutoMode = true;
   PlacePhrase(comp.block, comp.record, comp.layout, false, one, 1, AutoMode, nullptr);
-  EXPECT_EQ(comp.block.Line(2).str(), Inner(40, 20, kSig16, " only phrase"));
+  EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, " only phrase"));
 }
 
 // Without a border, a number that names no phrase composes the block as a
@@ -361,18 +369,76 @@ TEST(PlacePhraseTest, InvariantsOverManyShapes) {
           const SigLine& now = comp.block.Line(i);
           const SigLine& then = built.Line(i);
           if (i == 1 || i >= bottom) {
-            ASSERT_EQ(now.view(), then.view()) << "line " << i;
+            ASSERT_EQ(now.ToCp437String(), then.ToCp437String()) << "line " << i;
           } else if (width > 0) {
             ASSERT_EQ(now[0], then[0]) << "line " << i;
             ASSERT_EQ(now[width - 1], then[width - 1]) << "line " << i;
             const int divider = comp.block.DividerColumn;
-            ASSERT_EQ(now.view().substr(0, std::min<int>(divider, width)),
-                      then.view().substr(0, std::min<int>(divider, width)))
+            ASSERT_EQ(now.ToCp437String().substr(0, std::min<int>(divider, width)),
+                      then.ToCp437String().substr(0, std::min<int>(divider, width)))
                 << "line " << i;
           }
         }
       }
     }
+  }
+}
+
+struct WideCase {
+  std::string name;
+  uint8_t alignment;
+  uint8_t PhraseRight;
+  uint8_t CharSet;
+  std::vector<Glyph> phrase;
+  std::string area;  // positions 7 to 29 of the first inner line, as UTF-8
+  std::string next;  // the same of the second inner line; empty for blanks
+};
+
+std::vector<Glyph> Utf8(std::string_view text) {
+  return SplitGlyphs(text);
+}
+
+// Border on, LineWidth 30, the divider at 6, the area's limit at 29: wide
+// glyphs count two positions everywhere, and no line ever gets wider.
+TEST(PlacePhraseTest, WideAndCombiningGlyphsKeepTheirColumns) {
+  const std::vector<Glyph> acute_e = {Glyph::FromCodePoints(std::vector<char32_t>{U'e', U'\u0301'}),
+                                      Glyph::FromCp437('t')};
+  const std::vector<WideCase> cases = {
+      {"mixed widths on one row", kAlignLeft, 30, config::kExtendedSet,
+       Utf8("日本語 and Łódź 🙂"), " 日本語 and Łódź 🙂    ", ""},
+      {"a word never splits a cluster", kAlignLeft, 30, config::kExtendedSet, Utf8("a🇫🇮b x\u0301"),
+       " a🇫🇮b x\u0301" + std::string(16, ' '), ""},
+      {"a combining sequence is one glyph, one position", kAlignLeft, 30, config::kExtendedSet,
+       acute_e, " e\u0301t" + std::string(20, ' '), ""},
+      {"an over-long word: the wide glyph at the limit leaves a blank", kAlignLeft, 30,
+       config::kExtendedSet, Utf8("x日日日日日日日日日日日日"), std::string(23, ' '),
+       " x日日日日日日日日日日 "},
+      {"center shifts whole glyphs", kAlignCenter, 30, config::kExtendedSet, Utf8("日本 x"),
+       std::string(8, ' ') + "日本 x" + std::string(9, ' '), ""},
+      {"right shifts whole glyphs", kAlignRight, 30, config::kExtendedSet, Utf8("日本 x"),
+       std::string(15, ' ') + "日本 x  ", ""},
+      {"a wide glyph pushed onto the limit is dropped whole", kAlignRight, 33, config::kExtendedSet,
+       Utf8("日日"), std::string(20, ' ') + "日 ", ""},
+      {"the 7-bit set replaces CP437 codes only", kAlignLeft, 30, config::kSevenBitSet,
+       Utf8("Łódź日"), " Ł?dź日" + std::string(16, ' '), ""},
+  };
+  for (const WideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Composition comp({"ab"}, 30, true, 2);
+    comp.layout.Alignment = c.alignment;
+    comp.layout.PhraseRight = c.PhraseRight;
+    comp.layout.CharSet = c.CharSet;
+    comp.PlaceGlyphs(c.phrase);
+    ASSERT_EQ(comp.block.LineCount, 4);
+    for (int i = 1; i <= comp.block.LineCount; ++i) {
+      const SigLine& line = comp.block.Line(i);
+      EXPECT_EQ(line.size(), 30u) << "line " << i;
+      EXPECT_EQ(DisplayWidth(line.view()), 30) << "line " << i;
+    }
+    EXPECT_EQ(ToUtf8(comp.block.Line(2).view()), "[ ab |" + c.area + "]");
+    EXPECT_EQ(ToUtf8(comp.block.Line(3).view()),
+              "[    |" + (c.next.empty() ? std::string(23, ' ') : c.next) + "]");
+    EXPECT_TRUE(comp.messages.shown.empty());
   }
 }
 

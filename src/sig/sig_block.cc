@@ -9,24 +9,8 @@
 namespace pelko::sig {
 namespace {
 
-// Blanks every byte of the slot, so that a later SetLength exposes blanks.
-void ClearSlot(SigLine& line) {
-  line.clear();
-  line.Resize(SigLine::kCapacity, ' ');
-  line.clear();
-}
-
 uint8_t SaturatingAdd(int a, int b) {
   return static_cast<uint8_t>(std::min(a + b, 255));
-}
-
-// The text cut to width, a shorter one padded with blanks.
-SigLine FitToWidth(std::string_view text, uint8_t width) {
-  SigLine line;
-  ClearSlot(line);
-  line.Assign(text.substr(0, std::min<std::size_t>(text.size(), width)));
-  line.Resize(width, ' ');
-  return line;
 }
 
 }  // namespace
@@ -34,11 +18,12 @@ SigLine FitToWidth(std::string_view text, uint8_t width) {
 void BlankLine(SigBlock& block, int i) {
   SigLine& line = block.Line(i);
   line.clear();
-  line.Resize(block.LineWidth, ' ');
+  line.Resize(block.LineWidth);
 }
 
 Status LoadSig(SigBlock& block, std::string_view name) {
-  for (SigLine& line : block.lines) ClearSlot(line);
+  // Every position blank, so that a later SetLength exposes blanks.
+  for (SigLine& line : block.lines) line.Blank();
   block.LineCount = 0;
   block.DividerColumn = 0;
 
@@ -55,12 +40,12 @@ Status LoadSig(SigBlock& block, std::string_view name) {
                                               SaturatingAdd(static_cast<int>(current.size()), 1));
       ++complete;
     } else if (c >= 32) {
-      current.Append(c);  // a full line drops the byte
+      current.Append(Cp437Glyph(c));  // a full line drops the byte
     }
   }
   block.LineCount = static_cast<uint8_t>(complete);
   // The unfinished line after the last carriage return is not part of the sig.
-  if (complete < kMaxSigLines) ClearSlot(block.lines[static_cast<std::size_t>(complete)]);
+  if (complete < kMaxSigLines) block.lines[static_cast<std::size_t>(complete)].Blank();
 
   for (int i = 1; i <= kMaxBlockLines; ++i) block.Line(i).SetLength(block.LineWidth);
   block.MinLineCount = block.LineCount;
@@ -68,49 +53,49 @@ Status LoadSig(SigBlock& block, std::string_view name) {
 }
 
 void BuildBorder(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet) {
-  auto role = [&](int k) { return static_cast<char>(config::BorderChar(record, CharSet, k)); };
+  auto role = [&](int k) { return Cp437Glyph(config::BorderChar(record, CharSet, k)); };
   const int width = block.LineWidth;
   const int run = std::max(width - 2, 0);
 
   // Never more inner lines than leave room for the top and bottom lines.
   int inner = std::max<int>(block.LineCount, record.BorderHeight);
   inner = std::min(inner, kMaxSigLines);
-  block.LineCount = static_cast<uint8_t>(inner);
 
   const int divider = block.DividerColumn + 3;
-  auto set_divider = [&](std::string& text, char c) {
-    if (divider <= width) text[static_cast<std::size_t>(divider - 1)] = c;
+  // A framed line: every position past it blank, cut or padded to width,
+  // the junction or divider at its place when that lies inside.
+  auto finish = [&](SigLine& line, const Glyph& junction) {
+    line.Resize(static_cast<std::size_t>(width));
+    if (divider <= width) line.Put(static_cast<std::size_t>(divider - 1), junction);
+  };
+  auto edge = [&](SigLine& line, int left, int middle, int right, int junction) {
+    line.Blank();
+    line.Append(role(left));
+    for (int p = 0; p < run; ++p) line.Append(role(middle));
+    line.Append(role(right));
+    finish(line, role(junction));
   };
 
-  std::array<std::string, kMaxBlockLines> framed;
-  std::string& top = framed[0];
-  top = role(config::role::kTopLeft) +
-        std::string(static_cast<std::size_t>(run), role(config::role::kTopEdge)) +
-        role(config::role::kTopRight);
-  top.resize(static_cast<std::size_t>(width), ' ');
-  set_divider(top, role(config::role::kTopJunction));
-
-  for (int i = 1; i <= inner; ++i) {
-    std::string& text = framed[static_cast<std::size_t>(i)];
-    text.assign(1, role(config::role::kLeftEdge));
-    text += ' ';
-    text += block.Line(i).view().substr(0, static_cast<std::size_t>(std::max(width - 3, 0)));
-    text += role(config::role::kRightEdge);
-    text.resize(static_cast<std::size_t>(width), ' ');
-    set_divider(text, role(config::role::kDivider));
+  // Inner line i + 1 is framed from line i: from the bottom up, each line
+  // is read before it is written over.
+  edge(block.Line(inner + 2), config::role::kBottomLeft, config::role::kBottomEdge,
+       config::role::kBottomRight, config::role::kBottomJunction);
+  for (int i = inner; i >= 1; --i) {
+    SigLine& text = block.Line(i);
+    SigLine& framed = block.Line(i + 1);
+    // Positions 1 to LineWidth - 3 of the text; a wide glyph cut there is blank.
+    text.SetLength(
+        std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(width - 3, 0))));
+    framed.Blank();
+    framed.Append(role(config::role::kLeftEdge));
+    framed.Append(Glyph::Blank());
+    framed.Append(text.view());
+    framed.Append(role(config::role::kRightEdge));
+    finish(framed, role(config::role::kDivider));
   }
+  edge(block.Line(1), config::role::kTopLeft, config::role::kTopEdge, config::role::kTopRight,
+       config::role::kTopJunction);
 
-  std::string& bottom = framed[static_cast<std::size_t>(inner + 1)];
-  bottom = role(config::role::kBottomLeft) +
-           std::string(static_cast<std::size_t>(run), role(config::role::kBottomEdge)) +
-           role(config::role::kBottomRight);
-  bottom.resize(static_cast<std::size_t>(width), ' ');
-  set_divider(bottom, role(config::role::kBottomJunction));
-
-  for (int i = 0; i < inner + 2; ++i) {
-    block.lines[static_cast<std::size_t>(i)] =
-        FitToWidth(framed[static_cast<std::size_t>(i)], block.LineWidth);
-  }
   block.LineCount = static_cast<uint8_t>(inner + 2);
   block.DividerColumn = SaturatingAdd(block.DividerColumn, 3);
   block.MinLineCount = SaturatingAdd(block.MinLineCount, 2);

@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/short_string.h"
+#include "base/glyph_string.h"
 #include "config/config_record.h"
 #include "platform/status.h"
 
 namespace pelko::sig {
 
-using SigLine = ShortString<255>;
+// A line of the block: positions, each a glyph (a wide glyph and its
+// continuation take two), so positions are display columns.
+using SigLine = GlyphString<255>;
 
 inline constexpr int kSigSlots = 11;
 // A sig holds at most this many lines of its file.
@@ -42,10 +44,10 @@ struct SigBlock {
 };
 
 // Replaces every line with the first eight carriage-return-ended lines of
-// the file (bytes below 32 dropped, each line cut to 255 characters, then
-// padded or cut to LineWidth); sets LineCount, DividerColumn (saturating at
-// 255) and MinLineCount. A file that cannot be read gives an empty sig; the
-// result only tells why.
+// the file (bytes below 32 dropped, each other byte its CP437 glyph, each
+// line cut to 255 positions, then padded or cut to LineWidth); sets
+// LineCount, DividerColumn (saturating at 255) and MinLineCount. A file that cannot be read gives
+// an empty sig; the result only tells why.
 Status LoadSig(SigBlock& block, std::string_view name);
 
 // Frames lines 1 to LineCount with the border set CharSet (0 or 12) of the

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
 #include "sig/sig_test_support.h"
 #include "support/temp_dir.h"
 
@@ -55,7 +56,7 @@ TEST(LoadSigTest, FileFormats) {
     EXPECT_EQ(block.DividerColumn, c.divider);
     for (int i = 1; i <= kMaxBlockLines; ++i) {
       const std::string text = i <= static_cast<int>(c.lines.size()) ? c.lines[i - 1] : "";
-      EXPECT_EQ(block.Line(i).str(), Pad(text, 40)) << "line " << i;
+      EXPECT_EQ(block.Line(i).ToCp437String(), Pad(text, 40)) << "line " << i;
     }
   }
 }
@@ -66,7 +67,7 @@ TEST(LoadSigTest, MissingFileGivesAnEmptySig) {
   EXPECT_EQ(LoadSig(block, dir.Path("NONE.SIG")).kind, Status::Kind::kMissing);
   EXPECT_EQ(block.LineCount, 0);
   EXPECT_EQ(block.DividerColumn, 0);
-  for (int i = 1; i <= kMaxBlockLines; ++i) EXPECT_EQ(block.Line(i).str(), Pad("", 30));
+  for (int i = 1; i <= kMaxBlockLines; ++i) EXPECT_EQ(block.Line(i).ToCp437String(), Pad("", 30));
 }
 
 struct BorderCase {
@@ -126,6 +127,19 @@ TEST(BuildBorderTest, SevenBitSetUsesTheSecondCharacters) {
             (std::vector<std::string>{"a====t=====b", "( ab !     )", "c....u.....d"}));
 }
 
+// The frame keeps every line LineWidth columns: a wide glyph of the sig
+// that the frame cuts leaves a blank, and one that fits stays whole.
+TEST(BuildBorderTest, AWideGlyphCutByTheFrameLeavesABlank) {
+  config::ConfigRecord record = MakeRecord(8);
+  SigBlock block = MakeSig({"ab____"}, 8);  // DividerColumn 7: the divider falls outside
+  block.Line(1).Assign(SplitGlyphs("ab日本"));
+  block.Line(1).Resize(8);
+  BuildBorder(block, record, config::kExtendedSet);
+  EXPECT_EQ(ToUtf8(block.Line(2).view()), "[ ab日 ]");
+  EXPECT_EQ(block.Line(2).size(), 8u);
+  EXPECT_EQ(DisplayWidth(block.Line(2).view()), 8);
+}
+
 // A height the store can leave behind (up to 255) never gives more than 10
 // lines, and 9 gives 8 inner lines.
 TEST(BuildBorderTest, HeightIsCappedAtEightInnerLines) {
@@ -137,8 +151,8 @@ TEST(BuildBorderTest, HeightIsCappedAtEightInnerLines) {
     BuildBorder(block, record, config::kExtendedSet);
     EXPECT_EQ(block.LineCount, 10);
     EXPECT_EQ(block.MinLineCount, 3);
-    EXPECT_EQ(block.Line(9).str(), "[    |             ]");
-    EXPECT_EQ(block.Line(10).str(), "C____U_____________D");
+    EXPECT_EQ(block.Line(9).ToCp437String(), "[    |             ]");
+    EXPECT_EQ(block.Line(10).ToCp437String(), "C____U_____________D");
     EXPECT_EQ(block.Line(11).size(), 0u);
   }
 }
@@ -187,7 +201,8 @@ TEST(RebuildSigBlockTest, TagLine) {
     EXPECT_EQ(block.LineCount, c.line_count);
     EXPECT_EQ(shown, c.shown_after);
     if (c.shown_after) {
-      EXPECT_EQ(block.Line(block.LineCount).str(), Pad("* Pelko 3.30 * " + c.tag_line, 30));
+      EXPECT_EQ(block.Line(block.LineCount).ToCp437String(),
+                Pad("* Pelko 3.30 * " + c.tag_line, 30));
       EXPECT_EQ(block.MinLineCount, c.sig_lines + (c.border_on ? 3 : 1));
     }
   }

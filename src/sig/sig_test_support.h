@@ -36,13 +36,10 @@ inline config::ConfigRecord MakeRecord(uint8_t width = 40, bool border_on = true
 inline SigBlock MakeSig(const std::vector<std::string>& sig_lines, uint8_t width) {
   SigBlock block;
   block.LineWidth = width;
-  for (int i = 1; i <= kSigSlots; ++i) {
-    block.Line(i).Resize(255, ' ');
-    block.Line(i).clear();
-  }
+  for (int i = 1; i <= kSigSlots; ++i) block.Line(i).Blank();
   int divider = 0;
   for (std::size_t i = 0; i < sig_lines.size(); ++i) {
-    block.lines[i].Assign(sig_lines[i]);
+    block.lines[i] = SigLine::FromCp437(sig_lines[i]);
     divider = std::max<int>(divider, static_cast<int>(sig_lines[i].size()) + 1);
   }
   for (int i = 1; i <= kMaxBlockLines; ++i) block.Line(i).SetLength(width);
@@ -52,10 +49,10 @@ inline SigBlock MakeSig(const std::vector<std::string>& sig_lines, uint8_t width
   return block;
 }
 
-// Lines 1 to LineCount as strings, for whole-block comparisons.
+// Lines 1 to LineCount as their CP437 bytes, for whole-block comparisons.
 inline std::vector<std::string> Lines(const SigBlock& block) {
   std::vector<std::string> out;
-  for (int i = 1; i <= block.LineCount; ++i) out.push_back(block.Line(i).str());
+  for (int i = 1; i <= block.LineCount; ++i) out.push_back(block.Line(i).ToCp437String());
   return out;
 }
 

@@ -1,23 +1,26 @@
 #include "sig/tag_line.h"
 
-#include <string>
+#include <string_view>
 
 namespace pelko::sig {
 
 SigLine TagLineText(const config::ConfigRecord& record, uint8_t CharSet, uint8_t LineWidth) {
-  const auto mark = static_cast<char>(config::BorderChar(record, CharSet, config::role::kTagMark));
-  std::string text;
-  text += mark;
-  text += ' ';
-  text += kProductName;
-  text += ' ';
-  text += kProductVersion;
-  text += ' ';
-  text += mark;
-  text += ' ';
-  text += record.TagLine.view();
-  text.resize(LineWidth, ' ');
-  return SigLine(text);
+  const Glyph mark = Cp437Glyph(config::BorderChar(record, CharSet, config::role::kTagMark));
+  auto append_bytes = [](SigLine& line, std::string_view bytes) {
+    for (char c : bytes) line.Append(Cp437Glyph(static_cast<uint8_t>(c)));
+  };
+  SigLine text;
+  text.Append(mark);
+  text.Append(Glyph::Blank());
+  append_bytes(text, kProductName);
+  text.Append(Glyph::Blank());
+  append_bytes(text, kProductVersion);
+  text.Append(Glyph::Blank());
+  text.Append(mark);
+  text.Append(Glyph::Blank());
+  append_bytes(text, record.TagLine.view());
+  text.Resize(LineWidth);
+  return text;
 }
 
 void AddTagLine(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet) {

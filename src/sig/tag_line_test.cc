@@ -18,9 +18,9 @@ TEST(TagLineTextTest, MarksFrameTheProductAndTheTextIsCut) {
   const std::string long_text(78, 't');
   const config::ConfigRecord record = MakeRecord(60, true, long_text);
   const SigLine extended = TagLineText(record, config::kExtendedSet, 60);
-  EXPECT_EQ(extended.str(), ("* Pelko 3.30 * " + long_text).substr(0, 60));
-  EXPECT_EQ(TagLineText(record, config::kSevenBitSet, 20).str(), "# Pelko 3.30 # ttttt");
-  EXPECT_EQ(TagLineText(MakeRecord(30, true, "Hi"), config::kExtendedSet, 30).str(),
+  EXPECT_EQ(extended.ToCp437String(), ("* Pelko 3.30 * " + long_text).substr(0, 60));
+  EXPECT_EQ(TagLineText(record, config::kSevenBitSet, 20).ToCp437String(), "# Pelko 3.30 # ttttt");
+  EXPECT_EQ(TagLineText(MakeRecord(30, true, "Hi"), config::kExtendedSet, 30).ToCp437String(),
             Pad("* Pelko 3.30 * Hi", 30));
 }
 
@@ -55,13 +55,13 @@ TEST(ToggleTagLineTest, RemovesAndAddsTheLastLine) {
   EXPECT_FALSE(shown);
   EXPECT_EQ(block.LineCount, 3);
   EXPECT_EQ(block.MinLineCount, 3);
-  EXPECT_EQ(block.Line(4).str(), Pad("", 30));
+  EXPECT_EQ(block.Line(4).ToCp437String(), Pad("", 30));
 
   EXPECT_TRUE(ToggleTagLine(block, record, config::kExtendedSet, shown));
   EXPECT_TRUE(shown);
   EXPECT_EQ(block.LineCount, 4);
   EXPECT_EQ(block.MinLineCount, 4);
-  EXPECT_EQ(block.Line(4).str(), Pad("* Pelko 3.30 * Hi", 30));
+  EXPECT_EQ(block.Line(4).ToCp437String(), Pad("* Pelko 3.30 * Hi", 30));
   EXPECT_EQ(test_support::Lines(block), lines) << "off and on again gives the block back";
 }
 
