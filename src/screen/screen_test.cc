@@ -29,9 +29,10 @@ class RecordingDisplay : public HeadlessDisplay {
     calls.push_back({'M', column, row, 0});
     HeadlessDisplay::MoveCursor(page, column, row);
   }
-  void WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute, uint16_t count) override {
+  using HeadlessDisplay::WriteCharAttr;
+  void WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribute, uint16_t count) override {
     calls.push_back({'W', 0, 0, count});
-    HeadlessDisplay::WriteCharAttr(page, character, attribute, count);
+    HeadlessDisplay::WriteCharAttr(page, glyph, attribute, count);
   }
   Cell ReadCharAttr(uint8_t page) override {
     calls.push_back({'R', 0, 0, 0});
@@ -106,7 +107,7 @@ TEST_P(ScreenTest, DrawShadowGreysAndKeepsTheCharacters) {
           (row == 11 && column >= 2 && column <= 78) || (column == 79 && row >= 9 && row <= 11);
       Cell cell = display.CellAt(0, column, row);
       Cell old = before.CellAt(0, column, row);
-      EXPECT_EQ(cell.character, old.character) << column << "," << row;
+      EXPECT_EQ(cell.glyph, old.glyph) << column << "," << row;
       EXPECT_EQ(cell.attribute, shadowed ? kShadowAttribute : old.attribute)
           << column << "," << row;
     }
@@ -132,8 +133,8 @@ TEST_P(ScreenTest, FillRowBounds) {
   EXPECT_EQ(display.Page(0), before.Page(0));
   screen.FillRow(0, 0x4E00 | 'x', 9, 9, 3);
   ExpectCells(display, 0, 8, 3,
-              std::string(1, before.CellAt(0, 8, 3).character) + "x" +
-                  std::string(1, before.CellAt(0, 10, 3).character));
+              std::string(1, before.CellAt(0, 8, 3).Character()) + "x" +
+                  std::string(1, before.CellAt(0, 10, 3).Character()));
   ExpectAttributes(display, 0, 9, 9, 3, 0x4E);
   ExpectAttributes(display, 0, 10, 10, 3, 3);
 }
@@ -227,17 +228,16 @@ TEST_P(ScreenTest, SaveScreenAndRestoreScreen) {
 TEST_P(ScreenTest, SaveRectFillsWhatThePathCopies) {
   FillPattern();
   ScreenImage image;
-  image.fill(0xAA);
+  const Cell marker = Cell::FromByte(0xAA, 0xAA);
+  image.fill(marker);
   screen.SaveRect(0, screen::Rect{10, 5, 12, 6}, image);
   for (int index = 0; index < kPageCells; ++index) {
     int column = index % kColumns, row = index / kColumns;
     bool inside = column >= 10 && column <= 12 && row >= 5 && row <= 6;
     if (GetParam() || inside) {
-      EXPECT_EQ(image[2 * index], display.Page(0)[2 * index]) << column << "," << row;
-      EXPECT_EQ(image[2 * index + 1], display.Page(0)[2 * index + 1]) << column << "," << row;
+      EXPECT_EQ(image[index], display.Page(0)[index]) << column << "," << row;
     } else {
-      EXPECT_EQ(image[2 * index], 0xAA) << column << "," << row;
-      EXPECT_EQ(image[2 * index + 1], 0xAA) << column << "," << row;
+      EXPECT_EQ(image[index], marker) << column << "," << row;
     }
   }
 }

@@ -3,30 +3,32 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "screen/cell_row.h"
+
 namespace pelko::screen {
 
 namespace {
-std::size_t CellOffset(int column, int row) {
-  return 2 * static_cast<std::size_t>(row * kColumns + column);
+std::span<Cell> RowOf(ScreenImage& cells, int row) {
+  return std::span<Cell>(cells).subspan(static_cast<std::size_t>(row * kColumns), kColumns);
 }
 }  // namespace
 
 VideoModel::VideoModel() {
-  for (auto& page : pages_) {
-    for (int i = 0; i < kPageCells; ++i) {
-      page[2 * i] = ' ';
-      page[2 * i + 1] = 0x07;
-    }
-  }
+  for (auto& page : pages_) page.fill(Cell{});
 }
 
-void VideoModel::WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute, uint16_t count) {
+void VideoModel::WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribute,
+                               uint16_t count) {
   ScreenImage& cells = pages_[page % kPages];
   const Cursor& cursor = cursors_[page % kPages];
   int index = cursor.row * kColumns + cursor.column;
-  for (int n = 0; n < count && index < kPageCells; ++n, ++index) {
-    cells[2 * index] = character;
-    cells[2 * index + 1] = attribute;
+  int left = count;
+  while (left > 0 && index < kPageCells) {
+    // A wide glyph with one cell of the count left has no room: a blank.
+    const Glyph& g = glyph.IsWide() && left == 1 ? Glyph::Blank() : glyph;
+    int taken = WriteCell(RowOf(cells, index / kColumns), index % kColumns, g, attribute);
+    index += taken;
+    left -= taken;
   }
 }
 
@@ -36,8 +38,7 @@ Cell VideoModel::ReadCharAttr(uint8_t page) {
   const Cursor& cursor = cursors_[page % kPages];
   int index = cursor.row * kColumns + cursor.column;
   if (index >= kPageCells) return Cell{};
-  const ScreenImage& cells = pages_[page % kPages];
-  return Cell{cells[2 * index], cells[2 * index + 1]};
+  return pages_[page % kPages][index];
 }
 
 void VideoModel::MoveCursor(uint8_t page, uint8_t column, uint8_t row) {
@@ -68,15 +69,18 @@ void VideoModel::ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t l
   ScreenImage& cells = pages_[shown_page_];
   int height = b - t + 1;
   int n = (lines == 0 || lines >= height) ? height : lines;
-  auto move_row = [&](int from, int to) {
-    std::copy_n(cells.begin() + CellOffset(l, from), 2 * (r - l + 1),
-                cells.begin() + CellOffset(l, to));
+  const auto from = static_cast<std::size_t>(l), to = static_cast<std::size_t>(r);
+  auto move_row = [&](int source, int target) {
+    std::span<Cell> dest = RowOf(cells, target);
+    ReleaseOutside(dest, from, to);
+    std::span<Cell> src = RowOf(cells, source);
+    std::copy(src.begin() + l, src.begin() + r + 1, dest.begin() + l);
+    BlankCutEnds(dest, from, to);
   };
   auto blank_row = [&](int row) {
-    for (int c = l; c <= r; ++c) {
-      cells[CellOffset(c, row)] = ' ';
-      cells[CellOffset(c, row) + 1] = attribute;
-    }
+    std::span<Cell> dest = RowOf(cells, row);
+    ReleaseOutside(dest, from, to);
+    std::fill(dest.begin() + l, dest.begin() + r + 1, Cell{Glyph::Blank(), attribute});
   };
   if (up) {
     for (int row = t; row + n <= b; ++row) move_row(row + n, row);
@@ -93,15 +97,14 @@ void VideoModel::ShowPage(uint8_t page) {
 
 Cell VideoModel::CellAt(uint8_t page, int column, int row) const {
   if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return Cell{};
-  const ScreenImage& cells = pages_[page % kPages];
-  std::size_t off = CellOffset(column, row);
-  return Cell{cells[off], cells[off + 1]};
+  return pages_[page % kPages][row * kColumns + column];
 }
 
 std::string VideoModel::RowText(uint8_t page, int row) const {
   std::string out;
-  for (int c = 0; c < kColumns; ++c)
-    AppendUtf8(out, Cp437ToUnicode(CellAt(page, c, row).character));
+  if (row < 0 || row >= kRows) return std::string(kColumns, ' ');
+  const ScreenImage& cells = pages_[page % kPages];
+  for (int c = 0; c < kColumns; ++c) cells[row * kColumns + c].glyph.AppendTo(out);
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/cp437.h"
+#include "base/glyph.h"
 #include "screen/display.h"
 
 namespace pelko::screen {
@@ -18,7 +19,8 @@ class VideoModel : public Display {
  public:
   VideoModel();
 
-  void WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute, uint16_t count) override;
+  using Display::WriteCharAttr;
+  void WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribute, uint16_t count) override;
   Cell ReadCharAttr(uint8_t page) override;
   void MoveCursor(uint8_t page, uint8_t column, uint8_t row) override;
   void ReadCursor(uint8_t page, uint8_t& column, uint8_t& row) override;
@@ -30,13 +32,14 @@ class VideoModel : public Display {
                   uint8_t bottom) override;
   void ShowPage(uint8_t page) override;
   uint8_t ShownPage() override { return shown_page_; }
-  std::span<uint8_t, kImageBytes> DirectCells() override { return pages_[0]; }
+  std::span<Cell, kPageCells> DirectCells() override { return pages_[0]; }
 
   // Inspection, for backends and tests.
   // A position outside the page reads as a blank in 0x07.
   Cell CellAt(uint8_t page, int column, int row) const;
   const ScreenImage& Page(uint8_t page) const { return pages_[page % kPages]; }
-  // Row of a page as text, CP437 shown as UTF-8 (see Cp437ToUnicode).
+  // Row of a page as text: each glyph as UTF-8 once (a continuation adds
+  // nothing), so CP437 shows as Cp437ToUnicode gives it.
   std::string RowText(uint8_t page, int row) const;
   // Attributes of a row, two hex digits per cell ("1F1F70...").
   std::string RowAttributes(uint8_t page, int row) const;
