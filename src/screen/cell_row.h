@@ -18,6 +18,16 @@ namespace pelko::screen {
 // second half is put as a blank. A continuation put where one already stands
 // changes only the attribute; anywhere else it is put as a blank.
 int WriteCell(std::span<Cell> row, std::size_t column, const Glyph& g, uint8_t attribute);
+// WriteCell, with the common case (a narrow glyph over a narrow one) inline.
+inline int WriteCellFast(std::span<Cell> row, std::size_t column, const Glyph& g,
+                         uint8_t attribute) {
+  if (column < row.size() && g.Width() == 1 && row[column].glyph.Width() == 1) {
+    row[column].glyph = g;
+    row[column].attribute = attribute;
+    return 1;
+  }
+  return WriteCell(row, column, g, attribute);
+}
 
 // Makes the cells from..to of a row (both included) whole on their own: a
 // continuation at from and a wide glyph at to whose second half lies past to

@@ -65,11 +65,10 @@ class Display {
   virtual ~Display() = default;
 
   // Writes the glyph with the attribute count times into consecutive cells
-  // from the page's cursor (a wide glyph takes two cells each time; where one
-  // cell is left for it, a blank); cells past the page's last one are
-  // dropped. A continuation written where one stands keeps it (only the
-  // attribute changes: a cell read back is written back unchanged); anywhere
-  // else it is a blank. The cursor does not move.
+  // from the page's cursor (a wide glyph takes two cells each time); cells
+  // past the page's last one are dropped. A continuation written where one stands keeps it (only
+  // the attribute changes: a cell read back is written back unchanged); anywhere else it is a
+  // blank. The cursor does not move.
   virtual void WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribute,
                              uint16_t count) = 0;
   // The same for a CP437 byte.

@@ -43,7 +43,7 @@ int Screen::WriteCellAt(uint8_t page, int index, const Glyph& glyph, uint8_t att
   if (DirectVideo) {
     std::span<Cell> row = display_.DirectCells().subspan(
         static_cast<std::size_t>(index - index % kColumns), kColumns);
-    return WriteCell(row, static_cast<std::size_t>(index % kColumns), glyph, attribute);
+    return WriteCellFast(row, static_cast<std::size_t>(index % kColumns), glyph, attribute);
   }
   display_.MoveCursor(page, ColumnOf(index), RowOf(index));
   display_.WriteCharAttr(page, glyph, attribute, 1);

@@ -22,13 +22,30 @@ void VideoModel::WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribu
   ScreenImage& cells = pages_[page % kPages];
   const Cursor& cursor = cursors_[page % kPages];
   int index = cursor.row * kColumns + cursor.column;
-  int left = count;
-  while (left > 0 && index < kPageCells) {
-    // A wide glyph with one cell of the count left has no room: a blank.
-    const Glyph& g = glyph.IsWide() && left == 1 ? Glyph::Blank() : glyph;
-    int taken = WriteCell(RowOf(cells, index / kColumns), index % kColumns, g, attribute);
-    index += taken;
-    left -= taken;
+  if (glyph.Width() == 1 && count == 1 && index < kPageCells && cells[index].glyph.Width() == 1) {
+    // One narrow glyph over another, the per-cell path's usual write.
+    cells[index].glyph = glyph;
+    cells[index].attribute = attribute;
+    return;
+  }
+  if (glyph.Width() == 1) {
+    // Row by row: only the wide glyphs at the ends of a run can lose a half.
+    const Cell cell{glyph, attribute};
+    int left = count;
+    while (left > 0 && index < kPageCells) {
+      const int column = index % kColumns;
+      const int n = std::min(left, kColumns - column);
+      std::span<Cell> row = RowOf(cells, index / kColumns);
+      const auto first = static_cast<std::size_t>(column);
+      ReleaseOutside(row, first, first + static_cast<std::size_t>(n) - 1);
+      std::fill_n(row.begin() + column, n, cell);
+      index += n;
+      left -= n;
+    }
+    return;
+  }
+  for (int n = 0; n < count && index < kPageCells; ++n) {
+    index += WriteCell(RowOf(cells, index / kColumns), index % kColumns, glyph, attribute);
   }
 }
 
@@ -77,10 +94,14 @@ void VideoModel::ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t l
     std::copy(src.begin() + l, src.begin() + r + 1, dest.begin() + l);
     BlankCutEnds(dest, from, to);
   };
+  // Copied in, rather than filled cell by cell: one block copy is much
+  // cheaper than stores of 17-byte cells.
+  std::array<Cell, kColumns> blanks;
+  blanks.fill(Cell{Glyph::Blank(), attribute});
   auto blank_row = [&](int row) {
     std::span<Cell> dest = RowOf(cells, row);
     ReleaseOutside(dest, from, to);
-    std::fill(dest.begin() + l, dest.begin() + r + 1, Cell{Glyph::Blank(), attribute});
+    std::copy(blanks.begin(), blanks.begin() + (r - l + 1), dest.begin() + l);
   };
   if (up) {
     for (int row = t; row + n <= b; ++row) move_row(row + n, row);
