@@ -11,15 +11,59 @@ namespace {
 std::span<Cell> RowOf(ScreenImage& cells, int row) {
   return std::span<Cell>(cells).subspan(static_cast<std::size_t>(row * kColumns), kColumns);
 }
+
+const ScreenImage& BlankPage() {
+  static const ScreenImage blank = [] {
+    ScreenImage image;
+    image.fill(Cell{});
+    return image;
+  }();
+  return blank;
+}
 }  // namespace
 
 VideoModel::VideoModel() {
-  for (auto& page : pages_) page.fill(Cell{});
+  Writable(0);
+}
+
+VideoModel::VideoModel(const VideoModel& other) {
+  *this = other;
+}
+
+VideoModel& VideoModel::operator=(const VideoModel& other) {
+  if (this == &other) return *this;
+  for (int page = 0; page < kPages; ++page) {
+    const auto& from = other.pages_[static_cast<std::size_t>(page)];
+    auto& to = pages_[static_cast<std::size_t>(page)];
+    if (from == nullptr) {
+      to.reset();
+    } else if (to == nullptr) {
+      to = std::make_unique<ScreenImage>(*from);
+    } else {
+      *to = *from;
+    }
+  }
+  if (pages_[0] == nullptr) Writable(0);
+  cursors_ = other.cursors_;
+  cursor_shape_ = other.cursor_shape_;
+  shown_page_ = other.shown_page_;
+  return *this;
+}
+
+ScreenImage& VideoModel::Writable(uint8_t page) {
+  auto& slot = pages_[page % kPages];
+  if (slot == nullptr) slot = std::make_unique<ScreenImage>(BlankPage());
+  return *slot;
+}
+
+const ScreenImage& VideoModel::Page(uint8_t page) const {
+  const auto& slot = pages_[page % kPages];
+  return slot == nullptr ? BlankPage() : *slot;
 }
 
 void VideoModel::WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribute,
                                uint16_t count) {
-  ScreenImage& cells = pages_[page % kPages];
+  ScreenImage& cells = Writable(page);
   const Cursor& cursor = cursors_[page % kPages];
   int index = cursor.row * kColumns + cursor.column;
   if (glyph.Width() == 1 && count == 1 && index < kPageCells && cells[index].glyph.Width() == 1) {
@@ -55,7 +99,7 @@ Cell VideoModel::ReadCharAttr(uint8_t page) {
   const Cursor& cursor = cursors_[page % kPages];
   int index = cursor.row * kColumns + cursor.column;
   if (index >= kPageCells) return Cell{};
-  return pages_[page % kPages][index];
+  return Page(page)[index];
 }
 
 void VideoModel::MoveCursor(uint8_t page, uint8_t column, uint8_t row) {
@@ -83,7 +127,7 @@ void VideoModel::ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t l
   int l = std::min<int>(left, kColumns - 1), r = std::min<int>(right, kColumns - 1);
   int t = std::min<int>(top, kRows - 1), b = std::min<int>(bottom, kRows - 1);
   if (l > r || t > b) return;
-  ScreenImage& cells = pages_[shown_page_];
+  ScreenImage& cells = Writable(shown_page_);
   int height = b - t + 1;
   int n = (lines == 0 || lines >= height) ? height : lines;
   const auto from = static_cast<std::size_t>(l), to = static_cast<std::size_t>(r);
@@ -118,13 +162,13 @@ void VideoModel::ShowPage(uint8_t page) {
 
 Cell VideoModel::CellAt(uint8_t page, int column, int row) const {
   if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return Cell{};
-  return pages_[page % kPages][row * kColumns + column];
+  return Page(page)[row * kColumns + column];
 }
 
 std::string VideoModel::RowText(uint8_t page, int row) const {
   std::string out;
   if (row < 0 || row >= kRows) return std::string(kColumns, ' ');
-  const ScreenImage& cells = pages_[page % kPages];
+  const ScreenImage& cells = Page(page);
   for (int c = 0; c < kColumns; ++c) cells[row * kColumns + c].glyph.AppendTo(out);
   return out;
 }

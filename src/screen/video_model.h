@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -18,6 +19,9 @@ namespace pelko::screen {
 class VideoModel : public Display {
  public:
   VideoModel();
+  VideoModel(const VideoModel& other);
+  VideoModel& operator=(const VideoModel& other);
+  ~VideoModel() override = default;
 
   using Display::WriteCharAttr;
   void WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribute, uint16_t count) override;
@@ -32,12 +36,12 @@ class VideoModel : public Display {
                   uint8_t bottom) override;
   void ShowPage(uint8_t page) override;
   uint8_t ShownPage() override { return shown_page_; }
-  std::span<Cell, kPageCells> DirectCells() override { return pages_[0]; }
+  std::span<Cell, kPageCells> DirectCells() override { return *pages_[0]; }
 
   // Inspection, for backends and tests.
   // A position outside the page reads as a blank in 0x07.
   Cell CellAt(uint8_t page, int column, int row) const;
-  const ScreenImage& Page(uint8_t page) const { return pages_[page % kPages]; }
+  const ScreenImage& Page(uint8_t page) const;
   // Row of a page as text: each glyph as UTF-8 once (a continuation adds
   // nothing), so CP437 shows as Cp437ToUnicode gives it.
   std::string RowText(uint8_t page, int row) const;
@@ -50,7 +54,10 @@ class VideoModel : public Display {
   void ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top,
                   uint8_t right, uint8_t bottom);
 
-  std::array<ScreenImage, kPages> pages_;
+  // A page is made on its first write (page 0 at once, for the direct path);
+  // one never written reads as blank. Most runs use one or two of the eight.
+  ScreenImage& Writable(uint8_t page);
+  std::array<std::unique_ptr<ScreenImage>, kPages> pages_;
   struct Cursor {
     uint8_t column = 0;
     uint8_t row = 0;
