@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "base/glyph.h"
 
@@ -49,6 +50,12 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// The glyph of a CP437 byte by reference, so that drawing bytes copies no
+// glyph on its way to the page.
+inline const Glyph& Cp437Glyph(uint8_t c) {
+  return glyph_internal::kCp437Glyphs[c];
+}
+
 // The cells of one page in cell-index order (row * 80 + column).
 using ScreenImage = std::array<Cell, kPageCells>;
 
@@ -73,7 +80,20 @@ class Display {
                              uint16_t count) = 0;
   // The same for a CP437 byte.
   void WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute, uint16_t count) {
-    WriteCharAttr(page, Glyph::FromCp437(character), attribute, count);
+    WriteCharAttr(page, Cp437Glyph(character), attribute, count);
+  }
+  // The glyphs of CP437 bytes with the attribute, one cell each from cell
+  // index `index` on, as that many moves of the cursor to the next cell and
+  // single writes there: the cursor is left on the last cell written; cells
+  // past the page's last one are dropped. A model may do it in one go.
+  virtual void WriteCp437Run(uint8_t page, int index, std::string_view bytes, uint8_t attribute) {
+    for (char c : bytes) {
+      if (index < 0 || index >= kPageCells) return;
+      MoveCursor(page, static_cast<uint8_t>(index % kColumns),
+                 static_cast<uint8_t>(index / kColumns));
+      WriteCharAttr(page, static_cast<uint8_t>(c), attribute, 1);
+      ++index;
+    }
   }
   // The cell at the page's cursor.
   virtual Cell ReadCharAttr(uint8_t page) = 0;

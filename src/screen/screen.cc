@@ -17,8 +17,8 @@ constexpr uint8_t kBottomRight = 217;
 constexpr uint8_t kLeftTee = 195;
 constexpr uint8_t kRightTee = 180;
 
-Glyph GlyphOf(uint16_t cell) {
-  return Glyph::FromCp437(static_cast<uint8_t>(cell & 0xFF));
+const Glyph& GlyphOf(uint16_t cell) {
+  return Cp437Glyph(static_cast<uint8_t>(cell & 0xFF));
 }
 constexpr uint8_t AttributeOf(uint16_t cell) {
   return static_cast<uint8_t>(cell >> 8);
@@ -52,7 +52,7 @@ int Screen::WriteCellAt(uint8_t page, int index, const Glyph& glyph, uint8_t att
 
 void Screen::PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
                      uint8_t character) {
-  WriteCellAt(page, IndexOf(column, row), Glyph::FromCp437(character), attribute);
+  WriteCellAt(page, IndexOf(column, row), Cp437Glyph(character), attribute);
 }
 
 void Screen::PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
@@ -65,8 +65,12 @@ void Screen::PutString(uint8_t page, uint8_t attribute, uint8_t column, uint8_t 
   // By cell index in both paths, so a long text runs on into the next row
   // instead of wrapping the 8-bit column back onto its own row.
   int index = IndexOf(column, row);
+  if (!DirectVideo) {
+    display_.WriteCp437Run(page, index, text, attribute);
+    return;
+  }
   for (char c : text) {
-    WriteCellAt(page, index++, Glyph::FromCp437(static_cast<uint8_t>(c)), attribute);
+    WriteCellAt(page, index++, Cp437Glyph(static_cast<uint8_t>(c)), attribute);
   }
 }
 

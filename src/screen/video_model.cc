@@ -22,6 +22,14 @@ const ScreenImage& BlankPage() {
 }
 }  // namespace
 
+inline ScreenImage& VideoModel::Writable(uint8_t page) {
+  auto& slot = pages_[page % kPages];
+  if (slot == nullptr) [[unlikely]] {
+    slot = std::make_unique<ScreenImage>(BlankPage());
+  }
+  return *slot;
+}
+
 VideoModel::VideoModel() {
   Writable(0);
 }
@@ -48,12 +56,6 @@ VideoModel& VideoModel::operator=(const VideoModel& other) {
   cursor_shape_ = other.cursor_shape_;
   shown_page_ = other.shown_page_;
   return *this;
-}
-
-ScreenImage& VideoModel::Writable(uint8_t page) {
-  auto& slot = pages_[page % kPages];
-  if (slot == nullptr) slot = std::make_unique<ScreenImage>(BlankPage());
-  return *slot;
 }
 
 const ScreenImage& VideoModel::Page(uint8_t page) const {
@@ -91,6 +93,20 @@ void VideoModel::WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribu
   for (int n = 0; n < count && index < kPageCells; ++n) {
     index += WriteCell(RowOf(cells, index / kColumns), index % kColumns, glyph, attribute);
   }
+}
+
+void VideoModel::WriteCp437Run(uint8_t page, int index, std::string_view bytes, uint8_t attribute) {
+  if (index < 0 || index >= kPageCells || bytes.empty()) return;
+  ScreenImage& cells = Writable(page);
+  const int end = std::min<int>(kPageCells, index + static_cast<int>(bytes.size()));
+  for (int at = index; at < end; ++at) {
+    const Glyph& g = Cp437Glyph(static_cast<uint8_t>(bytes[static_cast<std::size_t>(at - index)]));
+    WriteCellFast(RowOf(cells, at / kColumns), static_cast<std::size_t>(at % kColumns), g,
+                  attribute);
+  }
+  // Where one move and one write a cell would have left it.
+  cursors_[page % kPages] = Cursor{static_cast<uint8_t>((end - 1) % kColumns),
+                                   static_cast<uint8_t>((end - 1) / kColumns)};
 }
 
 Cell VideoModel::ReadCharAttr(uint8_t page) {
@@ -141,7 +157,7 @@ void VideoModel::ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t l
   // Copied in, rather than filled cell by cell: one block copy is much
   // cheaper than stores of 17-byte cells.
   std::array<Cell, kColumns> blanks;
-  blanks.fill(Cell{Glyph::Blank(), attribute});
+  std::fill_n(blanks.begin(), r - l + 1, Cell{Glyph::Blank(), attribute});
   auto blank_row = [&](int row) {
     std::span<Cell> dest = RowOf(cells, row);
     ReleaseOutside(dest, from, to);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/cp437.h"
 #include "base/glyph.h"
@@ -25,6 +26,7 @@ class VideoModel : public Display {
 
   using Display::WriteCharAttr;
   void WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribute, uint16_t count) override;
+  void WriteCp437Run(uint8_t page, int index, std::string_view bytes, uint8_t attribute) override;
   Cell ReadCharAttr(uint8_t page) override;
   void MoveCursor(uint8_t page, uint8_t column, uint8_t row) override;
   void ReadCursor(uint8_t page, uint8_t& column, uint8_t& row) override;
@@ -56,7 +58,7 @@ class VideoModel : public Display {
 
   // A page is made on its first write (page 0 at once, for the direct path);
   // one never written reads as blank. Most runs use one or two of the eight.
-  ScreenImage& Writable(uint8_t page);
+  inline ScreenImage& Writable(uint8_t page);
   std::array<std::unique_ptr<ScreenImage>, kPages> pages_;
   struct Cursor {
     uint8_t column = 0;
