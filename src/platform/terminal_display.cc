@@ -89,7 +89,8 @@ struct TerminalDisplay::Impl {
   std::optional<SignalGuard> signals;
   ColorMode color_mode = ColorMode::kMonochrome;
   KeyDecoder decoder;
-  screen::ScreenImage last_frame{};
+  // Made when the terminal is first drawn: a run that never draws needs none.
+  std::unique_ptr<screen::ScreenImage> last_frame;
   bool have_frame = false;
   int frame_lines = -1;
   int frame_columns = -1;
@@ -288,7 +289,8 @@ void TerminalDisplay::Impl::Render(screen::VideoModel& model) {
 
   uint8_t page = model.ShownPage();
   const screen::ScreenImage& image = model.Page(page);
-  std::vector<CellSpan> spans = have_frame ? ChangedSpans(last_frame, image, rows, shown_columns)
+  if (last_frame == nullptr) last_frame = std::make_unique<screen::ScreenImage>();
+  std::vector<CellSpan> spans = have_frame ? ChangedSpans(*last_frame, image, rows, shown_columns)
                                            : WholeFrame(rows, shown_columns);
   for (const CellSpan& span : spans) {
     for (int column = span.first; column <= span.last;) {
@@ -301,7 +303,7 @@ void TerminalDisplay::Impl::Render(screen::VideoModel& model) {
     mvwaddnstr(stdscr, lines - 1, 0, kSmallNotice, columns);
     wattrset(stdscr, A_NORMAL);
   }
-  last_frame = image;
+  *last_frame = image;
   have_frame = true;
 
   uint8_t column = 0, row = 0;
