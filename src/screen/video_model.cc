@@ -22,7 +22,7 @@ const ScreenImage& BlankPage() {
 }
 }  // namespace
 
-inline ScreenImage& VideoModel::Writable(uint8_t page) {
+ScreenImage& VideoModel::Writable(uint8_t page) {
   auto& slot = pages_[page % kPages];
   if (slot == nullptr) [[unlikely]] {
     slot = std::make_unique<ScreenImage>(BlankPage());
@@ -30,8 +30,10 @@ inline ScreenImage& VideoModel::Writable(uint8_t page) {
   return *slot;
 }
 
-VideoModel::VideoModel() {
-  Writable(0);
+VideoModel::VideoModel() = default;
+
+std::span<Cell, kPageCells> VideoModel::DirectCells() {
+  return Writable(0);
 }
 
 VideoModel::VideoModel(const VideoModel& other) {
@@ -51,7 +53,6 @@ VideoModel& VideoModel::operator=(const VideoModel& other) {
       *to = *from;
     }
   }
-  if (pages_[0] == nullptr) Writable(0);
   cursors_ = other.cursors_;
   cursor_shape_ = other.cursor_shape_;
   shown_page_ = other.shown_page_;

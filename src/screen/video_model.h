@@ -38,7 +38,7 @@ class VideoModel : public Display {
                   uint8_t bottom) override;
   void ShowPage(uint8_t page) override;
   uint8_t ShownPage() override { return shown_page_; }
-  std::span<Cell, kPageCells> DirectCells() override { return *pages_[0]; }
+  std::span<Cell, kPageCells> DirectCells() override;
 
   // Inspection, for backends and tests.
   // A position outside the page reads as a blank in 0x07.
@@ -56,9 +56,9 @@ class VideoModel : public Display {
   void ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top,
                   uint8_t right, uint8_t bottom);
 
-  // A page is made on its first write (page 0 at once, for the direct path);
-  // one never written reads as blank. Most runs use one or two of the eight.
-  inline ScreenImage& Writable(uint8_t page);
+  // A page is made on its first write (or, for page 0, when the direct path
+  // asks for its cells); one never written reads as blank. Most runs use one or two of the eight.
+  ScreenImage& Writable(uint8_t page);
   std::array<std::unique_ptr<ScreenImage>, kPages> pages_;
   struct Cursor {
     uint8_t column = 0;
