@@ -277,7 +277,8 @@ void PromptBox(Screen& screen, PromptState& state, std::vector<Glyph>& text, con
   const auto [left, top, right, bottom] = box;
   const uint8_t save_right = static_cast<uint8_t>(right + 1);
   const uint8_t save_bottom = static_cast<uint8_t>(bottom + 1);
-  screen.SaveRect(page, Rect{left, top, save_right, save_bottom}, state.image);
+  if (state.image == nullptr) state.image = std::make_unique<ScreenImage>();
+  screen.SaveRect(page, Rect{left, top, save_right, save_bottom}, *state.image);
   screen.DrawShadow(page, box);
   screen.DrawBox(page, box, attribute);
   ShortString<255> title(" ");
@@ -288,7 +289,7 @@ void PromptBox(Screen& screen, PromptState& state, std::vector<Glyph>& text, con
            Rect{static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + 1),
                 static_cast<uint8_t>(right - 1), static_cast<uint8_t>(bottom - 1)},
            attribute);
-  screen.RestoreRect(page, Rect{left, top, save_right, save_bottom}, state.image);
+  screen.RestoreRect(page, Rect{left, top, save_right, save_bottom}, *state.image);
 }
 
 void PromptBox(Screen& screen, PromptState& state, ShortString<255>& text, uint8_t page, Rect box,

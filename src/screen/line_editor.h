@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -42,10 +43,11 @@ struct FieldRule {
   static FieldRule Utf8(std::size_t capacity_bytes);
 };
 
-// What the prompt window keeps between calls: the image of what it covers.
-// Prompt windows are never nested, so one state serves a program.
+// What the prompt window keeps between calls: the image of what it covers,
+// made at the first prompt (a run without one needs none). Prompt windows are
+// never nested, so one state serves a program.
 struct PromptState {
-  ScreenImage image{};
+  std::unique_ptr<ScreenImage> image;
 };
 
 // Opens a framed, shadowed window over box with the prompt on its top line,

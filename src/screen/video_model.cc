@@ -116,7 +116,8 @@ Cell VideoModel::ReadCharAttr(uint8_t page) {
   const Cursor& cursor = cursors_[page % kPages];
   int index = cursor.row * kColumns + cursor.column;
   if (index >= kPageCells) return Cell{};
-  return Page(page)[index];
+  const auto& slot = pages_[page % kPages];
+  return slot == nullptr ? Cell{} : (*slot)[index];
 }
 
 void VideoModel::MoveCursor(uint8_t page, uint8_t column, uint8_t row) {
@@ -179,7 +180,8 @@ void VideoModel::ShowPage(uint8_t page) {
 
 Cell VideoModel::CellAt(uint8_t page, int column, int row) const {
   if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return Cell{};
-  return Page(page)[row * kColumns + column];
+  const auto& slot = pages_[page % kPages];
+  return slot == nullptr ? Cell{} : (*slot)[row * kColumns + column];
 }
 
 std::string VideoModel::RowText(uint8_t page, int row) const {
