@@ -98,6 +98,14 @@ SEEDS = {
         "raw_short": bytes([0x20]) + section(PKO[:200]) + section(keys("Enter")),
         "zero": bytes([0x80]) + section(b"") + section(keys("Up", "Enter", "Tab", "Home")),
     },
+    "line_editor": {
+        "utf8_wide": bytes([1, 2, 9, 8, 10, 40]) + section("ab日".encode())
+        + section("\x04本🙂\x05e\u0301x\x01\x01語".encode()),
+        "cp437_prompt": bytes([8 | 4, 1, 8, 78, 10, 255]) + section(b"old")
+        + section("\x04!é日\x05\x05".encode()),
+        "narrow_field": bytes([1 | 2, 70, 23, 71, 24, 10]) + section("日本語".encode())
+        + section("\x04a\u0301\x03b".encode()),
+    },
 }
 
 for target, seeds in SEEDS.items():

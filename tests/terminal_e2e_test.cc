@@ -107,6 +107,32 @@ TEST_F(TerminalEndToEndTest, GlyphsColoursAndKeys) {
   ExpectTerminalGivenBack(tmux, 0);
 }
 
+TEST_F(TerminalEndToEndTest, WideAndCombiningGlyphsWhereTheyBelong) {
+  Tmux tmux(Tmux::Shell(dir_.path().string()));
+  ASSERT_TRUE(StartDemo(tmux));
+  // Each wide glyph once over its two columns, x and its accent in one; the
+  // wide glyph at column 79 has no room and is a blank.
+  EXPECT_EQ(tmux.Line(15),
+            "  Glyphs: Łódź 日本語 🙂 x\u0301!" + std::string(51, ' ') + "| ")
+      << tmux.Capture();
+
+  // Typed text CP437 lacks reaches a prompt that takes any character; the
+  // accent typed after x joins it; Backspace takes the wide glyph whole.
+  tmux.SendText("u");
+  ASSERT_TRUE(tmux.WaitForText("Type any line")) << tmux.Capture();
+  tmux.SendText("a日本");
+  tmux.SendKeys("BSpace");
+  tmux.SendText("x\u0301🙂b");
+  ASSERT_TRUE(tmux.WaitForText("a日x\u0301🙂b")) << tmux.Capture();
+  test_support::CursorState cursor = tmux.Cursor();
+  EXPECT_EQ(cursor.x, 11 + 1 + 2 + 1 + 2 + 1) << "behind b: a, 日, x́, 🙂, b";
+  tmux.SendKeys("Enter");
+  EXPECT_TRUE(tmux.WaitForText("Text: a日x\u0301🙂b")) << tmux.Capture();
+
+  tmux.SendText("q");
+  ExpectTerminalGivenBack(tmux, 0);
+}
+
 TEST_F(TerminalEndToEndTest, EightColourTerminalUsesBoldForBrightAndStillGetsTheKeys) {
   Tmux tmux(Tmux::Shell(dir_.path().string()));
   ASSERT_TRUE(StartDemo(tmux, "env TERM=screen "));

@@ -20,7 +20,7 @@ namespace {
 std::string Cells(const screen::HeadlessDisplay& d, uint8_t page, int row, int from, int length) {
   std::string text;
   for (int c = from; c < from + length; ++c)
-    text += static_cast<char>(d.CellAt(page, c, row).character);
+    text += static_cast<char>(d.CellAt(page, c, row).Character());
   return text;
 }
 
@@ -58,7 +58,7 @@ TEST(RunFrameTest, ScreenAndCursorComeBackCellForCell) {
   EXPECT_EQ(r.state.page, 0);
   EXPECT_EQ(r.display.ReadCursorShape(), screen::HiddenCursor);
   EXPECT_EQ(Cells(r.display, 0, 1, 5, 10), "Pelko 3.30");
-  EXPECT_EQ(r.display.CellAt(0, 0, 0).character, 0xDA);
+  EXPECT_EQ(r.display.CellAt(0, 0, 0).Character(), 0xDA);
   r.screen.PutString(0, 0x07, 10, 10, "drawn during the run");
   EndRun(r.state, r.frame);
   EXPECT_EQ(r.display.Page(0), before);

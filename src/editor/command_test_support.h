@@ -24,22 +24,22 @@ class SnapshotDisplay : public screen::HeadlessDisplay {
   std::string ShotRow(std::size_t shot, int row) const {
     std::string text;
     for (int column = 0; column < screen::kColumns; ++column) {
-      text += static_cast<char>(shots.at(shot)[Index(column, row)]);
+      text += static_cast<char>(shots.at(shot)[Index(column, row)].Character());
     }
     return text;
   }
   uint8_t ShotCharacter(std::size_t shot, int column, int row) const {
-    return shots.at(shot)[Index(column, row)];
+    return shots.at(shot)[Index(column, row)].Character();
   }
   uint8_t ShotAttribute(std::size_t shot, int column, int row) const {
-    return shots.at(shot)[Index(column, row) + 1];
+    return shots.at(shot)[Index(column, row)].attribute;
   }
 
   std::vector<screen::ScreenImage> shots;
 
  private:
   static std::size_t Index(int column, int row) {
-    return static_cast<std::size_t>(2 * (row * screen::kColumns + column));
+    return static_cast<std::size_t>(row * screen::kColumns + column);
   }
 };
 

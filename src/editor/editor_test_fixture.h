@@ -95,11 +95,11 @@ class EditorFixture {
   std::string Cells(int row, int from = 0, int length = 80) const {
     std::string text;
     for (int c = from; c < from + length; ++c) {
-      text += static_cast<char>(display.CellAt(0, c, row).character);
+      text += static_cast<char>(display.CellAt(0, c, row).Character());
     }
     return text;
   }
-  uint8_t Char(int column, int row) const { return display.CellAt(0, column, row).character; }
+  uint8_t Char(int column, int row) const { return display.CellAt(0, column, row).Character(); }
   uint8_t Attr(int column, int row) const { return display.CellAt(0, column, row).attribute; }
   // The characters of a row of snapshot shot.
   std::string ShotCells(std::size_t shot, int row, int from, int length) const {

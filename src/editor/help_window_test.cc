@@ -39,13 +39,11 @@ TEST(HelpWindowTest, ShowsEighteenLinesThenRestoresEveryCell) {
     EXPECT_EQ(f.Cells(4 + i, 5, 32), std::string(kHelpLines[i])) << "row " << 4 + i;
     EXPECT_EQ(kHelpLines[i].size(), 32u) << "row " << 4 + i;
   }
-  EXPECT_EQ(f.display.CellAt(0, 3, 1).character, 0xDA);
-  EXPECT_EQ(f.display.CellAt(0, 38, 22).character, 0xD9);
-  EXPECT_EQ(f.display.CellAt(0, 3, 3).character, 0xC3);
+  EXPECT_EQ(f.display.CellAt(0, 3, 1).Character(), 0xDA);
+  EXPECT_EQ(f.display.CellAt(0, 38, 22).Character(), 0xD9);
+  EXPECT_EQ(f.display.CellAt(0, 3, 3).Character(), 0xC3);
   EXPECT_EQ(f.display.CellAt(0, 20, 10).attribute, 0x4E);
-  EXPECT_NE(f.display.CellAt(0, 39, 10),
-            screen::Cell({before[2 * (10 * 80 + 39)], before[2 * (10 * 80 + 39) + 1]}))
-      << "the shadow covers column 39";
+  EXPECT_NE(f.display.CellAt(0, 39, 10), before[10 * 80 + 39]) << "the shadow covers column 39";
 
   // Put back what the interrupted window covered, then open it properly.
   f.screen.RestoreRect(0, screen::Rect{0, 0, 40, 24}, f.state.popup_image);

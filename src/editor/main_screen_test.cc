@@ -17,7 +17,7 @@ using screen::HeadlessDisplay;
 std::string Cells(const HeadlessDisplay& d, int row, int from, int length, uint8_t page = 0) {
   std::string text;
   for (int c = from; c < from + length; ++c)
-    text += static_cast<char>(d.CellAt(page, c, row).character);
+    text += static_cast<char>(d.CellAt(page, c, row).Character());
   return text;
 }
 
@@ -36,12 +36,12 @@ TEST(MainScreenTest, FrameBannerDividersAndStatusRows) {
   EXPECT_EQ(Cells(d, 1, 5, 10), "Pelko 3.30");
   EXPECT_EQ(Cells(d, 23, 2, 75), std::string(kKeySummary));
   EXPECT_EQ(kKeySummary.size(), 75u);
-  EXPECT_EQ(d.CellAt(0, 0, 0).character, 0xDA);
-  EXPECT_EQ(d.CellAt(0, 79, 22).character, 0xD9);
+  EXPECT_EQ(d.CellAt(0, 0, 0).Character(), 0xDA);
+  EXPECT_EQ(d.CellAt(0, 79, 22).Character(), 0xD9);
   for (int row : {2, 13}) {
-    EXPECT_EQ(d.CellAt(0, 0, row).character, 0xC3) << "row " << row;
-    EXPECT_EQ(d.CellAt(0, 40, row).character, 0xC4) << "row " << row;
-    EXPECT_EQ(d.CellAt(0, 79, row).character, 0xB4) << "row " << row;
+    EXPECT_EQ(d.CellAt(0, 0, row).Character(), 0xC3) << "row " << row;
+    EXPECT_EQ(d.CellAt(0, 40, row).Character(), 0xC4) << "row " << row;
+    EXPECT_EQ(d.CellAt(0, 79, row).Character(), 0xB4) << "row " << row;
     EXPECT_EQ(d.CellAt(0, 40, row).attribute, 0x1F) << "row " << row;
   }
   EXPECT_EQ(d.CellAt(0, 5, 1).attribute, 0x1F);

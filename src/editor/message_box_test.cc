@@ -19,7 +19,7 @@ namespace key = screen::key;
 std::string Cells(const HeadlessDisplay& d, int row, int from, int length, uint8_t page = 0) {
   std::string text;
   for (int c = from; c < from + length; ++c)
-    text += static_cast<char>(d.CellAt(page, c, row).character);
+    text += static_cast<char>(d.CellAt(page, c, row).Character());
   return text;
 }
 
@@ -48,10 +48,10 @@ TEST(MessageBoxTest, TextCentredWithPressEsc) {
     EXPECT_THROW(ShowMessage(Popup{s, 0, image}, 0x5F, c.text), KeysExhausted);
     std::string line = c.text + ": Press <ESC>";
     EXPECT_EQ(Cells(d, 9, c.column, static_cast<int>(line.size())), line) << c.text;
-    EXPECT_EQ(d.CellAt(0, c.column - 1, 9).character, ' ') << c.text;
+    EXPECT_EQ(d.CellAt(0, c.column - 1, 9).Character(), ' ') << c.text;
     EXPECT_EQ(d.CellAt(0, c.column, 9).attribute, 0x5F) << c.text;
-    EXPECT_EQ(d.CellAt(0, 1, 8).character, 0xDA) << c.text;
-    EXPECT_EQ(d.CellAt(0, 78, 10).character, 0xD9) << c.text;
+    EXPECT_EQ(d.CellAt(0, 1, 8).Character(), 0xDA) << c.text;
+    EXPECT_EQ(d.CellAt(0, 78, 10).Character(), 0xD9) << c.text;
   }
 }
 

@@ -74,14 +74,14 @@ TEST_F(PhraseCommandsTest, AddShowsItsPromptAndAppendsTheText) {
   EXPECT_TRUE(phrases.PhrasesModified);
   // The prompt leaves no trace above the list.
   const screen::ScreenImage after = display.Page(0);
-  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 2 * 14 * 80, after.begin()));
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 14 * 80, after.begin()));
 
   // The window at the first key wait: box columns 1-78, rows 8-12.
   std::string top = display.ShotRow(0, 8);
   EXPECT_EQ(top.substr(2, 17), " Add Tag-Phrase: ") << top;
   EXPECT_EQ(display.ShotAttribute(0, 1, 8), f.record.PromptColor);
   EXPECT_EQ(display.ShotAttribute(0, 78, 12), f.record.PromptColor);
-  EXPECT_EQ(display.ShotAttribute(0, 0, 8), before[2 * (8 * 80) + 1]);
+  EXPECT_EQ(display.ShotAttribute(0, 0, 8), before[8 * 80].attribute);
 }
 
 TEST_F(PhraseCommandsTest, TheAddedPhraseIsCurrentAndStandsAloneInTheList) {

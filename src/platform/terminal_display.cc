@@ -21,6 +21,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/terminal_cell_text.h"
 #include "platform/terminal_colors.h"
 #include "platform/terminal_frame.h"
 #include "platform/terminal_keys.h"
@@ -80,7 +81,8 @@ struct TerminalDisplay::Impl {
   bool TerminalGone();
   void SetUpColors();
   void SetUpKeys();
-  void DrawCell(int row, int column, uint8_t character, uint8_t attribute);
+  // Returns the columns drawn: 2 for a wide glyph, which covers the next cell.
+  int DrawCell(int row, int column, int shown_columns, const screen::Cell& cell);
 
   TerminalOptions options;
   SCREEN* screen = nullptr;
@@ -89,7 +91,8 @@ struct TerminalDisplay::Impl {
   std::optional<SignalGuard> signals;
   ColorMode color_mode = ColorMode::kMonochrome;
   KeyDecoder decoder;
-  screen::ScreenImage last_frame{};
+  // Made when the terminal is first drawn: a run that never draws needs none.
+  std::unique_ptr<screen::ScreenImage> last_frame;
   bool have_frame = false;
   int frame_lines = -1;
   int frame_columns = -1;
@@ -264,14 +267,29 @@ KeyInput TerminalDisplay::Impl::Read(bool wait, screen::VideoModel& model) {
   }
 }
 
-void TerminalDisplay::Impl::DrawCell(int row, int column, uint8_t character, uint8_t attribute) {
-  char32_t u = screen::Cp437ToUnicode(character);
-  if (u < 0x20 || (u >= 0x7F && u < 0xA0)) u = ' ';  // never a control character
-  wchar_t text[2] = {static_cast<wchar_t>(u), L'\0'};
-  CellLook look = LookOfAttribute(attribute, color_mode);
-  cchar_t cell;
-  setcchar(&cell, text, CursesAttributes(look), static_cast<short>(look.pair), nullptr);
-  mvwadd_wch(stdscr, row, column, &cell);
+int TerminalDisplay::Impl::DrawCell(int row, int column, int shown_columns,
+                                    const screen::Cell& cell) {
+  wchar_t text[CCHARW_MAX + 1] = {};
+  const int count = CellText(cell.glyph, text, CCHARW_MAX);
+  int width = 1;
+  if (count == 0 || (cell.glyph.IsWide() && column + 1 >= shown_columns)) {
+    // A stray second half, or a wide glyph the terminal has no room for.
+    text[0] = L' ';
+    text[1] = L'\0';
+  } else if (cell.glyph.IsWide()) {
+    width = 2;
+  }
+  CellLook look = LookOfAttribute(cell.attribute, color_mode);
+  cchar_t curses_cell;
+  if (setcchar(&curses_cell, text, CursesAttributes(look), static_cast<short>(look.pair),
+               nullptr) != OK) {
+    // A cluster curses will not take: its replacement character.
+    const wchar_t replacement[2] = {static_cast<wchar_t>(kReplacementCharacter), L'\0'};
+    setcchar(&curses_cell, replacement, CursesAttributes(look), static_cast<short>(look.pair),
+             nullptr);
+  }
+  mvwadd_wch(stdscr, row, column, &curses_cell);
+  return width;
 }
 
 void TerminalDisplay::Impl::Render(screen::VideoModel& model) {
@@ -289,12 +307,13 @@ void TerminalDisplay::Impl::Render(screen::VideoModel& model) {
 
   uint8_t page = model.ShownPage();
   const screen::ScreenImage& image = model.Page(page);
-  std::vector<CellSpan> spans = have_frame ? ChangedSpans(last_frame, image, rows, shown_columns)
+  if (last_frame == nullptr) last_frame = std::make_unique<screen::ScreenImage>();
+  std::vector<CellSpan> spans = have_frame ? ChangedSpans(*last_frame, image, rows, shown_columns)
                                            : WholeFrame(rows, shown_columns);
   for (const CellSpan& span : spans) {
-    for (int column = span.first; column <= span.last; ++column) {
-      int index = span.row * screen::kColumns + column;
-      DrawCell(span.row, column, image[2 * index], image[2 * index + 1]);
+    for (int column = span.first; column <= span.last;) {
+      const screen::Cell& cell = image[span.row * screen::kColumns + column];
+      column += DrawCell(span.row, column, shown_columns, cell);
     }
   }
   if (small && !have_frame && lines >= 1) {
@@ -302,7 +321,7 @@ void TerminalDisplay::Impl::Render(screen::VideoModel& model) {
     mvwaddnstr(stdscr, lines - 1, 0, kSmallNotice, columns);
     wattrset(stdscr, A_NORMAL);
   }
-  last_frame = image;
+  *last_frame = image;
   have_frame = true;
 
   uint8_t column = 0, row = 0;
@@ -332,13 +351,21 @@ void TerminalDisplay::Render() {
 }
 
 uint16_t TerminalDisplay::WaitKey() {
+  for (;;) {
+    screen::KeyPress press = WaitKeyPress();
+    if (press.code != 0) return press.code;
+  }
+}
+
+screen::KeyPress TerminalDisplay::WaitKeyPress() {
   impl_->EnsureOpen();
   for (;;) {
     impl_->Render(*this);
     std::optional<KeyInput> first = impl_->decoder.TakePending();
     if (!first) first = impl_->Read(true, *this);
-    uint16_t key = impl_->decoder.Decode(*first, [this] { return impl_->Read(false, *this); });
-    if (key != 0) return key;
+    screen::KeyPress press =
+        impl_->decoder.DecodePress(*first, [this] { return impl_->Read(false, *this); });
+    if (press.code != 0 || press.text != 0) return press;
   }
 }
 

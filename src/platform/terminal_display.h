@@ -45,6 +45,8 @@ class TerminalDisplay : public screen::VideoModel {
   // the process ends with 128 + the signal's number (a lost terminal counts
   // as a hang-up).
   uint16_t WaitKey() override;
+  // As WaitKey, and a typed character that CP437 lacks comes as well.
+  screen::KeyPress WaitKeyPress() override;
 
   // Sends what changed on the shown page since the last render, without
   // waiting; opens the terminal as WaitKey does. For measuring output.

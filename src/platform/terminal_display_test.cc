@@ -19,6 +19,8 @@
 #include "support/in_child.h"
 #include "support/pty.h"
 
+#include "base/glyph_text.h"
+
 namespace pelko::platform {
 namespace {
 
@@ -53,6 +55,46 @@ TEST(TerminalDisplayTest, EveryCellIsAGlyphAndNoneAControlCharacter) {
     bool allowed = byte == 0x1B || byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t';
     EXPECT_TRUE(!control || allowed) << "control byte 0x" << std::hex << int{byte};
   }
+  display.Close();
+}
+
+TEST(TerminalDisplayTest, ClustersAndWideGlyphsAreSentOnceAndControlsNever) {
+  PseudoTerminal pty;
+  TerminalDisplay display({"test", pty.path(), "xterm-256color"});
+  display.SetCursorShape(screen::HiddenCursor);
+  display.Render();
+  pty.TakeOutput();
+  const char32_t x_acute[] = {U'x', 0x0301};
+  const Glyph glyphs[] = {SplitGlyphs("日").at(0), Glyph::FromCodePoints(x_acute),
+                          Glyph::FromCodePoint(0x1B), Glyph::FromCodePoint(0x9B),
+                          SplitGlyphs("🙂").at(0)};
+  display.MoveCursor(0, 10, 3);
+  for (const Glyph& g : glyphs) {
+    uint8_t column = 0, row = 0;
+    display.ReadCursor(0, column, row);
+    display.WriteCharAttr(0, g, 0x07, 1);
+    display.MoveCursor(0, static_cast<uint8_t>(column + g.Width()), row);
+  }
+  display.MoveCursor(0, 79, 4);
+  display.WriteCharAttr(0, glyphs[0], 0x07, 1);  // no room: a blank
+  display.Render();
+  std::string out = pty.TakeOutput();
+  auto count = [&](std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("日"), 1u) << "once for its two columns";
+  EXPECT_EQ(count("🙂"), 1u);
+  EXPECT_EQ(count("x\u0301"), 1u) << "the mark with its letter";
+  EXPECT_EQ(count("\u2190"), 1u) << "ESC as its PC glyph";
+  EXPECT_EQ(count("\uFFFD"), 1u) << "a C1 control replaced";
+  for (unsigned char byte : out) {
+    bool control = byte < 0x20 || byte == 0x7F;
+    bool allowed = byte == 0x1B || byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t';
+    EXPECT_TRUE(!control || allowed) << "control byte 0x" << std::hex << int{byte};
+  }
+  EXPECT_EQ(out.find("\xC2\x9B"), std::string::npos) << "no C1 control as UTF-8";
   display.Close();
 }
 

@@ -4,7 +4,7 @@ namespace pelko::platform {
 
 namespace {
 bool SameCell(const screen::ScreenImage& a, const screen::ScreenImage& b, int index) {
-  return a[2 * index] == b[2 * index] && a[2 * index + 1] == b[2 * index + 1];
+  return a[index] == b[index];
 }
 }  // namespace
 
@@ -19,7 +19,8 @@ std::vector<CellSpan> ChangedSpans(const screen::ScreenImage& before,
         ++column;
         continue;
       }
-      int first = column;
+      // A changed second half is sent as its whole wide glyph.
+      int first = column > 0 && after[index].glyph.IsContinuation() ? column - 1 : column;
       while (column < columns && !SameCell(before, after, row * screen::kColumns + column)) {
         ++column;
       }

@@ -17,8 +17,10 @@ struct CellSpan {
 };
 
 // The runs of cells, row by row from the top, in which after differs from
-// before (character or attribute), within the top rows and left columns that
-// the terminal shows. REQUIRES: 0 <= rows <= 25, 0 <= columns <= 80.
+// before (glyph or attribute), within the top rows and left columns that
+// the terminal shows. A span that would start on the second half of a wide
+// glyph starts on its first half, since a wide glyph is sent whole. REQUIRES: 0 <= rows <= 25, 0 <=
+// columns <= 80.
 std::vector<CellSpan> ChangedSpans(const screen::ScreenImage& before,
                                    const screen::ScreenImage& after, int rows, int columns);
 

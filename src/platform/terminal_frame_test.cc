@@ -2,22 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "base/glyph_text.h"
+
 namespace pelko::platform {
 namespace {
 
 screen::ScreenImage Blank() {
   screen::ScreenImage image;
-  for (int i = 0; i < screen::kPageCells; ++i) {
-    image[2 * i] = ' ';
-    image[2 * i + 1] = 0x07;
-  }
+  image.fill(screen::Cell{});
   return image;
 }
 
 void Set(screen::ScreenImage& image, int column, int row, uint8_t character, uint8_t attribute) {
+  image[row * screen::kColumns + column] = screen::Cell::FromByte(character, attribute);
+}
+
+// A wide glyph at column, its continuation in the next cell.
+void SetWide(screen::ScreenImage& image, int column, int row, std::string_view utf8,
+             uint8_t attribute) {
   int index = row * screen::kColumns + column;
-  image[2 * index] = character;
-  image[2 * index + 1] = attribute;
+  image[index] = screen::Cell{SplitGlyphs(utf8).at(0), attribute};
+  image[index + 1] = screen::Cell{Glyph::Continuation(), attribute};
 }
 
 TEST(TerminalFrameTest, SameFrameSendsNothing) {
@@ -44,6 +51,21 @@ TEST(TerminalFrameTest, OnlyTheShownPartOfASmallTerminalCounts) {
   std::vector<CellSpan> expected = {{9, 39, 39}};
   EXPECT_EQ(ChangedSpans(before, after, 10, 40), expected);
   EXPECT_TRUE(ChangedSpans(before, after, 0, 0).empty());
+}
+
+TEST(TerminalFrameTest, WideGlyphsAreSentWhole) {
+  screen::ScreenImage before = Blank();
+  SetWide(before, 10, 2, "日", 0x07);
+  SetWide(before, 20, 2, "🙂", 0x07);
+  SetWide(before, 30, 2, "本", 0x07);
+  screen::ScreenImage after = before;
+  SetWide(after, 0, 1, "語", 0x07);                                      // new: both halves
+  after[2 * screen::kColumns + 11].attribute = 0x70;                     // second half only
+  SetWide(after, 20, 2, "日", 0x07);                                     // first half only
+  after[2 * screen::kColumns + 30] = screen::Cell::FromByte('a', 0x07);  // cut: both change
+  after[2 * screen::kColumns + 31] = screen::Cell{};
+  std::vector<CellSpan> expected = {{1, 0, 1}, {2, 10, 11}, {2, 20, 20}, {2, 30, 31}};
+  EXPECT_EQ(ChangedSpans(before, after, 25, 80), expected);
 }
 
 TEST(TerminalFrameTest, WholeFrameCoversEveryShownRow) {

@@ -204,6 +204,17 @@ uint16_t KeyDecoder::Decode(KeyInput first, const std::function<KeyInput()>& rea
   return 0;
 }
 
+screen::KeyPress KeyDecoder::DecodePress(KeyInput first,
+                                         const std::function<KeyInput()>& read_now) {
+  if (first.kind == KeyInput::Kind::kChar && first.value != kEscape) {
+    const auto c = static_cast<char32_t>(first.value);
+    if (uint16_t key = PcKeyOfChar(c)) return screen::KeyPress{key, 0};
+    const bool typable = c >= 0xA0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    return screen::KeyPress{0, typable ? c : 0};
+  }
+  return screen::KeyPress{Decode(first, read_now), 0};
+}
+
 uint16_t KeyDecoder::DecodeAfterEscape(const std::function<KeyInput()>& read_now) {
   // Curses gives ESC alone when what follows is no sequence it knows. ESC
   // followed at once by a letter is Alt+letter; by "[" or "O", a sequence

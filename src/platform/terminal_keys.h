@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "screen/display.h"
+
 namespace pelko::platform {
 
 // The PC key code of a curses key by its name as keyname() gives it
@@ -53,6 +55,9 @@ class KeyDecoder {
   // already waiting, or kNone at once when there is none; it is called only
   // after an ESC. Returns 0 for input that is no key of the programs.
   uint16_t Decode(KeyInput first, const std::function<KeyInput()>& read_now);
+  // As Decode, and a typed character that CP437 lacks (no control character,
+  // no surrogate) comes as a key press without a key code, carrying it.
+  screen::KeyPress DecodePress(KeyInput first, const std::function<KeyInput()>& read_now);
 
   // Input read after an ESC that belongs to the next key press.
   std::optional<KeyInput> TakePending() {

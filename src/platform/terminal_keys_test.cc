@@ -197,5 +197,28 @@ TEST(TerminalKeysTest, CursesCodesGoThroughTheTerminalsMap) {
   EXPECT_EQ(Hex(DecodeScript(decoder, Char(U'é'), {}).key), Hex(KeyCode(0, 130)));
 }
 
+TEST(TerminalKeysTest, TypedCharactersCp437LacksComeAsTypedText) {
+  KeyDecoder decoder({{0410, key::F(1)}});
+  auto none = [] { return KeyInput{}; };
+  struct Case {
+    KeyInput input;
+    screen::KeyPress want;
+  } cases[] = {
+      {Char(U'a'), {screen::CharKey('a'), 0}},  // key codes exactly as before
+      {Char(U'é'), {KeyCode(0, 130), 0}},
+      {Char(U'\r'), {key::kEnter, 0}},
+      {Code(0410), {key::F(1), 0}},
+      {Char(U'日'), {0, U'日'}},    // no key code, the character
+      {Char(0x0301), {0, 0x0301}},  // a combining mark as well
+      {Char(0x0085), {0, 0}},       // a C1 control: nothing
+      {Char(0xD800), {0, 0}},       // a surrogate: nothing
+  };
+  for (const Case& c : cases) {
+    screen::KeyPress got = decoder.DecodePress(c.input, none);
+    EXPECT_EQ(Hex(got.code), Hex(c.want.code)) << c.input.value;
+    EXPECT_EQ(static_cast<uint32_t>(got.text), static_cast<uint32_t>(c.want.text)) << c.input.value;
+  }
+}
+
 }  // namespace
 }  // namespace pelko::platform

@@ -1,5 +1,8 @@
 #include "screen/headless_display.h"
 
+#include <utf8proc.h>
+
+#include "base/cp437.h"
 #include "screen/keys.h"
 
 namespace pelko::screen {
@@ -8,12 +11,46 @@ void HeadlessDisplay::PushText(std::string_view text) {
   for (char c : text) PushKey(CharKey(static_cast<uint8_t>(c)));
 }
 
+void HeadlessDisplay::PushTyped(std::string_view utf8) {
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
+  auto left = static_cast<utf8proc_ssize_t>(utf8.size());
+  while (left > 0) {
+    utf8proc_int32_t u = 0;
+    utf8proc_ssize_t n = utf8proc_iterate(p, left, &u);
+    if (n <= 0) {
+      n = 1;
+      u = 0xFFFD;
+    }
+    p += n;
+    left -= n;
+    const auto c = static_cast<char32_t>(u);
+    const int byte = c < 0x80 ? static_cast<int>(c) : UnicodeToCp437(c);
+    if (byte >= 0) {
+      PushKey(CharKey(static_cast<uint8_t>(byte)));
+    } else {
+      keys_.push_back(KeyPress{0, c});
+    }
+  }
+}
+
 uint16_t HeadlessDisplay::WaitKey() {
   ++waits_;
-  if (keys_.empty()) throw KeysExhausted();
-  uint16_t key = keys_.front();
+  for (;;) {
+    if (keys_.empty()) throw KeysExhausted();
+    KeyPress press = keys_.front();
+    keys_.pop_front();
+    if (press.code != 0) return press.code;
+  }
+}
+
+KeyPress HeadlessDisplay::WaitKeyPress() {
+  // A key code goes through WaitKey, so that a display built on this one
+  // that watches WaitKey sees every key.
+  if (keys_.empty() || keys_.front().code != 0) return KeyPress{WaitKey(), 0};
+  ++waits_;
+  KeyPress press = keys_.front();
   keys_.pop_front();
-  return key;
+  return press;
 }
 
 }  // namespace pelko::screen

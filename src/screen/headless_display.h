@@ -21,20 +21,26 @@ struct KeysExhausted : std::runtime_error {
 class HeadlessDisplay : public VideoModel {
  public:
   HeadlessDisplay() = default;
-  explicit HeadlessDisplay(std::initializer_list<uint16_t> keys) : keys_(keys) {}
+  explicit HeadlessDisplay(std::initializer_list<uint16_t> keys) { PushKeys(keys); }
 
-  void PushKey(uint16_t key) { keys_.push_back(key); }
-  void PushKeys(std::initializer_list<uint16_t> keys) { keys_.insert(keys_.end(), keys); }
+  void PushKey(uint16_t key) { keys_.push_back(KeyPress{key, 0}); }
+  void PushKeys(std::initializer_list<uint16_t> keys) {
+    for (uint16_t key : keys) PushKey(key);
+  }
   // Each character as a typed key (its US-layout scan code and the character).
   void PushText(std::string_view text);
+  // UTF-8 typed as a terminal delivers it: each code point CP437 has as its
+  // key code (as PushText), any other as a typed character without a key code.
+  void PushTyped(std::string_view utf8);
   std::size_t KeysLeft() const { return keys_.size(); }
   // How many times the program waited for a key.
   int KeyWaits() const { return waits_; }
 
   uint16_t WaitKey() override;
+  KeyPress WaitKeyPress() override;
 
  private:
-  std::deque<uint16_t> keys_;
+  std::deque<KeyPress> keys_;
   int waits_ = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "screen/line_editor.h"
 
 #include <algorithm>
+#include <string>
 
+#include "base/cp437.h"
+#include "base/glyph_text.h"
 #include "screen/keys.h"
 
 namespace pelko::screen {
@@ -9,48 +12,128 @@ namespace pelko::screen {
 namespace {
 
 constexpr uint8_t kMarkMask = 0x7F;
-constexpr std::size_t kMaxLength = 255;
 
-// A field's geometry: character k sits at column L + k mod W of row T + k div W.
+// A field's geometry. Glyphs are laid out over its cells in order, cell c of
+// the field being column L + c mod W of row T + c div W; a wide glyph takes
+// two cells and never starts in a row's last one (that cell stays blank).
 struct Field {
   int left;
   int top;
   int bottom;
   int width;
 
-  int ColumnOf(std::size_t pos) const { return left + static_cast<int>(pos) % width; }
-  int RowOf(std::size_t pos) const { return top + static_cast<int>(pos) / width; }
+  int ColumnOf(int cell) const { return left + cell % width; }
+  int RowOf(int cell) const { return top + cell / width; }
+  // Cells a glyph takes: a field too narrow for a wide glyph gives it one.
+  int CellsOf(const Glyph& g) const { return width >= 2 ? g.Width() : 1; }
+  // The cell a glyph starting its search at cell goes to.
+  int Place(int cell, const Glyph& g) const {
+    return CellsOf(g) == 2 && cell % width == width - 1 ? cell + 1 : cell;
+  }
 };
 
-// Writes one character of the text at its cell. Rows past the page hold
-// nothing, so characters that would fall there are not written at all (an
-// 8-bit row would otherwise come round onto the top of the page).
-void PutFieldCell(Screen& screen, const Field& field, uint8_t page, uint8_t attribute,
-                  std::size_t pos, uint8_t character) {
-  int row = field.RowOf(pos);
+// Where each glyph of the text sits, and the cell behind the last one.
+struct Layout {
+  std::vector<int> at;
+  int end = 0;
+
+  void Compute(const Field& field, const std::vector<Glyph>& text) {
+    at.resize(text.size());
+    int cell = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      at[k] = field.Place(cell, text[k]);
+      cell = at[k] + field.CellsOf(text[k]);
+    }
+    end = cell;
+  }
+  int CellOf(std::size_t pos) const { return pos < at.size() ? at[pos] : end; }
+};
+
+// Writes one glyph at a cell of the field. Rows past the page hold nothing,
+// so glyphs that would fall there are not written at all (an 8-bit row would
+// otherwise come round onto the top of the page).
+void PutFieldCell(Screen& screen, const Field& field, uint8_t page, uint8_t attribute, int cell,
+                  const Glyph& g) {
+  int row = field.RowOf(cell);
   if (row >= kRows) return;
-  screen.PutCell(page, attribute, static_cast<uint8_t>(field.ColumnOf(pos)),
-                 static_cast<uint8_t>(row), character);
+  // Column R is never written: a wide glyph in a one-column field is a blank.
+  const Glyph& shown = g.IsWide() && field.width < 2 ? Glyph::Blank() : g;
+  screen.PutCell(page, attribute, static_cast<uint8_t>(field.ColumnOf(cell)),
+                 static_cast<uint8_t>(row), shown);
+}
+
+// Draws the glyphs from k on where the layout puts them, blanking the cells
+// between them and those up to old_end that the text no longer covers.
+void Redraw(Screen& screen, const Field& field, uint8_t page, uint8_t attribute,
+            const std::vector<Glyph>& text, const Layout& layout, std::size_t k, int old_end) {
+  int cell = k == 0 ? 0 : layout.at[k - 1] + field.CellsOf(text[k - 1]);
+  for (std::size_t j = k; j < text.size(); ++j) {
+    while (cell < layout.at[j]) PutFieldCell(screen, field, page, attribute, cell++, Glyph());
+    PutFieldCell(screen, field, page, attribute, cell, text[j]);
+    cell = layout.at[j] + field.CellsOf(text[j]);
+  }
+  while (cell < old_end) PutFieldCell(screen, field, page, attribute, cell++, Glyph());
+}
+
+std::size_t BytesOf(const FieldRule& rule, const std::vector<Glyph>& text) {
+  std::size_t bytes = 0;
+  for (const Glyph& g : text) bytes += rule.BytesOf(g);
+  return bytes;
+}
+
+std::vector<Glyph> GlyphsOfBytes(std::string_view bytes) {
+  std::vector<Glyph> glyphs;
+  glyphs.reserve(bytes.size());
+  for (char c : bytes) glyphs.push_back(Glyph::FromCp437(static_cast<uint8_t>(c)));
+  return glyphs;
+}
+
+// Back to bytes: a glyph left as it came keeps its byte (0x00 and 0x20 share
+// the blank glyph).
+void StoreBytes(const std::vector<Glyph>& glyphs, ShortString<255>& text) {
+  ShortString<255> out;
+  for (std::size_t k = 0; k < glyphs.size(); ++k) {
+    if (k < text.size() && Glyph::FromCp437(text[k]) == glyphs[k]) {
+      out.Append(text[k]);
+    } else {
+      int c = ToCp437(glyphs[k]);
+      out.Append(static_cast<uint8_t>(c < 0 ? '?' : c));
+    }
+  }
+  text = out;
 }
 
 }  // namespace
+
+FieldRule FieldRule::Cp437(std::size_t capacity) {
+  return FieldRule{[](const Glyph& g) { return ToCp437(g) >= 0; }, capacity, FieldEncoding::kCp437};
+}
+
+FieldRule FieldRule::Utf8(std::size_t capacity_bytes) {
+  return FieldRule{[](const Glyph& g) { return !g.IsContinuation() && !g.IsControl(); },
+                   capacity_bytes, FieldEncoding::kUtf8};
+}
 
 void ToggleCursorMark(Screen& screen, uint8_t page) {
   if (!screen.MarkCursor) return;
   Display& display = screen.display();
   Cell cell = display.ReadCharAttr(page);
-  display.WriteCharAttr(page, cell.character, cell.attribute ^ kMarkMask, 1);
+  display.WriteCharAttr(page, cell.glyph, cell.attribute ^ kMarkMask, 1);
 }
 
-void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area, uint8_t attribute) {
+void EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, uint8_t page,
+              Rect area, uint8_t attribute) {
   const auto [L, T, R, B] = area;
   // The programs always open fields at least one column wide; a narrower one
   // is edited as one column wide rather than dividing by zero.
   const Field field{L, T, B, std::max(1, R - L)};
-  ShortString<255> working = text;
+  std::vector<Glyph> working = text;
+  Layout layout;
+  layout.Compute(field, working);
+  std::size_t bytes = BytesOf(rule, working);
 
   for (std::size_t k = 0; k < working.size(); ++k) {
-    PutFieldCell(screen, field, page, attribute, k, working[k]);
+    PutFieldCell(screen, field, page, attribute, layout.at[k], working[k]);
   }
   screen.SetCursorShape(NormalCursor);
 
@@ -60,17 +143,73 @@ void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area, u
     if (marked) ToggleCursorMark(screen, page);
     marked = false;
   };
+  // Puts g in place of glyph `at` (or appends it there); false when the rule
+  // or the field refuses it. Called for the cursor's glyph and the one before.
+  auto put = [&](std::size_t at, const Glyph& g) {
+    if (g.IsContinuation() || !rule.accepts(g)) return false;
+    const bool append = at == working.size();
+    const std::size_t old_bytes = append ? 0 : rule.BytesOf(working[at]);
+    if (bytes - old_bytes + rule.BytesOf(g) > rule.capacity_bytes) return false;
+    const int cell = layout.CellOf(at);
+    const int start = field.Place(cell, g);
+    if (field.RowOf(start) > field.bottom) return false;
+    // In place: the glyph takes the cells the old one took (or, appended,
+    // starts at the end), so nothing else moves.
+    const bool in_place = append ? start == cell : field.CellsOf(working[at]) == field.CellsOf(g);
+    bytes = bytes - old_bytes + rule.BytesOf(g);
+    if (!in_place) unmark();
+    const int old_end = layout.end;
+    if (append) {
+      working.push_back(g);
+      layout.at.push_back(start);
+      layout.end = start + field.CellsOf(g);
+      if (start != cell) PutFieldCell(screen, field, page, attribute, cell, Glyph());
+      PutFieldCell(screen, field, page, attribute, start, g);
+    } else {
+      working[at] = g;
+      if (in_place) {
+        PutFieldCell(screen, field, page, attribute, start, g);
+      } else {
+        layout.Compute(field, working);
+        Redraw(screen, field, page, attribute, working, layout, at, old_end);
+      }
+    }
+    if (in_place && at == pos) marked = false;  // the glyph overwrote the mark
+    return true;
+  };
   for (;;) {
     // The cursor cell; behind a full field or text it may lie below the page,
     // where the display keeps the cursor but shows nothing.
-    uint8_t cursor_row = static_cast<uint8_t>(std::min(field.RowOf(pos), 255));
-    screen.SetCursor(page, static_cast<uint8_t>(field.ColumnOf(pos)), cursor_row);
+    const int cursor = layout.CellOf(pos);
+    uint8_t cursor_row = static_cast<uint8_t>(std::min(field.RowOf(cursor), 255));
+    screen.SetCursor(page, static_cast<uint8_t>(field.ColumnOf(cursor)), cursor_row);
     if (!marked) {
       ToggleCursorMark(screen, page);
       marked = true;
     }
 
-    uint16_t key = screen.ReadKeyCode();
+    const KeyPress press = screen.ReadKey();
+    if (press.code == 0) {
+      // A typed character CP437 lacks: it joins the glyph before the cursor
+      // when the two make one cluster (a combining mark after its letter);
+      // else it is a glyph of its own.
+      std::string utf8;
+      pelko::AppendUtf8(utf8, press.text);
+      if (pos > 0) {
+        std::string joined(working[pos - 1].Utf8());
+        joined += utf8;
+        const std::vector<Glyph> one = SplitGlyphs(joined);
+        if (one.size() == 1) {
+          if (!(one[0] == working[pos - 1])) put(pos - 1, one[0]);
+          continue;
+        }
+      }
+      if (field.RowOf(layout.CellOf(pos)) > field.bottom) continue;
+      const std::vector<Glyph> alone = SplitGlyphs(utf8);
+      if (alone.size() == 1 && put(pos, alone[0])) ++pos;
+      continue;
+    }
+    const uint16_t key = press.code;
     uint8_t character = CharOf(key);
     if (character == 13) break;
     if (character == 27) {
@@ -102,50 +241,62 @@ void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area, u
       continue;
     }
     if (character == 8) {
-      // Backspace works wherever the cursor stands behind the last character,
-      // also when the field is full or the text at 255 characters and typing
-      // is refused there: it is the one way to shorten such a text.
+      // Backspace works wherever the cursor stands behind the last glyph,
+      // also when the field or the text is full and typing is refused there:
+      // it is the one way to shorten such a text.
       if (pos == working.size() && pos > 0) {
         unmark();
-        working.SetLength(working.size() - 1);
+        bytes -= rule.BytesOf(working.back());
+        working.pop_back();
         --pos;
-        PutFieldCell(screen, field, page, attribute, pos, ' ');
+        const int cell = layout.at[pos];
+        layout.at.pop_back();
+        layout.end = cell;
+        // A blank over a wide glyph's first half blanks the second too.
+        PutFieldCell(screen, field, page, attribute, cell, Glyph());
       }
       continue;
     }
-    // Typing guard: room in the string and the cursor inside the field.
-    if (pos >= kMaxLength || field.RowOf(pos) > field.bottom) continue;
-    if (pos < working.size()) {
-      working[pos] = character;
-    } else {
-      working.Append(character);
-    }
-    PutFieldCell(screen, field, page, attribute, pos, character);  // overwrites the mark
-    marked = false;
-    ++pos;
+    // Typing guard: the cursor inside the field, and room for the glyph.
+    if (field.RowOf(layout.CellOf(pos)) > field.bottom) continue;
+    if (put(pos, Glyph::FromCp437(character))) ++pos;
   }
 
   text = working;
   screen.SetCursorShape(HiddenCursor);
 }
 
-void PromptBox(Screen& screen, PromptState& state, ShortString<255>& text, uint8_t page, Rect box,
-               uint8_t attribute, std::string_view prompt) {
+void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area, uint8_t attribute) {
+  std::vector<Glyph> glyphs = GlyphsOfBytes(text.view());
+  EditLine(screen, glyphs, FieldRule::Cp437(), page, area, attribute);
+  StoreBytes(glyphs, text);
+}
+
+void PromptBox(Screen& screen, PromptState& state, std::vector<Glyph>& text, const FieldRule& rule,
+               uint8_t page, Rect box, uint8_t attribute, std::string_view prompt) {
   const auto [left, top, right, bottom] = box;
   const uint8_t save_right = static_cast<uint8_t>(right + 1);
   const uint8_t save_bottom = static_cast<uint8_t>(bottom + 1);
-  screen.SaveRect(page, Rect{left, top, save_right, save_bottom}, state.image);
+  if (state.image == nullptr) state.image = std::make_unique<ScreenImage>();
+  screen.SaveRect(page, Rect{left, top, save_right, save_bottom}, *state.image);
   screen.DrawShadow(page, box);
   screen.DrawBox(page, box, attribute);
   ShortString<255> title(" ");
   title.Append(prompt);
   title.Append(' ');
   screen.PutString(page, attribute, static_cast<uint8_t>(left + 1), top, title);
-  EditLine(screen, text, page,
+  EditLine(screen, text, rule, page,
            Rect{static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + 1),
                 static_cast<uint8_t>(right - 1), static_cast<uint8_t>(bottom - 1)},
            attribute);
-  screen.RestoreRect(page, Rect{left, top, save_right, save_bottom}, state.image);
+  screen.RestoreRect(page, Rect{left, top, save_right, save_bottom}, *state.image);
+}
+
+void PromptBox(Screen& screen, PromptState& state, ShortString<255>& text, uint8_t page, Rect box,
+               uint8_t attribute, std::string_view prompt) {
+  std::vector<Glyph> glyphs = GlyphsOfBytes(text.view());
+  PromptBox(screen, state, glyphs, FieldRule::Cp437(), page, box, attribute, prompt);
+  StoreBytes(glyphs, text);
 }
 
 }  // namespace pelko::screen

@@ -1,11 +1,19 @@
-// The prompt window and its line editor: one string of up to 255 characters
-// edited in a field of a page, wrapping over the field's rows; overwrite-only
-// typing, Backspace only at the end, Enter accepts, Esc gives the text back.
+// The prompt window and its line editor: one text of glyphs edited in a field
+// of a page, wrapping over the field's rows (a wide glyph that would straddle
+// a row's end goes to the next row); overwrite-only typing, Backspace only at
+// the end, Enter accepts, Esc gives the text back. Moves, typing and Backspace
+// act on whole glyphs; the cursor stands on a glyph's first column. A typed
+// combining mark joins the glyph typed before it (NFC).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
+#include "base/glyph.h"
 #include "base/short_string.h"
 #include "screen/display.h"
 #include "screen/rect.h"
@@ -13,19 +21,48 @@
 
 namespace pelko::screen {
 
-// What the prompt window keeps between calls: the image of what it covers.
-// Prompt windows are never nested, so one state serves a program.
+// How the caller stores a field's text, which decides its size in bytes.
+enum class FieldEncoding {
+  kCp437,  // one byte a glyph
+  kUtf8,   // each glyph's UTF-8
+};
+
+// The caller's rule for a field: which glyphs it takes and how many bytes
+// its text may have.
+struct FieldRule {
+  std::function<bool(const Glyph&)> accepts;
+  std::size_t capacity_bytes = 255;
+  FieldEncoding encoding = FieldEncoding::kCp437;
+
+  std::size_t BytesOf(const Glyph& g) const {
+    return encoding == FieldEncoding::kCp437 ? 1 : g.Utf8().size();
+  }
+  // Glyphs CP437 holds, one byte each.
+  static FieldRule Cp437(std::size_t capacity = 255);
+  // Any glyph but a control character, stored as UTF-8.
+  static FieldRule Utf8(std::size_t capacity_bytes);
+};
+
+// What the prompt window keeps between calls: the image of what it covers,
+// made at the first prompt (a run without one needs none). Prompt windows are
+// never nested, so one state serves a program.
 struct PromptState {
-  ScreenImage image{};
+  std::unique_ptr<ScreenImage> image;
 };
 
 // Opens a framed, shadowed window over box with the prompt on its top line,
-// edits text in its inside, and restores what the window covered. After Esc text is as it came in.
+// edits text in its inside, and restores what the window covered. After Esc
+// text is as it came in. The text holds glyphs, no continuations.
+void PromptBox(Screen& screen, PromptState& state, std::vector<Glyph>& text, const FieldRule& rule,
+               uint8_t page, Rect box, uint8_t attribute, std::string_view prompt);
+// A text of CP437 bytes, taking what CP437 holds, up to 255 characters.
 void PromptBox(Screen& screen, PromptState& state, ShortString<255>& text, uint8_t page, Rect box,
                uint8_t attribute, std::string_view prompt);
 
 // The editor alone, over the field (left, top) to (right, bottom) of area;
 // column right is never written.
+void EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, uint8_t page,
+              Rect area, uint8_t attribute);
 void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area, uint8_t attribute);
 
 // With MarkCursor on, inverts the colours of the cell under the page's cursor

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "support/screen_assert.h"
@@ -272,6 +273,141 @@ TEST_P(LineEditorTest, PromptBoxEscKeepsTheText) {
   PromptState state;
   PromptBox(screen, state, text, 0, screen::Rect{1, 8, 78, 12}, 0x1F, "Edit");
   EXPECT_EQ(text.str(), "keep");
+}
+
+// Glyph fields: a UTF-8 field of 40 bytes over a field 6 columns wide and two
+// rows high (columns 2-7 of rows 9-10), keys typed as a terminal delivers them.
+class GlyphFieldTest : public ::testing::TestWithParam<bool> {
+ protected:
+  GlyphFieldTest() { screen.DirectVideo = GetParam(); }
+
+  std::string Edit(std::string_view text, const std::function<void()>& keys,
+                   const FieldRule& rule = FieldRule::Utf8(40)) {
+    keys();
+    std::vector<Glyph> glyphs = SplitGlyphs(text);
+    EditLine(screen, glyphs, rule, 0, Rect{2, 9, 8, 10}, kAttr);
+    EXPECT_EQ(display.KeysLeft(), 0u) << "the editor ended before its last key";
+    return ToUtf8(glyphs);
+  }
+  // A row's text without its trailing blanks.
+  std::string Row(int row) const {
+    std::string text = display.RowText(0, row);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+  std::pair<int, int> Cursor() {
+    uint8_t column = 0, row = 0;
+    display.ReadCursor(0, column, row);
+    return {column, row};
+  }
+
+  HeadlessDisplay display;
+  Screen screen{display};
+};
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, GlyphFieldTest, ::testing::Bool(), PathName);
+
+TEST_P(GlyphFieldTest, TypingAndBackspaceTakeWholeWideGlyphs) {
+  struct Case {
+    std::string text;
+    std::string typed;  // after End
+    int backspaces;
+    std::string want;
+    std::string row9, row10;
+  } cases[] = {
+      {"ab", "日本", 0, "ab日本", "  ab日本", ""},
+      {"ab", "日本", 1, "ab日", "  ab日", ""},
+      // The second wide glyph does not straddle the row's end: it goes on.
+      {"abc", "日🙂", 0, "abc日🙂", "  abc日", "  🙂"},
+      {"abc", "日🙂", 1, "abc日", "  abc日", ""},
+      {"Łódź", "語", 2, "Łód", "  Łód", ""},
+  };
+  for (const Case& c : cases) {
+    display = HeadlessDisplay();
+    std::string got = Edit(c.text, [&] {
+      display.PushKey(key::kEnd);
+      display.PushTyped(c.typed);
+      for (int i = 0; i < c.backspaces; ++i) display.PushKey(key::kBackspace);
+      display.PushKey(key::kEnter);
+    });
+    EXPECT_EQ(got, c.want) << c.text << " + " << c.typed;
+    EXPECT_EQ(Row(9), c.row9) << c.text << " + " << c.typed;
+    EXPECT_EQ(Row(10), c.row10) << c.text << " + " << c.typed;
+  }
+}
+
+TEST_P(GlyphFieldTest, MovesStepOverWholeGlyphsAndTheCursorStandsOnTheFirstColumn) {
+  std::vector<std::pair<int, int>> cursors;
+  display.PushKeys({key::kEnd, key::kLeft, key::kLeft, key::kRight, key::kEnter});
+  std::vector<Glyph> glyphs = SplitGlyphs("a日本b");
+  EditLine(screen, glyphs, FieldRule::Utf8(40), 0, Rect{2, 9, 8, 10}, kAttr);
+  // Left twice from the end: on b (column 7), on 本 (column 5); Right: b.
+  EXPECT_EQ(Cursor(), std::make_pair(7, 9));
+  EXPECT_EQ(Row(9), "  a日本b");
+}
+
+TEST_P(GlyphFieldTest, OverwritingNarrowWithWideMovesTheRestOn) {
+  std::string got = Edit("abcdef", [&] {
+    display.PushKey(key::kRight);
+    display.PushTyped("日");
+    display.PushKey(key::kEnter);
+  });
+  EXPECT_EQ(got, "a日cdef");
+  EXPECT_EQ(Row(9), "  a日cde");
+  EXPECT_EQ(Row(10), "  f");
+  // And back: the wide glyph replaced by a narrow one pulls the rest back.
+  got = Edit("a日cdef", [&] {
+    display.PushKey(key::kRight);
+    display.PushTyped("x");
+    display.PushKey(key::kEnter);
+  });
+  EXPECT_EQ(got, "axcdef");
+  EXPECT_EQ(Row(9), "  axcdef");
+  EXPECT_EQ(Row(10), "");
+}
+
+TEST_P(GlyphFieldTest, ACombiningMarkJoinsTheGlyphTypedBeforeIt) {
+  EXPECT_EQ(Edit("",
+                 [&] {
+                   display.PushTyped("e\u0301x");
+                   display.PushKey(key::kEnter);
+                 }),
+            "\u00E9x");
+  EXPECT_EQ(Row(9), "  \u00E9x");
+  // In a CP437 field the joined glyph is taken when CP437 holds it.
+  EXPECT_EQ(Edit(
+                "",
+                [&] {
+                  display.PushTyped("e\u0301x\u0301");
+                  display.PushKey(key::kEnter);
+                },
+                FieldRule::Cp437()),
+            "\u00E9x");
+}
+
+TEST_P(GlyphFieldTest, TheFieldRuleDecidesGlyphsAndBytes) {
+  // Four bytes: Ł (2) and d (1) fit, 日 (3) no longer does; CP437 lacks 日.
+  EXPECT_EQ(Edit(
+                "",
+                [&] {
+                  display.PushTyped("Łd日x");
+                  display.PushKey(key::kEnter);
+                },
+                FieldRule::Utf8(4)),
+            "Łdx");
+  EXPECT_EQ(Edit(
+                "",
+                [&] {
+                  display.PushTyped("a日é");
+                  display.PushKey(key::kEnter);
+                },
+                FieldRule::Cp437()),
+            "aé");
+}
+
+TEST_P(LineEditorTest, TypedCharactersCp437LacksLeaveAByteTextAsItWas) {
+  display.PushTyped("日");
+  EXPECT_EQ(Edit("abc", {key::kEnter}), "abc");
+  ExpectRowText(display, 0, kT, "  abc ");
 }
 
 }  // namespace

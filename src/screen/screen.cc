@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screen/cell_row.h"
+
 namespace pelko::screen {
 
 namespace {
@@ -15,8 +17,8 @@ constexpr uint8_t kBottomRight = 217;
 constexpr uint8_t kLeftTee = 195;
 constexpr uint8_t kRightTee = 180;
 
-constexpr uint8_t CharacterOf(uint16_t cell) {
-  return static_cast<uint8_t>(cell & 0xFF);
+const Glyph& GlyphOf(uint16_t cell) {
+  return Cp437Glyph(static_cast<uint8_t>(cell & 0xFF));
 }
 constexpr uint8_t AttributeOf(uint16_t cell) {
   return static_cast<uint8_t>(cell >> 8);
@@ -36,21 +38,26 @@ constexpr uint8_t RowOf(int index) {
 
 }  // namespace
 
-void Screen::WriteCellAt(uint8_t page, int index, uint8_t character, uint8_t attribute) {
-  if (index < 0 || index >= kPageCells) return;
+int Screen::WriteCellAt(uint8_t page, int index, const Glyph& glyph, uint8_t attribute) {
+  if (index < 0 || index >= kPageCells) return 0;
   if (DirectVideo) {
-    std::span<uint8_t, kImageBytes> cells = display_.DirectCells();
-    cells[2 * index] = character;
-    cells[2 * index + 1] = attribute;
-  } else {
-    display_.MoveCursor(page, ColumnOf(index), RowOf(index));
-    display_.WriteCharAttr(page, character, attribute, 1);
+    std::span<Cell> row = display_.DirectCells().subspan(
+        static_cast<std::size_t>(index - index % kColumns), kColumns);
+    return WriteCellFast(row, static_cast<std::size_t>(index % kColumns), glyph, attribute);
   }
+  display_.MoveCursor(page, ColumnOf(index), RowOf(index));
+  display_.WriteCharAttr(page, glyph, attribute, 1);
+  return glyph.IsWide() && index % kColumns + 1 < kColumns ? 2 : 1;
 }
 
 void Screen::PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
                      uint8_t character) {
-  WriteCellAt(page, IndexOf(column, row), character, attribute);
+  WriteCellAt(page, IndexOf(column, row), Cp437Glyph(character), attribute);
+}
+
+void Screen::PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
+                     const Glyph& glyph) {
+  WriteCellAt(page, IndexOf(column, row), glyph, attribute);
 }
 
 void Screen::PutString(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
@@ -58,7 +65,28 @@ void Screen::PutString(uint8_t page, uint8_t attribute, uint8_t column, uint8_t 
   // By cell index in both paths, so a long text runs on into the next row
   // instead of wrapping the 8-bit column back onto its own row.
   int index = IndexOf(column, row);
-  for (char c : text) WriteCellAt(page, index++, static_cast<uint8_t>(c), attribute);
+  if (!DirectVideo) {
+    display_.WriteCp437Run(page, index, text, attribute);
+    return;
+  }
+  for (char c : text) {
+    WriteCellAt(page, index++, Cp437Glyph(static_cast<uint8_t>(c)), attribute);
+  }
+}
+
+void Screen::PutGlyphs(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
+                       std::span<const Glyph> glyphs) {
+  int index = IndexOf(column, row);
+  int covered = 0;  // cells already taken by the wide glyph before
+  for (const Glyph& g : glyphs) {
+    if (g.IsContinuation() && covered > 0) {
+      --covered;
+      ++index;
+      continue;
+    }
+    covered = WriteCellAt(page, index, g, attribute) - 1;
+    ++index;
+  }
 }
 
 void Screen::FillRowSpan(uint8_t page, uint16_t cell, int from, int to, int row) {
@@ -68,12 +96,12 @@ void Screen::FillRowSpan(uint8_t page, uint16_t cell, int from, int to, int row)
   if (DirectVideo) {
     int last = std::min(IndexOf(to, row), kPageCells - 1);
     for (int index = first; index <= last; ++index) {
-      WriteCellAt(page, index, CharacterOf(cell), AttributeOf(cell));
+      WriteCellAt(page, index, GlyphOf(cell), AttributeOf(cell));
     }
   } else {
     // One repeated write; the display drops what runs past the page.
     display_.MoveCursor(page, ColumnOf(first), RowOf(first));
-    display_.WriteCharAttr(page, CharacterOf(cell), AttributeOf(cell),
+    display_.WriteCharAttr(page, GlyphOf(cell), AttributeOf(cell),
                            static_cast<uint16_t>(to - from + 1));
   }
 }
@@ -84,7 +112,7 @@ void Screen::FillRow(uint8_t page, uint16_t cell, uint8_t from, uint8_t to, uint
 
 void Screen::FillColumn(uint8_t page, uint16_t cell, uint8_t column, uint8_t from, uint8_t to) {
   for (int row = from; row <= to; ++row) {
-    WriteCellAt(page, IndexOf(column, row), CharacterOf(cell), AttributeOf(cell));
+    WriteCellAt(page, IndexOf(column, row), GlyphOf(cell), AttributeOf(cell));
   }
 }
 
@@ -112,12 +140,13 @@ void Screen::DrawDivider(uint8_t page, uint8_t attribute, uint8_t left, uint8_t 
 
 void Screen::DrawShadow(uint8_t page, Rect box) {
   const auto [left, top, right, bottom] = box;
-  // Always per cell: the character under the shadow is read back and kept.
+  // Always per cell: the glyph under the shadow is read back and kept (a
+  // continuation written back onto itself stays one).
   auto grey = [&](int column, int row) {
     if (column > 255 || row > 255) return;  // past any page
     display_.MoveCursor(page, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
     Cell cell = display_.ReadCharAttr(page);
-    display_.WriteCharAttr(page, cell.character, kShadowAttribute, 1);
+    display_.WriteCharAttr(page, cell.glyph, kShadowAttribute, 1);
   };
   for (int column = left + 1; column <= right; ++column) grey(column, bottom + 1);
   for (int row = bottom + 1; row >= top + 1; --row) grey(right + 1, row);
@@ -154,7 +183,7 @@ void Screen::SetCursorShape(uint16_t shape) {
 void Screen::SaveRect(uint8_t page, Rect area, ScreenImage& image) {
   const auto [left, top, right, bottom] = area;
   if (DirectVideo) {
-    std::span<uint8_t, kImageBytes> cells = display_.DirectCells();
+    std::span<Cell, kPageCells> cells = display_.DirectCells();
     std::copy(cells.begin(), cells.end(), image.begin());
     return;
   }
@@ -163,9 +192,7 @@ void Screen::SaveRect(uint8_t page, Rect area, ScreenImage& image) {
       int index = IndexOf(column, row);
       if (index >= kPageCells) continue;  // no such cell, and no such place in the image
       display_.MoveCursor(page, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
-      Cell cell = display_.ReadCharAttr(page);
-      image[2 * index] = cell.character;
-      image[2 * index + 1] = cell.attribute;
+      image[index] = display_.ReadCharAttr(page);
     }
   }
 }
@@ -173,7 +200,7 @@ void Screen::SaveRect(uint8_t page, Rect area, ScreenImage& image) {
 void Screen::RestoreRect(uint8_t page, Rect area, const ScreenImage& image) {
   const auto [left, top, right, bottom] = area;
   if (DirectVideo) {
-    std::span<uint8_t, kImageBytes> cells = display_.DirectCells();
+    std::span<Cell, kPageCells> cells = display_.DirectCells();
     std::copy(image.begin(), image.end(), cells.begin());
     return;
   }
@@ -182,7 +209,13 @@ void Screen::RestoreRect(uint8_t page, Rect area, const ScreenImage& image) {
       int index = IndexOf(column, row);
       if (index >= kPageCells) continue;
       display_.MoveCursor(page, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
-      display_.WriteCharAttr(page, image[2 * index], image[2 * index + 1], 1);
+      // A wide glyph cut by the rectangle's side comes back as a blank, so
+      // nothing outside the rectangle is written but the other half of a
+      // glyph the side cuts.
+      const Cell& cell = image[index];
+      const bool cut = (cell.glyph.IsWide() && column == right) ||
+                       (cell.glyph.IsContinuation() && column == left);
+      display_.WriteCharAttr(page, cut ? Glyph::Blank() : cell.glyph, cell.attribute, 1);
     }
   }
 }
@@ -197,6 +230,10 @@ void Screen::RestoreScreen(uint8_t page, const ScreenImage& image) {
 
 uint16_t Screen::ReadKeyCode() {
   return display_.WaitKey();
+}
+
+KeyPress Screen::ReadKey() {
+  return display_.WaitKeyPress();
 }
 
 }  // namespace pelko::screen

@@ -12,7 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "base/glyph.h"
 
 #include "base/short_string.h"
 #include "screen/display.h"
@@ -33,8 +36,15 @@ class Screen {
   Display& display() { return display_; }
 
   void PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row, uint8_t character);
+  void PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row, const Glyph& glyph);
+  // Each byte of text as its CP437 glyph, from the cell on.
   void PutString(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
                  std::string_view text);
+  // Positions of a row image from the cell on, in order: a wide glyph takes
+  // its cell and the next, the continuation that follows it in glyphs is that
+  // next cell; a continuation without its wide glyph before it is a blank.
+  void PutGlyphs(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
+                 std::span<const Glyph> glyphs);
   // cell is attribute * 256 + character.
   void FillRow(uint8_t page, uint16_t cell, uint8_t from, uint8_t to, uint8_t row);
   void FillColumn(uint8_t page, uint16_t cell, uint8_t column, uint8_t from, uint8_t to);
@@ -55,11 +65,14 @@ class Screen {
   void SaveScreen(uint8_t page, ScreenImage& image);
   void RestoreScreen(uint8_t page, const ScreenImage& image);
   uint16_t ReadKeyCode();
+  // A key or a typed character CP437 lacks (see KeyPress), for the line editor.
+  KeyPress ReadKey();
 
  private:
   // One cell at a cell index of the page by the path in force; an index past
   // the page's last cell is dropped.
-  void WriteCellAt(uint8_t page, int index, uint8_t character, uint8_t attribute);
+  // Returns the cells the glyph took (0 when dropped).
+  int WriteCellAt(uint8_t page, int index, const Glyph& glyph, uint8_t attribute);
   // FillRow over columns that may lie past 255 (dividers of boxes at the edge).
   void FillRowSpan(uint8_t page, uint16_t cell, int from, int to, int row);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "support/screen_assert.h"
@@ -29,9 +30,10 @@ class RecordingDisplay : public HeadlessDisplay {
     calls.push_back({'M', column, row, 0});
     HeadlessDisplay::MoveCursor(page, column, row);
   }
-  void WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute, uint16_t count) override {
+  using HeadlessDisplay::WriteCharAttr;
+  void WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribute, uint16_t count) override {
     calls.push_back({'W', 0, 0, count});
-    HeadlessDisplay::WriteCharAttr(page, character, attribute, count);
+    HeadlessDisplay::WriteCharAttr(page, glyph, attribute, count);
   }
   Cell ReadCharAttr(uint8_t page) override {
     calls.push_back({'R', 0, 0, 0});
@@ -106,7 +108,7 @@ TEST_P(ScreenTest, DrawShadowGreysAndKeepsTheCharacters) {
           (row == 11 && column >= 2 && column <= 78) || (column == 79 && row >= 9 && row <= 11);
       Cell cell = display.CellAt(0, column, row);
       Cell old = before.CellAt(0, column, row);
-      EXPECT_EQ(cell.character, old.character) << column << "," << row;
+      EXPECT_EQ(cell.glyph, old.glyph) << column << "," << row;
       EXPECT_EQ(cell.attribute, shadowed ? kShadowAttribute : old.attribute)
           << column << "," << row;
     }
@@ -132,8 +134,8 @@ TEST_P(ScreenTest, FillRowBounds) {
   EXPECT_EQ(display.Page(0), before.Page(0));
   screen.FillRow(0, 0x4E00 | 'x', 9, 9, 3);
   ExpectCells(display, 0, 8, 3,
-              std::string(1, before.CellAt(0, 8, 3).character) + "x" +
-                  std::string(1, before.CellAt(0, 10, 3).character));
+              std::string(1, before.CellAt(0, 8, 3).Character()) + "x" +
+                  std::string(1, before.CellAt(0, 10, 3).Character()));
   ExpectAttributes(display, 0, 9, 9, 3, 0x4E);
   ExpectAttributes(display, 0, 10, 10, 3, 3);
 }
@@ -227,17 +229,16 @@ TEST_P(ScreenTest, SaveScreenAndRestoreScreen) {
 TEST_P(ScreenTest, SaveRectFillsWhatThePathCopies) {
   FillPattern();
   ScreenImage image;
-  image.fill(0xAA);
+  const Cell marker = Cell::FromByte(0xAA, 0xAA);
+  image.fill(marker);
   screen.SaveRect(0, screen::Rect{10, 5, 12, 6}, image);
   for (int index = 0; index < kPageCells; ++index) {
     int column = index % kColumns, row = index / kColumns;
     bool inside = column >= 10 && column <= 12 && row >= 5 && row <= 6;
     if (GetParam() || inside) {
-      EXPECT_EQ(image[2 * index], display.Page(0)[2 * index]) << column << "," << row;
-      EXPECT_EQ(image[2 * index + 1], display.Page(0)[2 * index + 1]) << column << "," << row;
+      EXPECT_EQ(image[index], display.Page(0)[index]) << column << "," << row;
     } else {
-      EXPECT_EQ(image[2 * index], 0xAA) << column << "," << row;
-      EXPECT_EQ(image[2 * index + 1], 0xAA) << column << "," << row;
+      EXPECT_EQ(image[index], marker) << column << "," << row;
     }
   }
 }
@@ -345,6 +346,89 @@ TEST(DirectPathTest, LeavesTheCellServicesAlone) {
   screen.RestoreRect(0, screen::Rect{0, 0, 10, 10}, image);
   EXPECT_TRUE(display.calls.empty());
   ExpectRowText(display, 0, 0, "abc");
+}
+
+// Positions of a row image: each glyph of utf8, a wide one followed by its
+// continuation.
+std::vector<Glyph> Positions(std::string_view utf8) {
+  std::vector<Glyph> out;
+  for (const Glyph& g : SplitGlyphs(utf8)) {
+    out.push_back(g);
+    if (g.IsWide()) out.push_back(Glyph::Continuation());
+  }
+  return out;
+}
+
+Glyph One(std::string_view utf8) {
+  return SplitGlyphs(utf8).at(0);
+}
+
+std::string Padded(std::string text, int columns) {
+  return text + std::string(static_cast<std::size_t>(kColumns - columns), ' ');
+}
+
+// Columns: Ł0 ó1 d2 ź3, 日5-6 本7-8 語9-10, 🙂12-13.
+constexpr std::string_view kMixed = "Łódź 日本語 🙂";
+
+TEST_P(ScreenTest, GlyphRowsWrittenOverwrittenAndCutAtTheRowEnd) {
+  screen.PutGlyphs(0, 0x1F, 0, 3, Positions(kMixed));
+  EXPECT_EQ(display.RowText(0, 3), Padded(std::string(kMixed), 14));
+  EXPECT_EQ(display.CellAt(0, 6, 3), Cell(Glyph::Continuation(), 0x1F));
+
+  screen.PutCell(0, 0x1F, 6, 3, 'x');        // second half of 日: its first half blanks
+  screen.PutCell(0, 0x1F, 8, 3, One("語"));  // over 本's second half and 語's first
+  EXPECT_EQ(display.RowText(0, 3), Padded("Łódź  x 語  🙂", 14));
+
+  screen.PutCell(0, 0x2E, 79, 3, One("日"));  // no room for its second half
+  EXPECT_EQ(display.CellAt(0, 79, 3), Cell(Glyph::Blank(), 0x2E));
+  EXPECT_EQ(display.CellAt(0, 0, 4), Cell{});
+
+  // A string's continuation without its wide glyph is a blank.
+  const Glyph stray[] = {Glyph::Continuation(), One("本")};
+  screen.PutGlyphs(0, 0x1F, 0, 5, stray);
+  EXPECT_EQ(display.RowText(0, 5), Padded(" 本", 3));
+}
+
+TEST_P(ScreenTest, ScrollingCutsWideGlyphsAtTheSidesToBlanks) {
+  screen.PutGlyphs(0, 0x1F, 0, 3, Positions("Łódź  x 語  🙂"));
+  screen.PutGlyphs(0, 0x1F, 0, 4, Positions(kMixed));
+  // Columns 6-12: row 4 comes up without 日's second half and 🙂's first;
+  // what stays outside loses the halves the rectangle took.
+  screen.ScrollUp(1, 0x1F, Rect{6, 3, 12, 4});
+  EXPECT_EQ(display.RowText(0, 3), Padded("Łódź   本語   ", 14));
+  EXPECT_EQ(display.RowText(0, 4), Padded("Łódź", 4));
+  screen.ScrollDown(1, 0x1F, Rect{6, 3, 12, 4});
+  EXPECT_EQ(display.RowText(0, 3), Padded("Łódź", 4));
+  EXPECT_EQ(display.RowText(0, 4), Padded("Łódź   本語", 11));
+}
+
+TEST_P(ScreenTest, GlyphRowsSavedAndRestored) {
+  screen.PutGlyphs(0, 0x1F, 0, 3, Positions(kMixed));
+  const HeadlessDisplay before = display;
+  ScreenImage image{};
+  const Rect rows{0, 0, 79, 4};
+  screen.SaveRect(0, rows, image);
+  screen.DrawShadow(0, Rect{0, 0, 20, 2});  // greys row 3 and keeps its glyphs
+  EXPECT_EQ(display.RowText(0, 3), before.RowText(0, 3));
+  ExpectAttributes(display, 0, 1, 20, 3, kShadowAttribute);
+  screen.ScrollUp(0, 0x70, rows);
+  screen.RestoreRect(0, rows, image);
+  EXPECT_EQ(display.Page(0), before.Page(0));
+}
+
+TEST(ScreenGlyphTest, ARestoredRectangleCutsWideGlyphsAtItsSides) {
+  // Per cell only: the direct path copies the whole page.
+  HeadlessDisplay display;
+  Screen screen(display);
+  screen.PutGlyphs(0, 0x1F, 0, 3, Positions(kMixed));
+  ScreenImage image{};
+  screen.SaveScreen(0, image);
+  screen.ScrollUp(0, 0x1F, Rect{0, 3, 79, 3});
+  // Columns 8-9: 本's second half and 語's first half.
+  screen.RestoreRect(0, Rect{8, 3, 9, 3}, image);
+  EXPECT_EQ(display.RowText(0, 3), Padded("", 0));
+  screen.RestoreRect(0, Rect{5, 3, 7, 3}, image);  // 日 whole, 本 cut
+  EXPECT_EQ(display.RowText(0, 3), Padded("     日 ", 8));
 }
 
 }  // namespace

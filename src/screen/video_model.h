@@ -6,10 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/cp437.h"
+#include "base/glyph.h"
 #include "screen/display.h"
 
 namespace pelko::screen {
@@ -17,8 +20,13 @@ namespace pelko::screen {
 class VideoModel : public Display {
  public:
   VideoModel();
+  VideoModel(const VideoModel& other);
+  VideoModel& operator=(const VideoModel& other);
+  ~VideoModel() override = default;
 
-  void WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute, uint16_t count) override;
+  using Display::WriteCharAttr;
+  void WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribute, uint16_t count) override;
+  void WriteCp437Run(uint8_t page, int index, std::string_view bytes, uint8_t attribute) override;
   Cell ReadCharAttr(uint8_t page) override;
   void MoveCursor(uint8_t page, uint8_t column, uint8_t row) override;
   void ReadCursor(uint8_t page, uint8_t& column, uint8_t& row) override;
@@ -30,13 +38,14 @@ class VideoModel : public Display {
                   uint8_t bottom) override;
   void ShowPage(uint8_t page) override;
   uint8_t ShownPage() override { return shown_page_; }
-  std::span<uint8_t, kImageBytes> DirectCells() override { return pages_[0]; }
+  std::span<Cell, kPageCells> DirectCells() override;
 
   // Inspection, for backends and tests.
   // A position outside the page reads as a blank in 0x07.
   Cell CellAt(uint8_t page, int column, int row) const;
-  const ScreenImage& Page(uint8_t page) const { return pages_[page % kPages]; }
-  // Row of a page as text, CP437 shown as UTF-8 (see Cp437ToUnicode).
+  const ScreenImage& Page(uint8_t page) const;
+  // Row of a page as text: each glyph as UTF-8 once (a continuation adds
+  // nothing), so CP437 shows as Cp437ToUnicode gives it.
   std::string RowText(uint8_t page, int row) const;
   // Attributes of a row, two hex digits per cell ("1F1F70...").
   std::string RowAttributes(uint8_t page, int row) const;
@@ -47,7 +56,10 @@ class VideoModel : public Display {
   void ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t left, uint8_t top,
                   uint8_t right, uint8_t bottom);
 
-  std::array<ScreenImage, kPages> pages_;
+  // A page is made on its first write (or, for page 0, when the direct path
+  // asks for its cells); one never written reads as blank. Most runs use one or two of the eight.
+  ScreenImage& Writable(uint8_t page);
+  std::array<std::unique_ptr<ScreenImage>, kPages> pages_;
   struct Cursor {
     uint8_t column = 0;
     uint8_t row = 0;

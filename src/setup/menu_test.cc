@@ -243,7 +243,7 @@ TEST(UnderImage, SaveTakesTheWholePageRestoreOnlyTheRectangle) {
   screen.DrawBox(0, screen::Rect{0, 0, 79, 24}, 0x17);
   RestoreUnder(screen, handle, 10, 10, 12, 12);
   EXPECT_FALSE(handle);
-  EXPECT_EQ(display.CellAt(0, 10, 10).character, before[2 * (10 * 80 + 10)]);
+  EXPECT_EQ(display.CellAt(0, 10, 10).Character(), before[10 * 80 + 10].Character());
   EXPECT_EQ(display.CellAt(0, 13, 10).attribute, 0x17);
   // An empty handle restores nothing.
   RestoreUnder(screen, handle, 0, 0, 79, 24);

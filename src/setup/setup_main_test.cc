@@ -25,7 +25,7 @@ namespace offset = config::offset;
 std::string Text(const screen::VideoModel& display, int row, int from, int count) {
   std::string out;
   for (int column = from; column < from + count; ++column) {
-    screen::AppendUtf8(out, screen::Cp437ToUnicode(display.CellAt(0, column, row).character));
+    screen::AppendUtf8(out, screen::Cp437ToUnicode(display.CellAt(0, column, row).Character()));
   }
   return out;
 }

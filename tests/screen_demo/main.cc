@@ -6,13 +6,16 @@
 // Usage: screen_demo [-p] [-e HEX]
 //   -p      draw on page 1 and show it (page 0 is shown again at the end)
 //   -e HEX  the key code that ends the demo (default 1071, the letter q)
-// The letter p opens the prompt window.
+// The letter p opens the prompt window for a CP437 line, u for a line of any
+// characters.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/glyph_text.h"
 #include "base/short_string.h"
 #include "platform/terminal_display.h"
 #include "screen/display.h"
@@ -34,6 +37,17 @@ std::string Hex(uint16_t key) {
   char text[8];
   std::snprintf(text, sizeof text, "%04X", key);
   return text;
+}
+
+// The positions text takes on a row: each glyph, a wide one followed by its
+// continuation.
+std::vector<pelko::Glyph> RowImage(std::string_view text) {
+  std::vector<pelko::Glyph> positions;
+  for (const pelko::Glyph& g : pelko::SplitGlyphs(text)) {
+    positions.push_back(g);
+    if (g.IsWide()) positions.push_back(pelko::Glyph::Continuation());
+  }
+  return positions;
 }
 
 void DrawStatic(Screen& screen, uint8_t page) {
@@ -66,6 +80,12 @@ void DrawStatic(Screen& screen, uint8_t page) {
   screen.PutString(page, 0x34, 42, 7, "Red on cyan");
   screen.PutString(page, 0x8C, 42, 8, "Blinking light red");
   screen.PutString(page, 0x08, 42, 9, "Dark grey");
+
+  // Wide glyphs, a combining sequence with no precomposed form (x and an
+  // acute accent), and a wide glyph with no room at the row's end (a blank).
+  const std::string glyphs = "Glyphs: Łódź 日本語 🙂 x\u0301!";
+  screen.PutGlyphs(page, kKeyAttribute, 2, 15, RowImage(glyphs));
+  screen.PutGlyphs(page, kKeyAttribute, 78, 15, RowImage("|語"));
 
   screen.PutString(page, kKeyAttribute, 2, 16, "Last key: key none");
 }
@@ -116,6 +136,14 @@ int main(int argc, char** argv) {
                                kPromptAttribute, "Type a line");
       screen.FillRow(page, kKeyAttribute << 8 | ' ', 2, 79, 18);
       screen.PutString(page, kKeyAttribute, 2, 18, "Text: " + std::string(text.view()));
+    }
+    if (key == pelko::screen::CharKey('u')) {
+      std::vector<pelko::Glyph> text;
+      pelko::screen::PromptBox(screen, prompt, text, pelko::screen::FieldRule::Utf8(255), page,
+                               pelko::screen::Rect{10, 19, 69, 22}, kPromptAttribute,
+                               "Type any line");
+      screen.FillRow(page, kKeyAttribute << 8 | ' ', 2, 79, 18);
+      screen.PutGlyphs(page, kKeyAttribute, 2, 18, RowImage("Text: " + pelko::ToUtf8(text)));
     }
   }
   screen.ShowPage(0);

@@ -51,9 +51,7 @@ inline std::string DescribeRow(const screen::VideoModel& model, uint8_t page, in
 inline std::string CellsText(const screen::VideoModel& model, uint8_t page, int column, int row,
                              int count) {
   std::string out;
-  for (int c = column; c < column + count; ++c) {
-    screen::AppendUtf8(out, screen::Cp437ToUnicode(model.CellAt(page, c, row).character));
-  }
+  for (int c = column; c < column + count; ++c) model.CellAt(page, c, row).glyph.AppendTo(out);
   return out;
 }
 
@@ -64,7 +62,7 @@ inline void ExpectRowText(const screen::VideoModel& model, uint8_t page, int row
   std::vector<char32_t> want = DecodeUtf8(expected);
   bool ok = want.size() <= static_cast<std::size_t>(screen::kColumns);
   for (std::size_t c = 0; ok && c < want.size(); ++c) {
-    ok = screen::Cp437ToUnicode(model.CellAt(page, static_cast<int>(c), row).character) == want[c];
+    ok = model.CellAt(page, static_cast<int>(c), row).glyph.CodePoint() == want[c];
   }
   if (!ok) {
     ADD_FAILURE_AT(where.file_name(), where.line())
@@ -80,9 +78,7 @@ inline void ExpectCells(const screen::VideoModel& model, uint8_t page, int colum
   std::vector<char32_t> want = DecodeUtf8(text);
   for (std::size_t k = 0; k < want.size(); ++k) {
     int c = column + static_cast<int>(k);
-    char32_t got = c < screen::kColumns
-                       ? screen::Cp437ToUnicode(model.CellAt(page, c, row).character)
-                       : U'\uFFFD';
+    char32_t got = c < screen::kColumns ? model.CellAt(page, c, row).glyph.CodePoint() : U'\uFFFD';
     if (got != want[k]) {
       ADD_FAILURE_AT(where.file_name(), where.line())
           << "cells from column " << column << " do not show \"" << text
