@@ -1,5 +1,5 @@
-// Drawing a line of the sig block on its screen row. The line holds glyphs;
-// until the screen takes glyph rows, each position goes as its CP437 byte.
+// Drawing a line of the sig block on its screen row, glyph by glyph (a wide
+// glyph and its continuation as they stand in the line).
 #pragma once
 
 #include <cstdint>

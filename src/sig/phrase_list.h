@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "base/short_string.h"
-#include "platform/status.h"
 #include "base/typed_text.h"
+#include "platform/status.h"
 
 namespace pelko::sig {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/typed_text.h"
 #include "config/config_record.h"
 #include "sig/sig_block.h"
-#include "base/typed_text.h"
 
 namespace pelko::sig {
 
