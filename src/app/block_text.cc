@@ -1,0 +1,56 @@
+#include "app/block_text.h"
+
+namespace pelko::app {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kLf = "\n";
+
+}  // namespace
+
+SignOffEnds ChooseSignOffEnds(config::TextMode mode, std::string_view reply_end) {
+  const char last = reply_end.empty() ? '\0' : reply_end.back();
+  if (mode == config::TextMode::kPc) {
+    const bool ended = reply_end.empty() || last == '\n' || last == '\r';
+    return {ended ? std::string_view() : kCrLf, kCrLf};
+  }
+  if (reply_end.empty()) return {{}, kLf};
+  if (last != '\n') return {kLf, last == '\r' ? kCrLf : kLf};
+  return {{}, reply_end.ends_with(kCrLf) ? kCrLf : kLf};
+}
+
+std::string_view CutLine(config::TextMode mode) {
+  return mode == config::TextMode::kPc ? kPcCutLine : kUnicodeCutLine;
+}
+
+void AppendBlockLine(std::string& out, std::span<const Glyph> line, config::TextMode mode) {
+  if (mode == config::TextMode::kPc) {
+    for (const Glyph& g : line) {
+      if (g.IsContinuation()) continue;
+      const int code = ToCp437(g);
+      out += code >= 0 ? static_cast<char>(code) : '?';
+    }
+    return;
+  }
+  std::size_t end = line.size();
+  while (end > 0 && (line[end - 1] == Glyph::Blank() || line[end - 1].IsContinuation())) --end;
+  for (const Glyph& g : line.first(end)) g.AppendTo(out);
+}
+
+std::string SignOffText(config::TextMode mode, std::string_view reply_end, bool cut_line,
+                        std::span<const std::span<const Glyph>> lines) {
+  const SignOffEnds ends = ChooseSignOffEnds(mode, reply_end);
+  std::string text(ends.mend);
+  if (cut_line) {
+    text += CutLine(mode);
+    text += ends.line_end;
+  }
+  for (std::span<const Glyph> line : lines) {
+    AppendBlockLine(text, line, mode);
+    text += ends.line_end;
+  }
+  return text;
+}
+
+}  // namespace pelko::app
