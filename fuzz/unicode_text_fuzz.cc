@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/block_text.h"
+#include "base/glyph_text.h"
 #include "base/text_lines.h"
 #include "config/config_record.h"
 #include "fuzz_input.h"
@@ -43,6 +44,34 @@ bool ValidUtf8(std::string_view text) {
   return true;
 }
 
+// DecodeTextLine the slow way: the line's glyphs from SplitGlyphs, then the
+// rules, so the fast path for ASCII shows if it ever splits differently.
+std::vector<Glyph> Reference(std::string_view line, const TextLineOptions& options) {
+  std::vector<Glyph> out;
+  std::size_t columns = 0;
+  std::size_t count = 0;
+  auto put = [&](const Glyph& g) {
+    const auto width = static_cast<std::size_t>(g.Width());
+    if (count >= options.max_glyphs || columns + width > options.max_columns) return false;
+    out.push_back(g);
+    if (options.continuations && g.IsWide()) out.push_back(Glyph::Continuation());
+    columns += width;
+    ++count;
+    return true;
+  };
+  for (const Glyph& g : SplitGlyphs(line, InvalidByte::kCp437)) {
+    if (!g.IsControl()) {
+      if (!put(g)) break;
+    } else if (g.CodePoint() == U'\t') {
+      const std::size_t blanks = options.tabs == TabStops::kOneBlank ? 1 : 8 - columns % 8;
+      bool full = false;
+      for (std::size_t i = 0; i < blanks && !full; ++i) full = !put(Glyph::Blank());
+      if (full) break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -68,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
               (line->line_end.empty() && splitter.position() == file.size()),
           "a line end, or the end of the file");
     joined.append(line->text).append(line->line_end);
+    Check(DecodeTextLine(line->text, options) == Reference(line->text, options),
+          "the glyphs of SplitGlyphs under the rules");
   }
   Check(file.substr(start) == joined, "the lines cover the file");
   const std::string_view line_end = FileLineEnd(file);

@@ -1,5 +1,6 @@
 #include "base/text_lines.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -45,31 +46,78 @@ std::string_view FileLineEnd(std::string_view text) {
   return text.substr(at + 1).starts_with('\n') ? "\r\n" : "\r";
 }
 
+namespace {
+
+bool IsAscii(char c) {
+  return static_cast<unsigned char>(c) < 0x80;
+}
+
+// Puts a line's glyphs into `out` within the limits.
+class LineFill {
+ public:
+  LineFill(std::vector<Glyph>& out, const TextLineOptions& options)
+      : out_(out), options_(options) {}
+
+  // False, and nothing put, when the glyph does not fit: the line is full.
+  bool Put(const Glyph& g) {
+    if (g.IsControl()) return g.CodePoint() != U'\t' || Tab();  // other controls are dropped
+    return PutGlyph(g);
+  }
+  bool PutAscii(uint8_t c) {
+    if (c >= 0x20 && c < 0x7F) return PutGlyph(Glyph::FromCp437(c));
+    return c != '\t' || Tab();
+  }
+
+ private:
+  bool PutGlyph(const Glyph& g) {
+    const auto width = static_cast<std::size_t>(g.Width());
+    if (count_ >= options_.max_glyphs || width > options_.max_columns - columns_) return false;
+    out_.push_back(g);
+    if (options_.continuations && g.IsWide()) out_.push_back(Glyph::Continuation());
+    columns_ += width;
+    ++count_;
+    return true;
+  }
+  bool Tab() {
+    const std::size_t blanks = options_.tabs == TabStops::kOneBlank ? 1 : 8 - columns_ % 8;
+    for (std::size_t i = 0; i < blanks; ++i) {
+      if (!PutGlyph(Glyph::Blank())) return false;
+    }
+    return true;
+  }
+
+  std::vector<Glyph>& out_;
+  const TextLineOptions& options_;
+  std::size_t columns_ = 0;
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
 void AppendTextLineGlyphs(std::vector<Glyph>& out, std::string_view line,
                           const TextLineOptions& options) {
-  const std::vector<Glyph> glyphs = SplitGlyphs(line, InvalidByte::kCp437);
-  std::size_t columns = 0;
-  std::size_t count = 0;
-  // False, and nothing put, when the glyph does not fit the limits.
-  auto put = [&](const Glyph& g) {
-    const auto width = static_cast<std::size_t>(g.Width());
-    if (count >= options.max_glyphs || width > options.max_columns - columns) return false;
-    out.push_back(g);
-    if (options.continuations && g.IsWide()) out.push_back(Glyph::Continuation());
-    columns += width;
-    ++count;
-    return true;
-  };
-  for (const Glyph& g : glyphs) {
-    if (!g.IsControl()) {
-      if (!put(g)) return;
+  LineFill fill(out, options);
+  std::vector<Glyph> segment;
+  const std::size_t n = line.size();
+  // A glyph takes a byte at least; a limit may leave fewer.
+  out.reserve(out.size() + std::min({n, options.max_glyphs, options.max_columns}));
+  std::size_t i = 0;
+  while (i < n) {
+    // An ASCII character followed by another (or by the end) is a glyph by
+    // itself, as SplitGlyphs takes it; only the rest needs the splitter.
+    if (IsAscii(line[i]) && (i + 1 == n || IsAscii(line[i + 1]))) {
+      if (!fill.PutAscii(static_cast<uint8_t>(line[i]))) return;
+      ++i;
       continue;
     }
-    if (g.CodePoint() != U'\t') continue;  // other control characters are dropped
-    const std::size_t blanks = options.tabs == TabStops::kOneBlank ? 1 : 8 - columns % 8;
-    for (std::size_t i = 0; i < blanks; ++i) {
-      if (!put(Glyph::Blank())) return;
+    std::size_t end = i + 1;
+    while (end < n && !(IsAscii(line[end - 1]) && IsAscii(line[end]))) ++end;
+    segment.clear();
+    AppendGlyphs(segment, line.substr(i, end - i), InvalidByte::kCp437);
+    for (const Glyph& g : segment) {
+      if (!fill.Put(g)) return;
     }
+    i = end;
   }
 }
 
