@@ -33,9 +33,11 @@ void AppendBlockLine(std::string& out, std::span<const Glyph> line, config::Text
     }
     return;
   }
-  std::size_t end = line.size();
-  while (end > 0 && (line[end - 1] == Glyph::Blank() || line[end - 1].IsContinuation())) --end;
-  for (const Glyph& g : line.first(end)) g.AppendTo(out);
+  const std::size_t start = out.size();
+  for (const Glyph& g : line) g.AppendTo(out);
+  // By the byte, since a cluster may end with a blank too (a prefixed mark
+  // joins the blank after it); a blank byte is never part of a longer character.
+  while (out.size() > start && out.back() == ' ') out.pop_back();
 }
 
 std::string SignOffText(config::TextMode mode, std::string_view reply_end, bool cut_line,

@@ -86,6 +86,9 @@ TEST(BlockTextTest, UnicodeModeLines) {
             "\n-- \n\u250C\u2500\u2510\n\u2502 \u65E5\u672C \U0001F642 \u2502\n\nkept\u00A0\n"
             "wide at the end \u65E5\n");
   EXPECT_EQ(Text(TextMode::kUnicode, "\r\n", true, {Utf8Row("a ")}), "-- \r\na\r\n");
+  // A mark that joins the blank after it makes one glyph ending in a blank.
+  ASSERT_EQ(Utf8Row("x\u0600 ").size(), 2u);
+  EXPECT_EQ(Text(TextMode::kUnicode, "", false, {Utf8Row("x\u0600 ")}), "x\u0600\n");
   EXPECT_EQ(Text(TextMode::kUnicode, "", true, {}), "-- \n");
 }
 
