@@ -4,9 +4,9 @@
 // each are checked.
 //
 // Input: byte 0 flags (bit 0 one blank per tab, bit 1 continuations, bit 2
-// the cut line); byte 1 max_columns (0: no limit); byte 2 max_glyphs (0: no
-// limit); byte 3 max_lines (0: no limit); then a section with the reply's
-// last bytes; the rest is the file.
+// the cut line, bits 3-7 the stream's piece size less 3); byte 1 max_columns (0: no limit); byte 2
+// max_glyphs (0: no limit); byte 3 max_lines (0: no limit); then a section with the reply's last
+// bytes; the rest is the file.
 #include <utf8proc.h>
 
 #include <cstdint>
@@ -101,6 +101,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           "the glyphs of SplitGlyphs under the rules");
   }
   Check(file.substr(start) == joined, "the lines cover the file");
+
+  // The same lines in pieces of 3 to 34 bytes.
+  std::string streamed;
+  TextLineStream stream;
+  auto keep = [&](const TextLine& line) { streamed.append(line.text).append(line.line_end); };
+  const std::size_t piece = 3 + (flags >> 3);
+  for (std::size_t at = 0; at < file.size(); at += piece) {
+    stream.Feed(std::string_view(file).substr(at, piece), keep);
+  }
+  stream.Finish(keep);
+  Check(streamed == joined, "the stream gives the same lines");
   const std::string_view line_end = FileLineEnd(file);
   Check(line_end == "\n" || line_end == "\r\n" || line_end == "\r", "a file's line end");
 

@@ -40,6 +40,59 @@ std::optional<TextLine> TextLineSplitter::Next() {
   return TextLine{std::string_view(begin, length), std::string_view(begin + length, end_size)};
 }
 
+bool TextLineStream::Take(std::string_view& piece) {
+  if (delivered_) {
+    line_.clear();
+    delivered_ = false;
+  }
+  if (piece.empty()) return false;
+  if (!started_) {
+    started_ = true;
+    if (piece.starts_with(kByteOrderMark)) piece.remove_prefix(kByteOrderMark.size());
+  }
+  if (pending_cr_) {
+    pending_cr_ = false;
+    line_end_ = piece.starts_with('\n') ? "\r\n" : "\r";
+    piece.remove_prefix(line_end_.size() - 1);
+    open_ = false;
+    delivered_ = true;
+    return true;
+  }
+  std::size_t k = 0;
+  while (k < piece.size() && piece[k] != '\n' && piece[k] != '\r') ++k;
+  if (line_.size() < max_line_bytes_)
+    line_.append(piece.substr(0, std::min(k, max_line_bytes_ - line_.size())));
+  if (k > 0) open_ = true;
+  if (k == piece.size()) {
+    piece = {};
+    return false;
+  }
+  if (piece[k] == '\r' && k + 1 == piece.size()) {
+    pending_cr_ = true;
+    open_ = true;
+    piece = {};
+    return false;
+  }
+  line_end_ = piece[k] == '\n' ? "\n" : piece[k + 1] == '\n' ? "\r\n" : "\r";
+  piece.remove_prefix(k + line_end_.size());
+  open_ = false;
+  delivered_ = true;
+  return true;
+}
+
+bool TextLineStream::TakeLast() {
+  if (delivered_) {
+    line_.clear();
+    delivered_ = false;
+  }
+  if (!open_) return false;
+  line_end_ = pending_cr_ ? "\r" : "";
+  pending_cr_ = false;
+  open_ = false;
+  delivered_ = true;
+  return true;
+}
+
 std::string_view FileLineEnd(std::string_view text) {
   const std::size_t at = text.find_first_of("\r\n");
   if (at == std::string_view::npos || text[at] == '\n') return "\n";

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,43 @@ class TextLineSplitter {
   std::size_t position_;
   // Where the next LF is (the size when there is none); npos before the first search.
   std::size_t next_lf_ = std::string_view::npos;
+};
+
+// The same lines for a text that arrives in pieces (the blocks of a file read
+// in turn), so a large file need not be held whole: a CR at the end of a
+// piece waits for the next to see whether LF follows. A line keeps at most
+// max_line_bytes bytes, the rest of it dropped (max_line_bytes = columns x
+// Glyph::kMaxBytes loses nothing that `columns` columns could show). The
+// byte-order mark is skipped when the first piece starts with it.
+class TextLineStream {
+ public:
+  explicit TextLineStream(std::size_t max_line_bytes = std::string_view::npos)
+      : max_line_bytes_(max_line_bytes) {}
+
+  // Calls on_line(TextLine) for every line the piece completes; the views
+  // last until the next call.
+  template <typename OnLine>
+  void Feed(std::string_view piece, OnLine&& on_line) {
+    while (Take(piece)) on_line(TextLine{line_, line_end_});
+  }
+  // The end of the text: gives its last line when it has no line end.
+  template <typename OnLine>
+  void Finish(OnLine&& on_line) {
+    if (TakeLast()) on_line(TextLine{line_, line_end_});
+  }
+
+ private:
+  // Takes bytes from the front of the piece; true when a line is complete.
+  bool Take(std::string_view& piece);
+  bool TakeLast();
+
+  std::size_t max_line_bytes_;
+  std::string line_;
+  std::string_view line_end_;
+  bool started_ = false;     // the first bytes have come (and a mark been skipped)
+  bool open_ = false;        // a line has begun and not ended
+  bool pending_cr_ = false;  // the line ended with CR at the end of a piece
+  bool delivered_ = false;   // line_ was given out and is to be emptied
 };
 
 // The line end a file uses: its first line end ("\n", "\r\n" or "\r"), "\n"

@@ -153,6 +153,63 @@ TEST(TextLinesTest, ALoneCrFileSplitsLikeAnLfFile) {
   EXPECT_EQ(Read(cr, all), lines);
 }
 
+struct StreamedLine {
+  std::string text;
+  std::string line_end;
+  bool operator==(const StreamedLine&) const = default;
+};
+
+std::vector<StreamedLine> Streamed(std::string_view bytes, std::size_t piece_size,
+                                   std::size_t max_line_bytes = std::string_view::npos) {
+  std::vector<StreamedLine> lines;
+  auto keep = [&](const TextLine& line) {
+    lines.push_back({std::string(line.text), std::string(line.line_end)});
+  };
+  TextLineStream stream(max_line_bytes);
+  for (std::size_t at = 0; at < bytes.size(); at += piece_size) {
+    stream.Feed(bytes.substr(at, piece_size), keep);
+  }
+  stream.Finish(keep);
+  return lines;
+}
+
+std::vector<StreamedLine> Whole(std::string_view bytes) {
+  std::vector<StreamedLine> lines;
+  TextLineSplitter splitter(bytes);
+  while (const std::optional<TextLine> line = splitter.Next()) {
+    lines.push_back({std::string(line->text), std::string(line->line_end)});
+  }
+  return lines;
+}
+
+TEST(TextLinesTest, TheStreamGivesTheSplittersLinesWhateverThePieces) {
+  const std::string fixtures[] = {
+      "",
+      "one\ntwo\n",
+      "one\r\ntwo\r\nthree",
+      "a\r\r\nb\n\rc\r",
+      "\xEF\xBB\xBF"
+      "bom\r\n\r\n",
+      "\r",
+      "\n\n\r\r\n\r\n\r",
+      "caf\xC3\xA9\tx\r\nlast without end",
+  };
+  for (const std::string& bytes : fixtures) {
+    for (std::size_t piece = 3; piece <= bytes.size() + 1; ++piece) {
+      EXPECT_EQ(Streamed(bytes, piece), Whole(bytes)) << bytes << " in pieces of " << piece;
+    }
+  }
+  // Pieces of one byte: a CR and its LF always arrive apart.
+  EXPECT_EQ(Streamed("a\r\nb\rc\r", 1), Whole("a\r\nb\rc\r"));
+}
+
+TEST(TextLinesTest, TheStreamKeepsAtMostMaxLineBytesOfALine) {
+  const std::string bytes = std::string(10000, 'x') + "\r\nshort\nlonger line";
+  const std::vector<StreamedLine> expected = {
+      {std::string(6, 'x'), "\r\n"}, {"short", "\n"}, {"longer", ""}};
+  for (std::size_t piece : {1, 7, 4096}) EXPECT_EQ(Streamed(bytes, piece, 6), expected) << piece;
+}
+
 TEST(TextLinesTest, FileLineEnd) {
   struct Case {
     std::string_view bytes;
