@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include "base/text_lines.h"
-#include "sig/phrase_lines.h"
 #include "sig/phrase_list.h"
+#include "sig/unicode_phrase_lines.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void BM_UnicodeModePhraseLines(benchmark::State& state) {
     phrases.clear();
     pelko::TextLineSplitter lines(bytes);
     while (const std::optional<pelko::TextLine> line = lines.Next()) {
-      const pelko::sig::PhraseLine kind = pelko::sig::ClassifyPhraseLine(line->text);
+      const pelko::sig::UnicodePhraseLine kind = pelko::sig::ClassifyUnicodePhraseLine(line->text);
       if (kind.kind == pelko::sig::PhraseLineKind::kPhrase) phrases.push_back(kind.phrase);
     }
     benchmark::DoNotOptimize(phrases.data());

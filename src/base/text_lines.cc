@@ -93,7 +93,7 @@ bool TextLineStream::TakeLast() {
   return true;
 }
 
-std::string_view FileLineEnd(std::string_view text) {
+std::string_view UnicodeFileLineEnd(std::string_view text) {
   const std::size_t at = text.find_first_of("\r\n");
   if (at == std::string_view::npos || text[at] == '\n') return "\n";
   return text.substr(at + 1).starts_with('\n') ? "\r\n" : "\r";

@@ -88,7 +88,7 @@ class TextLineStream {
 
 // The line end a file uses: its first line end ("\n", "\r\n" or "\r"), "\n"
 // for a file without one. A rewrite of the file writes its lines with it.
-std::string_view FileLineEnd(std::string_view text);
+std::string_view UnicodeFileLineEnd(std::string_view text);
 
 // What a tab becomes.
 enum class TabStops {

@@ -210,7 +210,7 @@ TEST(TextLinesTest, TheStreamKeepsAtMostMaxLineBytesOfALine) {
   for (std::size_t piece : {1, 7, 4096}) EXPECT_EQ(Streamed(bytes, piece, 6), expected) << piece;
 }
 
-TEST(TextLinesTest, FileLineEnd) {
+TEST(TextLinesTest, UnicodeFileLineEnd) {
   struct Case {
     std::string_view bytes;
     std::string_view line_end;
@@ -218,7 +218,7 @@ TEST(TextLinesTest, FileLineEnd) {
       {"", "\n"},         {"no line end", "\n"}, {"a\nb\r\n", "\n"}, {"a\r\nb\n", "\r\n"},
       {"a\rb\r\n", "\r"}, {"a\r", "\r"},         {"\r\n", "\r\n"},   {"\xEF\xBB\xBF\r\n", "\r\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FileLineEnd(c.bytes), c.line_end) << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(UnicodeFileLineEnd(c.bytes), c.line_end) << c.bytes;
 }
 
 }  // namespace

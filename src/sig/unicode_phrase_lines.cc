@@ -1,10 +1,10 @@
-#include "sig/phrase_lines.h"
+#include "sig/unicode_phrase_lines.h"
 
 #include <cstdint>
 
 namespace pelko::sig {
 
-PhraseLine ClassifyPhraseLine(std::string_view line) {
+UnicodePhraseLine ClassifyUnicodePhraseLine(std::string_view line) {
   std::size_t first = 0;
   while (first < line.size() && static_cast<uint8_t>(line[first]) <= 32) ++first;
   if (first == line.size()) return {PhraseLineKind::kBlank, {}};

@@ -15,7 +15,7 @@ enum class PhraseLineKind {
   kPhrase,
 };
 
-struct PhraseLine {
+struct UnicodePhraseLine {
   PhraseLineKind kind;
   // kPhrase: the line's bytes from its first byte above 32 on (a phrase never
   // begins with a blank); empty otherwise.
@@ -23,6 +23,6 @@ struct PhraseLine {
 };
 
 // `line` is one line's bytes without its line end.
-PhraseLine ClassifyPhraseLine(std::string_view line);
+UnicodePhraseLine ClassifyUnicodePhraseLine(std::string_view line);
 
 }  // namespace pelko::sig

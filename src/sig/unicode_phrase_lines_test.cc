@@ -1,4 +1,4 @@
-#include "sig/phrase_lines.h"
+#include "sig/unicode_phrase_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace pelko::sig {
 namespace {
 
-TEST(PhraseLinesTest, Kinds) {
+TEST(UnicodePhraseLinesTest, Kinds) {
   struct Case {
     std::string line;
     PhraseLineKind kind;
@@ -24,7 +24,7 @@ TEST(PhraseLinesTest, Kinds) {
        "\u00A0no-break space is no blank"},
   };
   for (const Case& c : cases) {
-    const PhraseLine line = ClassifyPhraseLine(c.line);
+    const UnicodePhraseLine line = ClassifyUnicodePhraseLine(c.line);
     EXPECT_EQ(line.kind, c.kind) << c.line;
     EXPECT_EQ(line.phrase, c.phrase) << c.line;
     if (c.kind == PhraseLineKind::kPhrase) {
