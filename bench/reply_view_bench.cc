@@ -1,7 +1,9 @@
 // The reply view is loaded once per run from a reply file of any size: the
-// whole file is read once, through the reader's one 4096-byte block, and the
-// memory in use does not grow with the file.
+// file is read through the reader's 4096-byte blocks, the head forwards and
+// the tail backwards from the end, and the memory in use does not grow with
+// the file.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -49,6 +51,26 @@ void BM_LoadReplyView100MB(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(PeakResidentKilobytes() - peak_before));
 }
 BENCHMARK(BM_LoadReplyView100MB)->Unit(benchmark::kMillisecond);
+
+// A reply of 6 GB made with truncate: a few lines, then a hole to the end.
+// The holes are passed over and the tail is read from the end backwards, so
+// the load costs what a short reply's does.
+void BM_LoadReplyViewSparse6GB(benchmark::State& state) {
+  pelko::test_support::TempDir dir;
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "> a quoted line of the message answered\r\n";
+  std::string path = dir.Write("sparse.txt", text);
+  if (truncate(path.c_str(), off_t{6} << 30) != 0) {
+    state.SkipWithError("truncate failed");
+    return;
+  }
+  for (auto _ : state) {
+    pelko::editor::ReplyView view;
+    pelko::editor::LoadReplyView(path, view);
+    benchmark::DoNotOptimize(view);
+  }
+}
+BENCHMARK(BM_LoadReplyViewSparse6GB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

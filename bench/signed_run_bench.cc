@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,12 @@ struct Scene {
     dir.Write("PELKO.PKO", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   void ResetReply() const { dir.Write("REPLY.TXT", reply_text); }
+  // The reply made 6 GB long with truncate: a hole after the text, no disk used.
+  void ResetSparseReply() const {
+    ResetReply();
+    if (truncate(reply.c_str(), kSparseReplyBytes) != 0) throw std::runtime_error("truncate");
+  }
+  static constexpr off_t kSparseReplyBytes = off_t{6} << 30;
 };
 
 // Spawns argv with standard input, output and error on the given files and
@@ -119,6 +126,26 @@ void BM_PelkoSignedRun(benchmark::State& state) {
   if (signed_reply.size() <= scene.reply_text.size()) state.SkipWithError("nothing was appended");
 }
 BENCHMARK(BM_PelkoSignedRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same run on a 6 GB sparse reply: the view's head and tail cost what
+// they cost on a short one.
+void BM_PelkoSignedRunOnASparse6GBReply(benchmark::State& state) {
+  Scene scene;
+  pelko::test_support::PseudoTerminal terminal;
+  setenv("TERM", "xterm-256color", 1);
+  const std::string pelko = std::string(PELKO_BINARY_DIR) + "/pelko";
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.ResetSparseReply();
+    state.ResumeTiming();
+    SpawnAndWait({pelko, scene.reply, scene.config, "A"}, terminal.path(), terminal.path(), O_RDWR,
+                 true);
+  }
+  struct stat st {};
+  stat(scene.reply.c_str(), &st);
+  if (st.st_size <= Scene::kSparseReplyBytes) state.SkipWithError("nothing was appended");
+}
+BENCHMARK(BM_PelkoSignedRunOnASparse6GBReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ShufAppend(benchmark::State& state) {
   Scene scene;

@@ -27,3 +27,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/man/pelko.1 ${PROJECT_SOURCE_DIR}/docs/
 install(FILES ${PROJECT_SOURCE_DIR}/examples/PELKO.PKO ${PROJECT_SOURCE_DIR}/examples/PELKO.SIG
               ${PROJECT_SOURCE_DIR}/examples/PELKO.TAG
         DESTINATION ${CMAKE_INSTALL_DATADIR}/pelko)
+
+# The Debian package of these files (scripts/package).
+include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

@@ -53,10 +53,13 @@ SEEDS = {
         "narrow": bytes([0, 0x04]) + section(PKO) + b"x\r\r\r",
     },
     "phrase_list": {
-        "example": TAG,
-        "edges": b"; comment\r\n\r\n   \t lead\r\nend of file\x1a after\r\n" + b"L" * 300,
-        "no_line_end": b"one phrase without an end",
-        "many": b"p\r" * 9000,
+        "example": section(TAG) + b"\x00" + section(b"added") + b"\x03" + section(b"edited"),
+        "edges": section(b"; comment\r\n\r\n   \t lead\r\n" + b"L" * 300
+                         + b"\r\nend of file\x1a after\r\n")
+        + b"\x01" + section(b"x\x1ay") + b"\x05" + section(b"long") + b"\x02" + section(b"\t"),
+        "no_line_end": section(b"one phrase without an end") + b"\x00" + section(b"two"),
+        "lf_only": section(b"one\ntwo\n") + b"\x01" + section(b"uno"),
+        "many": section(b"p\r" * 9000) + b"\x07" + section(b"q"),
     },
     "reply_view": {
         "example": bytes([0x80]) + REPLY,

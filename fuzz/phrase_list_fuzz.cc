@@ -1,13 +1,22 @@
-// The tag-phrase file: LoadPhraseList on a file of any bytes, then
-// SavePhraseList of the list as changed, then a second load: the round trip
-// keeps every phrase, in order, and what did not fit the list.
+// The tag-phrase file: LoadPhraseList on a file of any bytes, a run's edits
+// and additions, then SavePhraseList. Applying no change leaves the bytes as
+// they were; applying changes keeps every line that no edit touched, in
+// order, the bytes after a byte 26, and puts the added phrases at the end of
+// the read part.
 //
-// Input: the tag-phrase file, as it stands on disk.
+// Input: a section with the tag-phrase file as it stands on disk, then
+// steps up to the end: a byte (even: add, odd: edit phrase
+// 1 + (byte / 2) % PhraseCount) and a section with the typed text.
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_input.h"
+#include "sig/phrase_changes.h"
+#include "sig/phrase_lines.h"
 #include "sig/phrase_list.h"
 
 namespace {
@@ -15,16 +24,30 @@ namespace {
 using namespace pelko;
 using fuzz::Check;
 
+constexpr int kMaxSteps = 64;
+
 std::vector<std::string> Phrases(const sig::TagPhraseList& list) {
   std::vector<std::string> out;
   for (const sig::PhraseText& phrase : list.phrases) out.emplace_back(phrase.view());
   return out;
 }
 
+// Every line of the read part, comments too, as its bytes.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t pos = 0;
+  sig::PhraseLine line;
+  while (sig::NextPhraseLine(text, pos, line)) {
+    lines.push_back(text.substr(line.start, line.end - line.start));
+  }
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::string file(reinterpret_cast<const char*>(data), size);
+  fuzz::InputReader input(data, size);
+  const std::string file = input.Section();
   fuzz::ClearScratchDirectory();
   const std::string path = fuzz::WriteScratchFile("PELKO.TAG", file);
 
@@ -32,20 +55,70 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Check(sig::LoadPhraseList(list, path).ok(), "the file loads");
   Check(list.PhraseCount() <= sig::MaxPhrases, "at most MaxPhrases");
   for (const sig::PhraseText& phrase : list.phrases) Check(!phrase.empty(), "no empty phrase");
-
   sig::TagPhraseList parsed;
   sig::ParsePhraseList(parsed, file);
-  const std::vector<std::string> phrases = Phrases(list);
-  Check(Phrases(parsed) == phrases, "parse and load agree");
-  const std::string tail = list.unloaded_tail;
+  Check(Phrases(parsed) == Phrases(list), "parse and load agree");
+
+  Check(sig::ApplyPhraseChanges(file, {}, {}) == file, "no change keeps the bytes");
+
+  // The loaded texts of the phrases the steps edit: a line holding one of
+  // them may be the one replaced.
+  std::set<std::string> edited_old;
+  const std::string script = input.Rest();
+  std::string_view steps = script;
+  for (int step = 0; step < kMaxSteps && !steps.empty(); ++step) {
+    const auto op = static_cast<uint8_t>(steps[0]);
+    fuzz::InputReader reader(reinterpret_cast<const uint8_t*>(steps.data()) + 1, steps.size() - 1);
+    const std::string text = reader.Section();
+    steps.remove_prefix(std::min(steps.size(), 3 + text.size()));
+    if ((op & 1) == 0 || list.PhraseCount() == 0) {
+      sig::AppendPhrase(list, text);
+    } else {
+      const auto n = static_cast<uint16_t>(1 + (op / 2) % list.PhraseCount());
+      if (n <= list.loaded_count) edited_old.insert(sig::ReadPhrase(parsed, n).str());
+      sig::ReplacePhrase(list, n, text);
+    }
+  }
+  std::vector<std::string> added;
+  for (uint16_t n = list.loaded_count + 1; n <= list.PhraseCount(); ++n) {
+    added.push_back(sig::ReadPhrase(list, n).str());
+    for (char c : added.back()) Check(static_cast<uint8_t>(c) >= 32, "no typed control byte");
+  }
+  const bool changed = sig::HasPhraseChanges(list);
 
   list.PhrasesModified = true;
   Check(sig::SavePhraseList(list, path).ok(), "the save succeeds");
   Check(list.phrases.empty(), "the save releases the phrases");
+  Check(!fuzz::ScratchHasTemporary(), "no temporary left behind");
+  const std::string now = fuzz::ReadScratchFile("PELKO.TAG");
+  if (!changed) {
+    Check(now == file, "a run without changes leaves the file");
+    return 0;
+  }
 
-  sig::TagPhraseList reread;
-  Check(sig::LoadPhraseList(reread, path).ok(), "the saved file loads");
-  Check(Phrases(reread) == phrases, "the round trip keeps every phrase");
-  Check(reread.unloaded_tail == tail, "the round trip keeps what did not fit");
+  const std::string_view old_text = sig::ReadPart(file);
+  const std::string_view new_text = sig::ReadPart(now);
+  Check(std::string_view(now).substr(new_text.size()) ==
+            std::string_view(file).substr(old_text.size()),
+        "the bytes from the byte 26 on are kept");
+  // Every untouched line, in order.
+  const std::vector<std::string_view> new_lines = Lines(new_text);
+  std::size_t at = 0;
+  for (std::string_view line : Lines(old_text)) {
+    const bool may_be_replaced =
+        line.front() != ';' &&
+        edited_old.count(std::string(line.substr(0, sig::kPhraseCapacity))) != 0;
+    if (may_be_replaced) continue;
+    while (at < new_lines.size() && new_lines[at] != line) ++at;
+    Check(at < new_lines.size(), "every untouched line is kept, in order");
+    ++at;
+  }
+  // The added phrases close the read part, each with the file's line end.
+  std::string tail;
+  for (const std::string& phrase : added) {
+    tail += phrase;
+    tail += sig::FileLineEnd(old_text);
+  }
+  Check(new_text.ends_with(tail), "the added phrases are at the end");
   return 0;
 }

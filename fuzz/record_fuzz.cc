@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string path = fuzz::WriteScratchFile("PELKO.PKO", file);
   config::ConfigRecord record;
   config::WorkingValues values;
-  Status loaded = config::LoadRecord(path, record, values);
+  config::LoadedRecord as_loaded;
+  Status loaded = config::LoadRecord(path, record, values, as_loaded);
   Check(loaded.ok() || file.size() < config::kRecordSize, "a full record loads");
   config::FoldBackValues fold;
   fold.TagLineShown = (flags & 1) != 0;
@@ -57,25 +58,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fold.LineCount = line_count;
   fold.CurrentPhrase = CurrentPhrase;
   fold.SigFileName = values.SigFileName;
-  Status stored = config::StoreRecord(path, record, fold);
-  Check(stored.ok(), "the store succeeds");
+  Status stored = config::StoreRecord(path, record, fold, as_loaded);
   const std::string after_store = fuzz::ReadScratchFile("PELKO.PKO");
-  Check(after_store.size() == config::kRecordSize, "the store writes 448 bytes");
-  Check(FirstBytes(after_store) == config::EncodeRecord(record), "the store writes the record");
+  if (!file.empty() && file.size() < config::kRecordSize) {
+    // Too short to be a record: never written over.
+    Check(!stored.ok() && after_store == file, "a short record is left as it is");
+  } else {
+    Check(stored.ok(), "the store succeeds");
+    Check(after_store.size() == config::kRecordSize, "the store writes 448 bytes");
+    // Only the changed fields are written; what is meaningful is the record.
+    Check(config::DecodeRecord(FirstBytes(after_store)) == record, "the store writes the record");
+  }
 
   // The set-up utility's open and save, on the file as it came.
   fuzz::WriteScratchFile("SETUP.PKO", file);
   const std::string setup_path = fuzz::ScratchDirectory() + "SETUP.PKO";
   config::ConfigRecord edited;
-  Status opened = config::OpenForEditing(setup_path, edited);
+  config::LoadedRecord opened_as;
+  Status opened = config::OpenForEditing(setup_path, edited, opened_as);
   if (opened.ok()) {
-    Check(config::SaveRecord(setup_path, edited).ok(), "the save succeeds");
+    Check(config::SaveRecord(setup_path, edited, opened_as).ok(), "the save succeeds");
     const std::string saved = fuzz::ReadScratchFile("SETUP.PKO");
     Check(saved.size() == config::kRecordSize, "the save writes 448 bytes");
-    Check(FirstBytes(saved) == config::EncodeRecord(edited), "the save writes the record");
+    Check(config::DecodeRecord(FirstBytes(saved)) == edited, "the save writes the record");
     config::ConfigRecord reopened;
-    Check(config::OpenForEditing(setup_path, reopened).ok(), "a saved record opens");
-    Check(config::EncodeRecord(reopened) == config::EncodeRecord(edited), "open after save");
+    config::LoadedRecord reopened_as;
+    Check(config::OpenForEditing(setup_path, reopened, reopened_as).ok(), "a saved record opens");
+    Check(reopened == edited, "open after save");
   }
   return 0;
 }

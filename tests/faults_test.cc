@@ -264,7 +264,9 @@ std::string Message(WritePath path, const std::string& target, int error) {
     case WritePath::kRecordStore:
       return "pelko: the configuration was not written to " + reason + "\n";
     case WritePath::kPhraseRewrite:
-      return "pelko: the tag-phrases were not written to " + reason + "\n";
+      // What the run typed is told, so that it can be typed again.
+      return "pelko: the tag-phrases were not written to " + reason +
+             "; this run's phrases were added \"A phrase of my own\"\n";
     case WritePath::kSetupSave:
       return "pelko-setup: " + reason + " (error " + std::to_string(error) + ")\n";
   }

@@ -107,10 +107,11 @@ TEST(PelkoBinaryTest, DamagedConfigurationFilesNeverCrash) {
     const char* what;
     std::string bytes;
     bool directory;
+    bool stored = true;  // else kept as it was: a short file is no record to replace
   };
   const Case cases[] = {
       {"empty", "", false},
-      {"short", std::string(100, '\x7F'), false},
+      {"short", std::string(100, '\x7F'), false, false},
       {"long", ShippedRecord() + std::string(500, '\xFF'), false},
       {"random bytes", random_bytes, false},
       {"a directory", "", true},
@@ -131,6 +132,10 @@ TEST(PelkoBinaryTest, DamagedConfigurationFilesNeverCrash) {
     } else {
       EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
       const std::string stored = dir.Read("PELKO.PKO");
+      if (!c.stored) {
+        EXPECT_EQ(stored, c.bytes) << c.what;
+        continue;
+      }
       EXPECT_EQ(stored.size(), 448u) << c.what;
       EXPECT_LE(static_cast<uint8_t>(stored[kBorderHeight]), 9) << c.what;
       EXPECT_NE(stored[kStatusColor], 0) << c.what;

@@ -384,6 +384,54 @@ TEST_F(PelkoEndToEndTest, OptionASignsAtOnce) {
   EXPECT_LE(picked, phrases_.size());
 }
 
+// pelko-setup saves while pelko is open on the same record: the end of the
+// run writes only what the run changed, so the set-up's change stays.
+TEST_F(PelkoEndToEndTest, ASetupSaveWhilePelkoIsOpenIsKept) {
+  const std::string setup = std::string(PELKO_BINARY_DIR) + "/pelko-setup";
+  if (!fs::exists(setup)) GTEST_SKIP() << setup << " is not built";
+  Tmux pelko(Tmux::Shell(dir_.path().string()));
+  ASSERT_TRUE(StartPelko(pelko, "REPLY.TXT PELKO.PKO"));
+
+  const bool cut_line = record_[offset::kCutLineOn] != 0;
+  test_support::TmuxOptions options;
+  options.command = "cd " + test_support::ShellQuoted(dir_.path().string()) + " && " +
+                    test_support::ShellQuoted(setup) + "; echo EXIT=$?; sleep 60";
+  Tmux tmux(options);
+  ASSERT_TRUE(tmux.WaitForText("PELKO")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Signature ...")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText(cut_line ? "Cut-Line  On" : "Cut-Line  Off")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText(cut_line ? "Cut-Line  Off" : "Cut-Line  On")) << tmux.Capture();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitForText("Cut-Line", false)) << tmux.Capture();
+  tmux.SendKeys("End Enter");
+  ASSERT_TRUE(tmux.WaitForText("Save Changes")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
+
+  // pelko goes on: phrase 3, then leaves without signing.
+  pelko.SendKeys("Down Down");
+  ExpectListAt(pelko, 3, phrases_, "Down Down");
+  pelko.SendKeys("Enter");
+  ASSERT_TRUE(pelko.WaitForText("│ There are 10 kinds of people")) << pelko.Capture();
+  pelko.SendKeys("S-F10");
+  ASSERT_TRUE(pelko.WaitForText("Do you want to exit without adding a sig-block? (Y/N)"))
+      << pelko.Capture();
+  pelko.SendText("y");
+  ExpectTerminalGivenBack(pelko);
+
+  const std::string stored = dir_.Read("PELKO.PKO");
+  ASSERT_EQ(stored.size(), config::kRecordSize);
+  EXPECT_EQ(static_cast<uint8_t>(stored[offset::kCutLineOn]),
+            cut_line ? config::kFlagOff : config::kFlagOn)
+      << "the run put the old cut line back";
+  EXPECT_EQ(FieldText(stored, offset::kVersion), "3.30");
+  EXPECT_EQ(static_cast<uint8_t>(stored[offset::kReserved248]), 0x80);
+  EXPECT_EQ(Word(stored, offset::kPhraseNumber), 3);
+}
+
 // ---- The chooser and the commands on phrases, reply and sig -----------------
 
 TEST_F(PelkoEndToEndTest, ChooserListsNewestFirstThenAddPhraseAndSign) {
@@ -438,6 +486,49 @@ TEST_F(PelkoEndToEndTest, ChooserListsNewestFirstThenAddPhraseAndSign) {
   ASSERT_EQ(stored.size(), config::kRecordSize);
   EXPECT_EQ(Word(stored, offset::kPhraseNumber), with_added.size());
   EXPECT_EQ(dir_.Read("cfg/NEWS.PKO"), news_bytes) << "the one not chosen stays";
+}
+
+// Mend: two runs open on the same tag-phrase file each wrote the whole list
+// they had loaded, so the one that ended last lost the other's phrases. Now
+// each applies its own changes to the file as it is when it ends, taking
+// turns under the file's lock; both end at once here.
+TEST_F(PelkoEndToEndTest, TwoRunsAddingPhrasesAtOnceKeepBoth) {
+  // A configuration of its own, alone in its directory (two side by side
+  // would bring up the chooser); its phrase file is the same PELKO.TAG.
+  fs::create_directory(dir_.path() / "second");
+  fs::copy_file(dir_.path() / "PELKO.PKO", dir_.path() / "second" / "PELKO.PKO");
+  fs::copy_file(dir_.path() / "REPLY.TXT", dir_.path() / "SECOND.TXT");
+  fs::create_directory(dir_.path() / "state2");
+  const std::string original = dir_.Read("PELKO.TAG");
+
+  Tmux first(Tmux::Shell(dir_.path().string()));
+  Tmux second(Tmux::Shell(dir_.path().string()));
+  ASSERT_TRUE(StartPelko(first, "REPLY.TXT PELKO.PKO"));
+  second.RunInShell(test_support::ShellQuoted(kPelko) + " SECOND.TXT second/PELKO.PKO",
+                    dir_.Path("state2"));
+  ASSERT_TRUE(second.WaitForText("F10-Done")) << second.Capture();
+  ASSERT_TRUE(second.WaitForQuiet());
+
+  const std::string mine = "Added by the first run.";
+  const std::string theirs = "Added by the second run.";
+  for (auto [tmux, added] : {std::pair{&first, mine}, std::pair{&second, theirs}}) {
+    tmux->SendKeys("F2");
+    ASSERT_TRUE(tmux->WaitForText("Add Tag-Phrase:")) << tmux->Capture();
+    tmux->SendText(added);
+    tmux->SendKeys("Enter");
+    ASSERT_TRUE(tmux->WaitForText("│ " + added)) << tmux->Capture();
+  }
+  first.SendKeys("F10");
+  second.SendKeys("F10");
+  ExpectTerminalGivenBack(first);
+  ExpectTerminalGivenBack(second);
+
+  // Every byte of the file stays, its comments too; the two phrases follow,
+  // in the order the runs ended.
+  const std::string now = dir_.Read("PELKO.TAG");
+  EXPECT_TRUE(now == original + mine + "\r\n" + theirs + "\r\n" ||
+              now == original + theirs + "\r\n" + mine + "\r\n")
+      << now.substr(now.size() > 200 ? now.size() - 200 : 0);
 }
 
 TEST_F(PelkoEndToEndTest, SearchViewReplyAndLoadAnotherSig) {

@@ -5,6 +5,8 @@
 // binary: the terminal first, then the message.
 #include <signal.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -96,6 +98,68 @@ TEST_F(SignalsEndToEndTest, PelkoEndedWhileItWaitsForAKey) {
     EXPECT_EQ(tmux.Capture().find("F10-Done"), std::string::npos) << tmux.Capture();
     ExpectFilesUnchanged();
   }
+}
+
+// Started with hang-up and interrupt ignored (nohup, trap ''): they stay
+// ignored, and the run goes on to its signed end.
+TEST_F(SignalsEndToEndTest, PelkoKeepsTheSignalsItsStarterIgnored) {
+  Tmux tmux(Tmux::Shell(dir_.path().string()));
+  const std::string pelko = "exec " + ShellQuoted(Binary("pelko")) + " REPLY.TXT conf/C.PKO";
+  tmux.RunInShell("sh -c " + ShellQuoted("trap '' HUP INT; " + pelko), dir_.path().string());
+  ASSERT_TRUE(tmux.WaitForText("F10-Done")) << tmux.Capture();
+  std::optional<pid_t> pid = tmux.ProgramPid();
+  ASSERT_TRUE(pid.has_value());
+  ASSERT_EQ(kill(*pid, SIGHUP), 0);
+  ASSERT_EQ(kill(*pid, SIGINT), 0);
+  tmux.SendKeys("F3");
+  ASSERT_TRUE(tmux.WaitForText("Head of")) << tmux.Capture();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitForText("Head of", false)) << tmux.Capture();
+  tmux.SendKeys("F10");
+  ExpectTerminalGivenBack(tmux, 0);
+  EXPECT_NE(TempDir::ReadFileBytes(reply_).find("answer\r\n--\r\n"), std::string::npos);
+}
+
+// Bytes that start no UTF-8 character, a few hundred of them at once as a
+// paste or a line noise would send them: dropped, and the keys after them
+// still work.
+TEST_F(SignalsEndToEndTest, PelkoOutlivesABurstOfUndecodableInput) {
+  Tmux tmux(Tmux::Shell(dir_.path().string()));
+  tmux.RunInShell(ShellQuoted(Binary("pelko")) + " REPLY.TXT conf/C.PKO", dir_.path().string());
+  ASSERT_TRUE(tmux.WaitForText("F10-Done")) << tmux.Capture();
+  unsigned state = 530;
+  std::string hex;
+  for (int i = 0; i < 530; ++i) {
+    state = state * 1103515245u + 12345u;
+    char byte[8];
+    std::snprintf(byte, sizeof byte, " %02x", 0x80 + (state >> 16) % 0x42);
+    hex += byte;
+  }
+  tmux.Run("send-keys -t t -H" + hex);
+  ASSERT_TRUE(tmux.WaitForQuiet(std::chrono::milliseconds(700)));
+  EXPECT_FALSE(fs::exists(dir_.Path("status"))) << "still running";
+  tmux.SendKeys("F3");
+  ASSERT_TRUE(tmux.WaitForText("Head of")) << tmux.Capture();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitForText("Head of", false)) << tmux.Capture();
+  tmux.SendKeys("F10");
+  ExpectTerminalGivenBack(tmux, 0);
+  EXPECT_NE(TempDir::ReadFileBytes(reply_).find("answer\r\n--\r\n"), std::string::npos);
+}
+
+// A terminal that cannot move the cursor is refused as no terminal is, and
+// nothing is written.
+TEST_F(SignalsEndToEndTest, PelkoRefusesATerminalThatCannotAddressTheCursor) {
+  Tmux tmux(Tmux::Shell(dir_.path().string()));
+  tmux.RunInShell("env TERM=dumb " + ShellQuoted(Binary("pelko")) + " REPLY.TXT conf/C.PKO",
+                  dir_.path().string());
+  ASSERT_TRUE(tmux.WaitForPrompt()) << tmux.Capture();
+  EXPECT_EQ(tmux.ExitStatus(), 1);
+  const std::string screen = tmux.Run("capture-pane -p -J -t t");
+  EXPECT_NE(screen.find("pelko: no terminal: terminal type \"dumb\" cannot address the cursor"),
+            std::string::npos)
+      << screen;
+  ExpectFilesUnchanged();
 }
 
 TEST_F(SignalsEndToEndTest, SetupEndedWhileItWaitsForAKey) {

@@ -34,6 +34,7 @@ struct Run {
   screen::Screen screen;
   config::ConfigRecord record;
   config::WorkingValues values;
+  config::LoadedRecord loaded;  // what the store writes this run's changes against
   sig::SigBlock block;
   sig::TagPhraseList phrases;
   editor::EditorState editor;
@@ -64,6 +65,11 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     out << kUsageLine << '\n';
     return 0;
   }
+  // Reading a FIFO or a device for the view would wait or run for ever.
+  if (ReplyIsNoFile(command_line.reply_file)) {
+    err << "pelko: " << command_line.reply_file << ": not a regular file\n";
+    return kReplyRefusedStatus;
+  }
 
   run->screen.DirectVideo = command_line.DirectVideo;
   run->screen.MarkCursor = command_line.MarkCursor;
@@ -75,9 +81,16 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   const std::string config_file = config::ChooseConfigFile(
       run->screen, run->editor.popup_image, config::MainChooserVariant(editor::DrawTitle),
       command_line.config_file, command_line.NamedConfig, out, run->ExitStatus);
-  if (config_file.empty()) return run->ExitStatus;
+  if (config_file.empty()) {
+    // Standard output keeps its line; this one reaches a mail reader's user
+    // through pelko-edit.
+    if (run->ExitStatus == 2) {
+      err << "pelko: no configuration file found: " << command_line.config_file << '\n';
+    }
+    return run->ExitStatus;
+  }
 
-  config::LoadRecord(config_file, run->record, run->values);
+  config::LoadRecord(config_file, run->record, run->values, run->loaded);
   editor::TakeWorkingValues(run->editor, run->values);
   run->editor.AutoMode = command_line.AutoMode;
   platform::RandomGenerator& random = run->random;
@@ -100,8 +113,9 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
       run->ExitStatus = kSignOffFailedStatus;
     }
   }
-  Status stored =
-      config::StoreRecord(config_file, run->record, editor::FoldBackValuesOf(run->editor));
+  // Onto the record as it is now: what pelko-setup saved meanwhile stays.
+  Status stored = config::StoreRecord(config_file, run->record,
+                                      editor::FoldBackValuesOf(run->editor), run->loaded);
   if (!stored.ok()) {
     messages.push_back("pelko: the configuration was not written to " + stored.message);
   }

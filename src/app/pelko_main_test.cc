@@ -179,6 +179,49 @@ TEST(PelkoMainTest, AnUnwritableReplyEndsWithStatus1) {
   EXPECT_EQ(Reread(dir, "c.pko").StatusColor, 0x70);
 }
 
+TEST(PelkoMainTest, AReplyThatIsNoFileIsRefusedAtOnce) {
+  TempDir dir;
+  const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& reply : {fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(reply);
+    // In a child with an alarm: a run that hangs is ended, not waited for.
+    int status = pelko::test_support::RunInChild(false, [&] {
+      alarm(10);
+      RunResult run = RunPelko({reply, config, "a"});
+      bool one_line = run.err == "pelko: " + reply + ": not a regular file\n";
+      return one_line && run.out.empty() ? run.status : 100 + run.status;
+    });
+    EXPECT_EQ(status, kReplyRefusedStatus);
+  }
+  EXPECT_EQ(Reread(dir, "c.pko").StatusColor, SampleWithTagLine().StatusColor) << "left alone";
+}
+
+TEST(PelkoMainTest, AReplyThatMayBeAppendedToButNotReadIsSigned) {
+  TempDir dir;
+  const std::string reply = dir.Write("reply.txt", "answer\r\n");
+  const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
+  // The user's own file: the owner may write it, nobody may read it.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(reply.c_str(), pelko::test_support::kUnprivilegedId,
+                    pelko::test_support::kUnprivilegedId),
+              0);
+  }
+  ASSERT_EQ(chmod(reply.c_str(), 0200), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(config.c_str(), 0666), 0);
+  int status = pelko::test_support::RunInChild(true, [&] {
+    screen::HeadlessDisplay display;
+    std::ostringstream out;
+    std::ostringstream err;
+    int run_status = PelkoMain({reply, config, "a"}, display, out, err);
+    return err.str().empty() ? run_status : 100 + run_status;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n--\r\n" + SampleBlock());
+}
+
 TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
   TempDir dir;
   fs::create_directory(dir.Path("conf"));
@@ -196,27 +239,51 @@ TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
   EXPECT_EQ(dir.Read("conf/c.pko"), RecordText(SampleWithTagLine()));
 }
 
+TEST(PelkoMainTest, ARecordThatCouldNotBeReadIsNotWrittenBack) {
+  TempDir dir;
+  const std::string reply = dir.Write("reply.txt", "answer\r\n");
+  const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(reply.c_str(), 0666), 0);
+  // Writable but not readable: the run goes on with the filled record,
+  // which must not take the place of the user's.
+  ASSERT_EQ(chmod(config.c_str(), 0222), 0);
+  EXPECT_EQ(RunUnprivileged({reply, config, "a"}, "pelko: the configuration was not written to " +
+                                                      config + ": Permission denied"),
+            0);
+  EXPECT_EQ(dir.Read("c.pko"), RecordText(SampleWithTagLine()));
+}
+
 TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
   TempDir dir;
   struct Case {
     const char* what;
     std::string bytes;
+    bool stored;  // else kept as it was, with one line on standard error
   };
   std::string random_bytes(448, '\0');
   for (std::size_t i = 0; i < random_bytes.size(); ++i) {
     random_bytes[i] = static_cast<char>((i * 151 + 17) % 256);
   }
-  const Case cases[] = {{"empty", ""},
-                        {"short", std::string(100, '\xFF')},
-                        {"long", std::string(1000, '\xFF')},
-                        {"random bytes", random_bytes}};
+  // A short file may be anything but a record: what could not be read is
+  // not replaced. An empty one has nothing to lose.
+  const Case cases[] = {{"empty", "", true},
+                        {"short", std::string(100, '\xFF'), false},
+                        {"long", std::string(1000, '\xFF'), true},
+                        {"random bytes", random_bytes, true}};
   for (const Case& c : cases) {
     dir.Write("reply.txt", "");
     dir.Write("c.pko", c.bytes);
     RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("c.pko"), "a"});
     EXPECT_EQ(run.status, 0) << c.what;
-    EXPECT_EQ(run.err, "") << c.what;
     const std::string stored = dir.Read("c.pko");
+    if (!c.stored) {
+      EXPECT_EQ(run.err, "pelko: the configuration was not written to " + dir.Path("c.pko") +
+                             ": shorter than a configuration record\n");
+      EXPECT_EQ(stored, c.bytes) << c.what;
+      continue;
+    }
+    EXPECT_EQ(run.err, "") << c.what;
     ASSERT_EQ(stored.size(), config::kRecordSize) << c.what;
     EXPECT_LE(static_cast<uint8_t>(stored[config::offset::kBorderHeight]), 9) << c.what;
     EXPECT_NE(stored[config::offset::kStatusColor], 0) << c.what;

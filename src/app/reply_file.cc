@@ -21,4 +21,12 @@ ReplyCreation CreateReplyIfMissing(std::string_view name) {
   return ReplyCreation::kCreated;
 }
 
+bool ReplyIsNoFile(std::string_view name) {
+  if (name.empty()) return false;
+  struct stat st;
+  // stat, not open: opening a FIFO waits for a writer.
+  if (stat(std::string(name).c_str(), &st) != 0) return false;
+  return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 }  // namespace pelko::app

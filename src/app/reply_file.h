@@ -17,4 +17,9 @@ enum class ReplyCreation {
 // error) leaves everything as it is.
 ReplyCreation CreateReplyIfMissing(std::string_view name);
 
+// Whether what is under the name is something that reading could wait on
+// for ever or never finish: neither a regular file nor a directory (a FIFO,
+// a device, a socket). Nothing under the name is no such thing.
+bool ReplyIsNoFile(std::string_view name);
+
 }  // namespace pelko::app

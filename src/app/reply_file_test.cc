@@ -1,5 +1,7 @@
 #include "app/reply_file.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +42,30 @@ TEST(ReplyFileTest, OtherOutcomesLeaveEverythingAlone) {
   fs::create_symlink(dir.Path("gone"), dir.Path("dangling"));
   EXPECT_EQ(CreateReplyIfMissing(dir.Path("dangling")), ReplyCreation::kExisted);
   EXPECT_FALSE(fs::exists(dir.Path("gone")));
+}
+
+TEST(ReplyFileTest, OnlyWhatIsNeitherAFileNorADirectoryIsNoFile) {
+  TempDir dir;
+  fs::create_directory(dir.Path("folder"));
+  ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  fs::create_symlink(dir.Write("reply.txt", "text\r\n"), dir.Path("link"));
+  fs::create_symlink(dir.Path("fifo"), dir.Path("link-to-fifo"));
+  struct Case {
+    std::string name;
+    bool no_file;
+  };
+  const Case cases[] = {
+      {dir.Path("reply.txt"), false},
+      {dir.Path("link"), false},
+      {dir.Path("folder"), false},
+      {dir.Path("missing"), false},
+      {"", false},
+      {dir.Path("fifo"), true},
+      {dir.Path("link-to-fifo"), true},
+      {"/dev/zero", true},
+      {"/dev/null", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplyIsNoFile(c.name), c.no_file) << c.name;
 }
 
 }  // namespace

@@ -33,11 +33,13 @@ struct RunFrame {
 void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
               std::string_view reply_name);
 
-// SavePhraseList to PhraseFile (written only when a phrase was added or
-// edited, released in every case); then page 0 shown again, or restored from
-// the remembered image; then the cursor shape and position given back.
-// Returns how the rewrite of the tag-phrase file went, so that the caller can
-// tell the user once the screen is given back.
+// SavePhraseList to PhraseFile (only when a phrase was added or edited, the
+// run's changes are applied to the file as it is now, under its lock; the
+// phrases are released in every case); then page 0 shown again, or restored
+// from the remembered image; then the cursor shape and position given back.
+// Returns how the rewrite of the tag-phrase file went (on failure its message
+// names the run's phrases), so that the caller can tell the user once the
+// screen is given back.
 Status EndRun(editor::EditorState& state, RunFrame& frame);
 
 }  // namespace pelko::app

@@ -117,7 +117,8 @@ TEST(RunFrameTest, PhraseFileRewrittenOnlyWhenChanged) {
       r.phrases.PhrasesModified = true;
     }
     EndRun(r.state, r.frame);
-    EXPECT_EQ(r.dir.Read("TAGS.TXT"), modified ? "One\r\nTwo\r\n" : "; comment\r\nOne\r\n");
+    EXPECT_EQ(r.dir.Read("TAGS.TXT"),
+              modified ? "; comment\r\nOne\r\nTwo\r\n" : "; comment\r\nOne\r\n");
   }
 }
 

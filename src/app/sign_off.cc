@@ -77,8 +77,12 @@ std::string ReplyEnd(int fd, off_t end) {
 Status AppendSigBlock(std::string_view reply_name, bool cut_line,
                       const std::vector<std::string>& lines) {
   const std::string path(reply_name);
-  // Read access too: the end of the file is searched for the mark.
-  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  // Read access too: the end of the file is searched for the mark. A reply
+  // the user may only append to is signed without that search.
+  const int flags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+  int fd = open(path.c_str(), O_RDWR | flags);
+  bool readable = fd >= 0;
+  if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_WRONLY | flags);
   if (fd < 0) return Failure(reply_name, errno);
   struct stat st;
   int kind_error = 0;
@@ -96,10 +100,9 @@ Status AppendSigBlock(std::string_view reply_name, bool cut_line,
   const off_t size = st.st_size;
   const off_t window = std::min<off_t>(size, static_cast<off_t>(kMarkWindow));
   std::string tail(static_cast<std::size_t>(window), '\0');
-  if (window > 0 && pread(fd, tail.data(), tail.size(), size - window) != window) {
-    int e = errno != 0 ? errno : EIO;
-    close(fd);
-    return Failure(reply_name, e);
+  // A tail that cannot be read holds no mark to cut at.
+  if (!readable || (window > 0 && pread(fd, tail.data(), tail.size(), size - window) != window)) {
+    tail.clear();
   }
   std::size_t mark = tail.find(kEndOfFileMark);
   const off_t start = mark == std::string::npos ? size : size - window + static_cast<off_t>(mark);

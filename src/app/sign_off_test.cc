@@ -135,6 +135,24 @@ TEST(AppendSigBlockTest, AnUnwritableReplyIsLeftAsItWas) {
   EXPECT_EQ(dir.Read("reply.txt"), "quoted text\r\n");
 }
 
+TEST(AppendSigBlockTest, AReplyThatMayOnlyBeAppendedToIsSignedAfterAllItHolds) {
+  TempDir dir;
+  // The mark cannot be seen, so it stays and the block comes after it.
+  const std::string reply = dir.Write("reply.txt", "answer\r\n\x1A");
+  // The user's own file: the owner may write it, nobody may read it.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(reply.c_str(), pelko::test_support::kUnprivilegedId,
+                    pelko::test_support::kUnprivilegedId),
+              0);
+  }
+  ASSERT_EQ(chmod(reply.c_str(), 0200), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  int status = pelko::test_support::RunInChild(
+      true, [&] { return AppendSigBlock(reply, false, {"sig"}).ok() ? 0 : 1; });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n\x1Asig\r\n");
+}
+
 TEST(AppendSigBlockTest, AFullDiskPutsTheReplyBack) {
   // The second also loses the line end that the block brought.
   for (const std::string original : {"quoted text\r\n\x1A\x1A", "quoted text\x1A\x1A"}) {

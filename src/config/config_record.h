@@ -104,6 +104,9 @@ struct ConfigRecord {
   uint8_t MessageColor = 0;
   uint8_t StatusColor = 0;
   std::array<uint8_t, 6> Reserved442{};
+
+  // Equal in every meaningful byte (a string's bytes past its length do not count).
+  friend bool operator==(const ConfigRecord&, const ConfigRecord&) = default;
 };
 
 RecordBytes EncodeRecord(const ConfigRecord& record);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace pelko::config {
@@ -31,10 +32,61 @@ uint8_t ExchangeNibbles(uint8_t color) {
   return static_cast<uint8_t>(((color & 0x07) << 4) | (color >> 4));
 }
 
-Status WriteRecord(std::string_view file_name, const ConfigRecord& record) {
-  const RecordBytes bytes = EncodeRecord(record);
+// The fields of the record as a write compares them: a text by its length
+// byte and as many characters as that says (a length above the capacity
+// counts as the capacity), anything else byte for byte.
+struct Field {
+  std::size_t at;
+  std::size_t size;
+  bool text = false;
+};
+
+constexpr Field kFields[] = {
+    {offset::kVersion, 11, true}, {offset::kSigFile, 79, true}, {offset::kPhraseFile, 79, true},
+    {offset::kTagLine, 79, true}, {offset::kReserved248, 1},    {offset::kBorderChars, 44},
+    {offset::kCutLineOn, 1},      {offset::kFormatOn, 1},       {offset::kTagLineOn, 1},
+    {offset::kBorderOn, 1},       {offset::kUnicodeOn, 1},      {offset::kSevenBitMap, 128},
+    {offset::kBorderWidth, 1},    {offset::kBorderHeight, 1},   {offset::kPhraseNumber, 2},
+    {offset::kCharSet, 2},        {offset::kFrameColor, 1},     {offset::kSigColor, 1},
+    {offset::kPhraseColor, 1},    {offset::kSelectColor, 1},    {offset::kPromptColor, 1},
+    {offset::kHelpColor, 1},      {offset::kViewFrameColor, 1}, {offset::kViewTextColor, 1},
+    {offset::kMessageColor, 1},   {offset::kStatusColor, 1},    {offset::kReserved442, 6},
+};
+
+constexpr bool FieldsCoverTheRecord() {
+  std::size_t at = 0;
+  for (const Field& field : kFields) {
+    if (field.at != at) return false;
+    at += field.size;
+  }
+  return at == kRecordSize;
+}
+static_assert(FieldsCoverTheRecord(), "every byte of the record belongs to one field");
+
+bool SameField(const RecordBytes& a, const RecordBytes& b, const Field& field) {
+  auto from = [](const RecordBytes& bytes, std::size_t at) {
+    return bytes.begin() + static_cast<std::ptrdiff_t>(at);
+  };
+  if (!field.text) {
+    return std::equal(from(a, field.at), from(a, field.at + field.size), from(b, field.at));
+  }
+  const std::size_t capacity = field.size - 1;
+  const std::size_t length = std::min<std::size_t>(a[field.at], capacity);
+  if (length != std::min<std::size_t>(b[field.at], capacity)) return false;
+  return std::equal(from(a, field.at + 1), from(a, field.at + 1 + length), from(b, field.at + 1));
+}
+
+Status WriteBytes(std::string_view file_name, const RecordBytes& bytes) {
   return platform::WriteFileAtomically(
       file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// The status with the name as the caller gave it in place of the resolved one.
+Status Named(Status status, std::string_view resolved, std::string_view file_name) {
+  if (status.message.rfind(resolved, 0) == 0) {
+    status.message = std::string(file_name) + status.message.substr(resolved.size());
+  }
+  return status;
 }
 
 // A file that ends before the record does.
@@ -44,19 +96,54 @@ Status ShortRecord(std::string_view file_name) {
 
 }  // namespace
 
-Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values) {
+Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
+                    const LoadedRecord& loaded) {
+  // What could not be read is not known, so nothing of it may be replaced.
+  if (!loaded.read.ok() && !loaded.read.missing()) return loaded.read;
+  const RecordBytes wanted = EncodeRecord(record);
+
+  // The other program's write, if it comes, waits for this one and then
+  // reads its result.
+  const std::string path = platform::ResolveName(file_name);
+  platform::FileLock lock;
+  const Status locked = platform::LockFile(path, lock);
+  if (locked.missing()) return WriteBytes(file_name, wanted);
+  if (!locked.ok()) return Named(locked, path, file_name);
+
+  std::string contents;
+  Status now = platform::ReadFile(path, contents, kRecordSize);
+  if (!now.ok()) return Named(now, path, file_name);
+  // An empty file has nothing to lose; a short one may be anything.
+  if (contents.empty()) return WriteBytes(file_name, wanted);
+  if (contents.size() < kRecordSize) return ShortRecord(file_name);
+  RecordBytes bytes = ToBytes(contents);
+  for (const Field& field : kFields) {
+    if (SameField(wanted, loaded.bytes, field)) continue;
+    std::copy_n(wanted.begin() + static_cast<std::ptrdiff_t>(field.at), field.size,
+                bytes.begin() + static_cast<std::ptrdiff_t>(field.at));
+  }
+  return WriteBytes(file_name, bytes);
+}
+
+Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values,
+                  LoadedRecord& loaded) {
   record = DecodeRecord(RecordBytes{});
   std::fill_n(record.BorderChars.begin(), kBlankBorderChars, ' ');
 
   std::string contents;
   Status status = platform::ReadFile(file_name, contents, kRecordSize);
+  bool empty_file = false;
   if (status.ok()) {
     if (contents.size() == kRecordSize) {
       record = DecodeRecord(ToBytes(contents));
     } else {
+      empty_file = contents.empty();
       status = ShortRecord(file_name);  // the filled values stay
     }
   }
+  // An empty file has nothing to lose: the store may write it whole.
+  loaded.read = empty_file ? Status::Ok() : status;
+  loaded.bytes = EncodeRecord(record);
   // The block shows at most 10 lines; a height no program could have stored
   // must not become a line count.
   if (record.BorderHeight > kMaxBorderHeight) record.BorderHeight = 0;
@@ -74,7 +161,8 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   return status;
 }
 
-Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values) {
+Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values,
+                   const LoadedRecord& loaded) {
   uint8_t line_count = values.LineCount;
   if (values.TagLineShown) {
     record.TagLineOn = kFlagOn;
@@ -90,15 +178,16 @@ Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldB
   record.SigFile.Assign(values.SigFileName.view());
   record.PhraseNumber = values.CurrentPhrase;
   record.CharSet = values.CharSet;
-  return WriteRecord(file_name, record);
+  return WriteChanges(file_name, record, loaded);
 }
 
-Status OpenForEditing(std::string_view file_name, ConfigRecord& record) {
+Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRecord& loaded) {
   std::string contents;
-  Status status = platform::ReadFile(file_name, contents, kRecordSize);
-  if (!status.ok()) return status;
-  if (contents.size() < kRecordSize) return ShortRecord(file_name);
-  record = DecodeRecord(ToBytes(contents));
+  loaded.read = platform::ReadFile(file_name, contents, kRecordSize);
+  if (loaded.read.ok() && contents.size() < kRecordSize) loaded.read = ShortRecord(file_name);
+  if (!loaded.read.ok()) return loaded.read;
+  loaded.bytes = ToBytes(contents);
+  record = DecodeRecord(loaded.bytes);
 
   RecordBytes version{};
   record.Version = ShortString<10>::Decode(version.data());
@@ -108,8 +197,13 @@ Status OpenForEditing(std::string_view file_name, ConfigRecord& record) {
   return Status::Ok();
 }
 
-Status SaveRecord(std::string_view file_name, const ConfigRecord& record) {
-  return WriteRecord(file_name, record);
+Status SaveRecord(std::string_view file_name, const ConfigRecord& record, LoadedRecord& loaded) {
+  Status saved = WriteChanges(file_name, record, loaded);
+  if (saved.ok()) {
+    loaded.read = Status::Ok();
+    loaded.bytes = EncodeRecord(record);
+  }
+  return saved;
 }
 
 }  // namespace pelko::config

@@ -1,6 +1,13 @@
 // Reading and writing the configuration record: Load and Store as the main
 // program does them (with the working values derived at load and folded back
 // at store), and Open for editing and Save as the set-up utility does them.
+//
+// The two programs may have the same file open at once. So neither writes
+// back the record it read: each keeps what it read, and its write takes the
+// file's lock, reads the record as it is now and changes there only the
+// fields that differ from what was read; every other byte stays as the
+// other program left it. A record that exists but could not be read is
+// never written.
 #pragma once
 
 #include <cstdint>
@@ -36,20 +43,42 @@ struct FoldBackValues {
   uint8_t CharSet = 0;
 };
 
+// What a load or open read, for the write that follows.
+struct LoadedRecord {
+  Status read;          // how the read went
+  RecordBytes bytes{};  // the record as the file gave it; the filled values when it gave none
+};
+
 // Fills the record as the main program's load does (zero bytes, blank border
 // characters 1 to 16, then the file's first 448 bytes when it has them) and
 // derives the working values. A file that is missing or too short leaves the
 // filled values; the result tells which case it was (a short file is
-// Failed with EIO).
-Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values);
+// Failed with EIO), and so does loaded.
+Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values,
+                  LoadedRecord& loaded);
 
-// Folds the working values back and replaces the file with the 448 bytes.
-Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values);
+// Folds the working values back into the record, then writes the fields in
+// which it now differs from what the load read onto the file as it is now
+// (WriteChanges). The load's failure when it failed other than by a missing
+// file: nothing is written then.
+Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values,
+                   const LoadedRecord& loaded);
 
 // The set-up utility's read: the first 448 bytes, then Version "3.30",
-// reserved byte 248 := 128 and BorderHeight := 0.
-Status OpenForEditing(std::string_view file_name, ConfigRecord& record);
-// The set-up utility's write of the record as it stands.
-Status SaveRecord(std::string_view file_name, const ConfigRecord& record);
+// reserved byte 248 := 128 and BorderHeight := 0 (changes of this run, like
+// those of its pages).
+Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRecord& loaded);
+// The set-up utility's write: WriteChanges of the record as it stands; once
+// written, the record is what later saves compare with.
+Status SaveRecord(std::string_view file_name, const ConfigRecord& record, LoadedRecord& loaded);
+
+// Under the file's lock: reads the record as it is now and replaces in it
+// every field (a text by its meaningful characters) in which record differs
+// from loaded.bytes; every other byte stays. A file that is not there, or
+// is empty, gets the whole record. Nothing is written when loaded.read failed other than by
+// a missing file, or when the file cannot be locked or read now, or is
+// shorter than a record: the result says why.
+Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
+                    const LoadedRecord& loaded);
 
 }  // namespace pelko::config

@@ -1,12 +1,17 @@
 #include "config/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "support/in_child.h"
 #include "support/temp_dir.h"
 
 namespace pelko::config {
@@ -65,7 +70,8 @@ TEST(LoadRecordTest, AFileThatSuppliesNothingLeavesTheFilledRecord) {
     ConfigRecord record;
     record.SigFile.Assign("left over");
     WorkingValues values;
-    const Status status = LoadRecord(c.name, record, values);
+    LoadedRecord loaded;
+    const Status status = LoadRecord(c.name, record, values, loaded);
     EXPECT_EQ(status.kind, c.kind) << c.what;
     EXPECT_EQ(status.error, c.error) << c.what;
     EXPECT_EQ(status.message.rfind(c.name + ": ", 0), 0u) << c.what << ": " << status.message;
@@ -89,7 +95,8 @@ TEST(LoadRecordTest, ReadsOnlyTheFirst448Bytes) {
   dir.Write("long.pko", AsString(bytes) + std::string(1000, '\xAA'));
   ConfigRecord record;
   WorkingValues values;
-  EXPECT_EQ(LoadRecord(dir.Path("long.pko"), record, values).kind, Status::Kind::kOk);
+  LoadedRecord loaded;
+  EXPECT_EQ(LoadRecord(dir.Path("long.pko"), record, values, loaded).kind, Status::Kind::kOk);
   EXPECT_EQ(EncodeRecord(record), bytes);
 }
 
@@ -100,13 +107,14 @@ TEST(LoadRecordTest, RandomBytesLoadAndStoreWithinTheRecord) {
     dir.Write("random.pko", AsString(bytes));
     ConfigRecord record;
     WorkingValues values;
-    ASSERT_EQ(LoadRecord(dir.Path("random.pko"), record, values).kind, Status::Kind::kOk);
+    LoadedRecord loaded;
+    ASSERT_EQ(LoadRecord(dir.Path("random.pko"), record, values, loaded).kind, Status::Kind::kOk);
     EXPECT_LE(record.BorderHeight, 9) << "seed " << seed;
     EXPECT_NE(record.StatusColor, 0) << "seed " << seed;
     FoldBackValues back{values.TagLineShown, 11,
                         values.FormatActive, values.SigFileName,
                         values.ListTop,      values.CharSet};
-    ASSERT_TRUE(StoreRecord(dir.Path("random.pko"), record, back).ok());
+    ASSERT_TRUE(StoreRecord(dir.Path("random.pko"), record, back, loaded).ok());
     const std::string stored = dir.Read("random.pko");
     ASSERT_EQ(stored.size(), kRecordSize) << "seed " << seed;
     EXPECT_LE(static_cast<uint8_t>(stored[offset::kBorderHeight]), 9) << "seed " << seed;
@@ -138,7 +146,8 @@ TEST(LoadRecordTest, DerivesTheWorkingValues) {
   dir.Write("a.pko", AsString(EncodeRecord(file)));
   ConfigRecord record;
   WorkingValues values;
-  ASSERT_EQ(LoadRecord(dir.Path("a.pko"), record, values).kind, Status::Kind::kOk);
+  LoadedRecord loaded;
+  ASSERT_EQ(LoadRecord(dir.Path("a.pko"), record, values, loaded).kind, Status::Kind::kOk);
   EXPECT_EQ(values.SigFileName, "C:\\PELKO\\HOME.SIG");
   EXPECT_EQ(values.LineWidth, 76);
   EXPECT_EQ(values.PhraseLeft, 2);
@@ -161,7 +170,8 @@ TEST(LoadRecordTest, ArrowColorExchangesTheNibbles) {
     dir.Write("c.pko", AsString(EncodeRecord(file)));
     ConfigRecord record;
     WorkingValues values;
-    LoadRecord(dir.Path("c.pko"), record, values);
+    LoadedRecord loaded;
+    LoadRecord(dir.Path("c.pko"), record, values, loaded);
     EXPECT_EQ(values.ArrowColor, arrow) << "PhraseColor " << int{phrase};
   }
 }
@@ -181,7 +191,8 @@ TEST(LoadRecordTest, TagLineShownNeedsBorderAndTagLine) {
     dir.Write("t.pko", AsString(EncodeRecord(file)));
     ConfigRecord record;
     WorkingValues values;
-    LoadRecord(dir.Path("t.pko"), record, values);
+    LoadedRecord loaded;
+    LoadRecord(dir.Path("t.pko"), record, values, loaded);
     EXPECT_EQ(values.TagLineShown, c.shown)
         << "BorderOn " << int{c.BorderOn} << " TagLineOn " << int{c.TagLineOn};
   }
@@ -195,7 +206,8 @@ TEST(LoadRecordTest, ABorderHeightAbove9ReadsAs0) {
     dir.Write("h.pko", AsString(EncodeRecord(file)));
     ConfigRecord record;
     WorkingValues values;
-    LoadRecord(dir.Path("h.pko"), record, values);
+    LoadedRecord loaded;
+    LoadRecord(dir.Path("h.pko"), record, values, loaded);
     EXPECT_EQ(record.BorderHeight, height <= 9 ? height : 0) << "BorderHeight " << height;
   }
 }
@@ -207,7 +219,8 @@ TEST(LoadRecordTest, AnUpperCaseNameOpensTheFileItNames) {
   dir.Write("Mail/news.pko", AsString(EncodeRecord(file)));
   ConfigRecord record;
   WorkingValues values;
-  EXPECT_EQ(LoadRecord(dir.path().string() + "/MAIL/NEWS.PKO", record, values).kind,
+  LoadedRecord loaded;
+  EXPECT_EQ(LoadRecord(dir.path().string() + "/MAIL/NEWS.PKO", record, values, loaded).kind,
             Status::Kind::kOk);
   EXPECT_EQ(record.BorderWidth, 70);
 }
@@ -217,8 +230,9 @@ ConfigRecord StoreAndReread(const TempDir& dir, const ConfigRecord& file, FoldBa
   dir.Write("s.pko", AsString(EncodeRecord(file)));
   ConfigRecord record;
   WorkingValues values;
-  LoadRecord(dir.Path("s.pko"), record, values);
-  Status status = StoreRecord(dir.Path("s.pko"), record, back);
+  LoadedRecord loaded;
+  LoadRecord(dir.Path("s.pko"), record, values, loaded);
+  Status status = StoreRecord(dir.Path("s.pko"), record, back, loaded);
   EXPECT_TRUE(status.ok()) << status.message;
   const std::string stored = dir.Read("s.pko");
   EXPECT_EQ(stored.size(), kRecordSize);
@@ -268,10 +282,11 @@ TEST(StoreRecordTest, ATagLineWithoutBorderIsStoredOff) {
   dir.Write("s.pko", AsString(EncodeRecord(file)));
   ConfigRecord record;
   WorkingValues values;
-  LoadRecord(dir.Path("s.pko"), record, values);
+  LoadedRecord loaded;
+  LoadRecord(dir.Path("s.pko"), record, values, loaded);
   FoldBackValues back;
   back.TagLineShown = values.TagLineShown;
-  ASSERT_TRUE(StoreRecord(dir.Path("s.pko"), record, back).ok());
+  ASSERT_TRUE(StoreRecord(dir.Path("s.pko"), record, back, loaded).ok());
   EXPECT_EQ(static_cast<uint8_t>(dir.Read("s.pko")[offset::kTagLineOn]), 0x00);
 }
 
@@ -304,12 +319,12 @@ TEST(StoreRecordTest, FoldsBackTheOtherWorkingValues) {
 TEST(StoreRecordTest, AFailedStoreSaysWhyAndLeavesTheOldFile) {
   TempDir dir;
   ConfigRecord record;
-  Status status = StoreRecord(dir.Path("missing/x.pko"), record, {});
+  Status status = StoreRecord(dir.Path("missing/x.pko"), record, {}, LoadedRecord{});
   EXPECT_EQ(status.error, ENOENT);
   EXPECT_NE(status.message.find(dir.Path("missing/x.pko")), std::string::npos) << status.message;
 
   std::filesystem::create_directory(dir.Path("d.pko"));
-  EXPECT_FALSE(StoreRecord(dir.Path("d.pko"), record, {}).ok());
+  EXPECT_FALSE(StoreRecord(dir.Path("d.pko"), record, {}, LoadedRecord{}).ok());
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path("d.pko")));
 }
 
@@ -322,7 +337,8 @@ TEST(OpenForEditingTest, StampsVersionReservedByteAndHeight) {
   bytes[offset::kTagLine] = 1;
   dir.Write("e.pko", AsString(bytes) + "tail");
   ConfigRecord record;
-  Status status = OpenForEditing(dir.Path("e.pko"), record);
+  LoadedRecord loaded;
+  Status status = OpenForEditing(dir.Path("e.pko"), record, loaded);
   ASSERT_TRUE(status.ok()) << status.message;
   RecordBytes expected = bytes;
   const uint8_t version[11] = {4, '3', '.', '3', '0', 0, 0, 0, 0, 0, 0};
@@ -332,7 +348,7 @@ TEST(OpenForEditingTest, StampsVersionReservedByteAndHeight) {
   EXPECT_EQ(EncodeRecord(record), expected);
 
   // Saved as it stands.
-  ASSERT_TRUE(SaveRecord(dir.Path("e.pko"), record).ok());
+  ASSERT_TRUE(SaveRecord(dir.Path("e.pko"), record, loaded).ok());
   EXPECT_EQ(dir.Read("e.pko"), AsString(expected));
 }
 
@@ -341,11 +357,189 @@ TEST(OpenForEditingTest, AFileThatCannotBeReadGivesTheSystemError) {
   dir.Write("short.pko", std::string(100, 'x'));
   std::filesystem::create_directory(dir.Path("d.pko"));
   ConfigRecord record;
-  EXPECT_EQ(OpenForEditing(dir.Path("missing.pko"), record).error, ENOENT);
-  EXPECT_EQ(OpenForEditing(dir.Path("d.pko"), record).error, EISDIR);
-  Status status = OpenForEditing(dir.Path("short.pko"), record);
+  LoadedRecord loaded;
+  EXPECT_EQ(OpenForEditing(dir.Path("missing.pko"), record, loaded).error, ENOENT);
+  EXPECT_EQ(OpenForEditing(dir.Path("d.pko"), record, loaded).error, EISDIR);
+  Status status = OpenForEditing(dir.Path("short.pko"), record, loaded);
   EXPECT_EQ(status.error, EIO);
   EXPECT_EQ(status.message.rfind(dir.Path("short.pko") + ": ", 0), 0u) << status.message;
+}
+
+// Both programs at once on one file: the record as a shipped file holds it,
+// changed by whichever writes second only in what that one changed.
+class TwoWritersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConfigRecord file;
+    file.SigFile.Assign("/HOME/MIRA/PELKO.SIG");
+    file.CutLineOn = kFlagOn;
+    file.BorderOn = kFlagOn;
+    file.TagLineOn = kFlagOn;
+    file.FormatOn = kFlagOn;
+    file.BorderWidth = 76;
+    file.BorderHeight = 4;
+    file.PhraseNumber = 3;
+    file.StatusColor = 0x70;
+    name_ = dir_.Write("PELKO.PKO", AsString(EncodeRecord(file)));
+  }
+
+  // pelko's end: the record as loaded, with the phrase it ended on and a
+  // block of six lines under the tag-line (BorderHeight 4).
+  Status PelkoStores(ConfigRecord& record, const WorkingValues& values, const LoadedRecord& loaded,
+                     uint16_t phrase) {
+    FoldBackValues back{values.TagLineShown, 7,      values.FormatActive,
+                        values.SigFileName,  phrase, values.CharSet};
+    return StoreRecord(name_, record, back, loaded);
+  }
+
+  ConfigRecord OnDisk() const { return DecodeRecord(AsBytes(dir_.Read("PELKO.PKO"))); }
+
+  TempDir dir_;
+  std::string name_;
+};
+
+TEST_F(TwoWritersTest, ASetupSaveWhilePelkoIsOpenIsKept) {
+  ConfigRecord pelko;
+  WorkingValues values;
+  LoadedRecord pelko_loaded;
+  ASSERT_TRUE(LoadRecord(name_, pelko, values, pelko_loaded).ok());
+
+  ConfigRecord setup;
+  LoadedRecord setup_loaded;
+  ASSERT_TRUE(OpenForEditing(name_, setup, setup_loaded).ok());
+  setup.CutLineOn = kFlagOff;
+  setup.BorderWidth = 70;
+  ASSERT_TRUE(SaveRecord(name_, setup, setup_loaded).ok());
+
+  ASSERT_TRUE(PelkoStores(pelko, values, pelko_loaded, 9).ok());
+  const ConfigRecord after = OnDisk();
+  EXPECT_EQ(after.CutLineOn, kFlagOff) << "pelko put its old value back";
+  EXPECT_EQ(after.BorderWidth, 70);
+  EXPECT_EQ(after.Version, "3.30");
+  EXPECT_EQ(after.PhraseNumber, 9);
+  // The run kept the height it loaded; the set-up's rule set it to 0.
+  EXPECT_EQ(after.BorderHeight, 0);
+}
+
+TEST_F(TwoWritersTest, PelkoEndingWhileSetupIsOpenIsKept) {
+  ConfigRecord setup;
+  LoadedRecord setup_loaded;
+  ASSERT_TRUE(OpenForEditing(name_, setup, setup_loaded).ok());
+
+  ConfigRecord pelko;
+  WorkingValues values;
+  LoadedRecord pelko_loaded;
+  ASSERT_TRUE(LoadRecord(name_, pelko, values, pelko_loaded).ok());
+  pelko.TagLine.Assign("changed in the run");
+  values.FormatActive = false;
+  ASSERT_TRUE(PelkoStores(pelko, values, pelko_loaded, 9).ok());
+
+  setup.CutLineOn = kFlagOff;
+  ASSERT_TRUE(SaveRecord(name_, setup, setup_loaded).ok());
+  const ConfigRecord after = OnDisk();
+  EXPECT_EQ(after.PhraseNumber, 9) << "the set-up put the old phrase back";
+  EXPECT_EQ(after.TagLine, "changed in the run");
+  EXPECT_EQ(after.FormatOn, kFlagOff);
+  EXPECT_EQ(after.CutLineOn, kFlagOff);
+  EXPECT_EQ(after.Version, "3.30");
+  EXPECT_EQ(after.BorderHeight, 0) << "the set-up's height rule";
+}
+
+TEST_F(TwoWritersTest, BytesNeitherChangedStayAsTheFileHasThem) {
+  ConfigRecord pelko;
+  WorkingValues values;
+  LoadedRecord loaded;
+  ASSERT_TRUE(LoadRecord(name_, pelko, values, loaded).ok());
+  // Meanwhile the file changes where this run changes nothing, down to the
+  // bytes of a text beyond its length.
+  RecordBytes now = AsBytes(dir_.Read("PELKO.PKO"));
+  now[offset::kFrameColor] = 0x1E;
+  now[offset::kReserved442 + 2] = 0x55;
+  now[offset::kPhraseFile + 70] = 'x';
+  dir_.Write("PELKO.PKO", AsString(now));
+  ASSERT_TRUE(PelkoStores(pelko, values, loaded, 3).ok());
+  EXPECT_EQ(AsBytes(dir_.Read("PELKO.PKO")), now);
+}
+
+TEST_F(TwoWritersTest, ALaterSaveWritesOnlyWhatChangedSinceTheLastOne) {
+  ConfigRecord setup;
+  LoadedRecord loaded;
+  ASSERT_TRUE(OpenForEditing(name_, setup, loaded).ok());
+  setup.BorderWidth = 70;
+  ASSERT_TRUE(SaveRecord(name_, setup, loaded).ok());
+  RecordBytes now = AsBytes(dir_.Read("PELKO.PKO"));
+  now[offset::kBorderWidth] = 66;  // another writer
+  dir_.Write("PELKO.PKO", AsString(now));
+  setup.CutLineOn = kFlagOff;
+  ASSERT_TRUE(SaveRecord(name_, setup, loaded).ok());
+  EXPECT_EQ(OnDisk().BorderWidth, 66);
+  EXPECT_EQ(OnDisk().CutLineOn, kFlagOff);
+}
+
+// A record that exists but cannot be read is never written, as an
+// unprivileged user (whom permissions stop) would meet it.
+TEST(StoreRecordTest, ARecordThatCouldNotBeReadIsNeverStored) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to set the scene";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  const std::string unreadable = dir.Write("unreadable.pko", std::string(448, 'u'));
+  ASSERT_EQ(chmod(unreadable.c_str(), 0222), 0);
+  const std::string fifo = dir.Path("fifo.pko");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  const std::string device = dir.Path("null.pko");
+  const bool have_device = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  const std::string shorter = dir.Write("short.pko", std::string(100, 's'));
+  ASSERT_EQ(chmod(shorter.c_str(), 0666), 0);
+  struct Case {
+    std::string name;
+    int error;
+    std::string reason;
+    bool (*kept)(const std::string&);
+  };
+  const Case cases[] = {
+      {unreadable, EACCES, std::strerror(EACCES),
+       [](const std::string& p) { return TempDir::ReadFileBytes(p) == std::string(448, 'u'); }},
+      {fifo, EINVAL, "not a regular file",
+       [](const std::string& p) { return std::filesystem::is_fifo(p); }},
+      {device, EINVAL, "not a regular file",
+       [](const std::string& p) { return std::filesystem::is_character_file(p); }},
+      {shorter, EIO, "shorter than a configuration record",
+       [](const std::string& p) { return TempDir::ReadFileBytes(p) == std::string(100, 's'); }},
+  };
+  for (const Case& c : cases) {
+    if (c.name == device && !have_device) continue;
+    const pelko::test_support::ChildRun run =
+        pelko::test_support::RunInChildWithReport(true, [&](std::string& report) {
+          ConfigRecord record;
+          WorkingValues values;
+          LoadedRecord loaded;
+          LoadRecord(c.name, record, values, loaded);
+          FoldBackValues back{true, 7, true, values.SigFileName, 5, 12};
+          const Status stored = StoreRecord(c.name, record, back, loaded);
+          report = stored.message;
+          return stored.error;
+        });
+    EXPECT_EQ(run.code, c.error) << c.name;
+    EXPECT_EQ(run.report, c.name + ": " + c.reason);
+    EXPECT_TRUE(c.kept(c.name)) << c.name << " was written";
+  }
+}
+
+TEST(StoreRecordTest, RootStoringAnotherUsersRecordKeepsItTheirs) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  TempDir dir;
+  const std::string name = dir.Write("theirs.pko", AsString(EncodeRecord(ConfigRecord{})));
+  const uid_t user = pelko::test_support::kUnprivilegedId;
+  ASSERT_EQ(chown(name.c_str(), user, user), 0);
+  ConfigRecord record;
+  WorkingValues values;
+  LoadedRecord loaded;
+  ASSERT_TRUE(LoadRecord(name, record, values, loaded).ok());
+  ASSERT_TRUE(StoreRecord(name, record, FoldBackValues{}, loaded).ok());
+  struct stat st;
+  ASSERT_EQ(stat(name.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, user);
+  EXPECT_EQ(st.st_gid, user);
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 namespace pelko::editor {
 
 namespace {
+
+constexpr uint8_t kLineFeed = 10;
 
 // Refills the buffer once it is used up; a block of 0 bytes or a failed read
 // ends the file for good.
@@ -23,6 +28,39 @@ void FillIfEmpty(LineReader& reader) {
     return;
   }
   reader.count = static_cast<std::size_t>(got);
+  reader.offset += got;
+}
+
+// Moves past a hole at the reader's offset. Where no data follows, the hole
+// runs to the end of the file. Descriptors that cannot tell are read.
+void SkipHole(LineReader& reader) {
+  if (reader.ended) return;
+  off_t data = ::lseek(reader.fd, reader.offset, SEEK_DATA);
+  if (data >= 0) {
+    reader.offset = data;
+  } else if (errno == ENXIO) {
+    reader.ended = true;
+  }
+}
+
+// The data extents of the file between from and size: everything else is a
+// hole, which reads as zeros.
+std::vector<std::pair<off_t, off_t>> DataExtents(int fd, off_t from, off_t size) {
+  std::vector<std::pair<off_t, off_t>> extents;
+  off_t at = from;
+  while (at < size) {
+    off_t data = ::lseek(fd, at, SEEK_DATA);
+    if (data < 0) {
+      if (errno != ENXIO) extents.emplace_back(at, size);
+      break;
+    }
+    if (data >= size) break;
+    off_t hole = ::lseek(fd, data, SEEK_HOLE);
+    hole = hole < 0 ? size : std::min(hole, size);
+    extents.emplace_back(data, hole);
+    at = hole;
+  }
+  return extents;
 }
 
 }  // namespace
@@ -32,6 +70,8 @@ void StartLineReader(LineReader& reader, int fd) {
   reader.count = 0;
   reader.position = 0;
   reader.ended = fd < 0;
+  off_t at = fd < 0 ? -1 : ::lseek(fd, 0, SEEK_CUR);
+  reader.offset = at < 0 ? 0 : at;
 }
 
 bool AtEnd(LineReader& reader) {
@@ -41,12 +81,55 @@ bool AtEnd(LineReader& reader) {
 
 ShortString<255> ReadLine(LineReader& reader) {
   ShortString<255> line;
-  while (!AtEnd(reader)) {
+  bool taken = false;  // a byte of this line, so a hole here belongs to it
+  for (;;) {
+    if (taken && reader.position == reader.count) SkipHole(reader);
+    if (AtEnd(reader)) break;
     uint8_t byte = reader.buffer[reader.position++];
-    if (byte == 10) break;
+    taken = true;
+    if (byte == kLineFeed) break;
     if (byte >= 32) line.Append(byte);
   }
   return line;
+}
+
+off_t TakenUpTo(const LineReader& reader) {
+  return reader.offset - static_cast<off_t>(reader.count - reader.position);
+}
+
+LastLines FindLastLines(int fd, off_t from, off_t size, int lines) {
+  LastLines last{from, 0};
+  if (from >= size || lines <= 0) return last;
+  // A line feed at the very end closes the last line and starts none.
+  const off_t last_starter = size - 2;
+  std::array<uint8_t, kLineReaderBlock> block;
+  std::vector<std::pair<off_t, off_t>> extents = DataExtents(fd, from, size);
+  int found = 0;
+  for (auto extent = extents.rbegin(); extent != extents.rend(); ++extent) {
+    off_t end = std::min(extent->second, last_starter + 1);
+    while (end > extent->first) {
+      off_t begin = std::max(extent->first, end - static_cast<off_t>(block.size()));
+      std::size_t want = static_cast<std::size_t>(end - begin);
+      ssize_t got;
+      do {
+        got = ::pread(fd, block.data(), want, begin);
+      } while (got < 0 && errno == EINTR);
+      // A file that cannot be read back gives no lines.
+      if (got != static_cast<ssize_t>(want)) return LastLines{from, 0};
+      for (off_t at = end - 1; at >= begin; --at) {
+        if (block[static_cast<std::size_t>(at - begin)] != kLineFeed) continue;
+        last.start = at + 1;
+        if (++found == lines) {
+          last.count = lines;
+          return last;
+        }
+      }
+      end = begin;
+    }
+  }
+  last.start = from;
+  last.count = found + 1;
+  return last;
 }
 
 }  // namespace pelko::editor

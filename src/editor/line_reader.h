@@ -3,6 +3,8 @@
 // lines and each line keeps at most 255 characters.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +23,10 @@ struct LineReader {
   std::size_t count = 0;     // bytes in buffer
   std::size_t position = 0;  // next byte to take
   bool ended = false;        // a read gave 0 bytes or failed
+  off_t offset = 0;          // where in the file the next block starts
 };
 
-// Starts the reader on fd with an empty buffer.
+// Starts the reader on fd, at its current offset, with an empty buffer.
 void StartLineReader(LineReader& reader, int fd);
 
 // Whether every byte of the file has been taken; reads the next block when
@@ -32,6 +35,23 @@ bool AtEnd(LineReader& reader);
 
 // The next line: the bytes up to and including the next line feed (or up to
 // the end of the file), less those below 32, at most the first 255 of them.
+// A hole of a sparse file inside a line is passed over without reading it:
+// its bytes are zeros, which a line drops.
 ShortString<255> ReadLine(LineReader& reader);
+
+// Where in the file the next byte to take is.
+off_t TakenUpTo(const LineReader& reader);
+
+// The last lines of the part of a regular file from `from` (the start of a
+// line) to `size`, found by reading backwards from the end: where the last
+// `lines` of them begin, or, when the part has fewer, where it begins and
+// how many it has. Lines are split as ReadLine splits them; holes of a
+// sparse file are not read. A failed read gives no lines. Moves the file
+// offset.
+struct LastLines {
+  off_t start = 0;
+  int count = 0;
+};
+LastLines FindLastLines(int fd, off_t from, off_t size, int lines);
 
 }  // namespace pelko::editor

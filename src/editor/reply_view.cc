@@ -1,6 +1,7 @@
 #include "editor/reply_view.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,23 +24,40 @@ void LoadReplyView(std::string_view reply_name, ReplyView& view) {
   for (auto& line : view.ReplyTail) line.clear();
   // The program keeps the reply name upper-cased; the file may not be.
   std::string name = platform::ResolveName(reply_name);
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a FIFO put in the file's place since the start opens at once.
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st;
+  // Only a regular file has an end to read the tail back from.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
   LineReader reader;
   StartLineReader(reader, fd);
   for (auto& line : view.ReplyHead) {
     if (!AtEnd(reader)) line = ReadLine(reader);
   }
   view.ReplyTail = view.ReplyHead;
-  // The tail is kept as a ring so that each further line costs one copy;
-  // oldest is the index of the oldest of the last ten lines.
-  std::size_t oldest = 0;
-  while (!AtEnd(reader)) {
-    view.ReplyTail[oldest] = ReadLine(reader);
-    oldest = (oldest + 1) % view.ReplyTail.size();
+  if (!AtEnd(reader)) {
+    // The lines after the head, from the end backwards: the last of them
+    // push the first of the head's out of the tail.
+    LastLines last = FindLastLines(fd, TakenUpTo(reader), st.st_size, kReplyViewLines);
+    if (last.count > 0 && ::lseek(fd, last.start, SEEK_SET) == last.start) {
+      LineReader tail_reader;
+      StartLineReader(tail_reader, fd);
+      std::array<ShortString<255>, kReplyViewLines> lines{};
+      std::size_t taken = 0;
+      while (taken < static_cast<std::size_t>(last.count) && !AtEnd(tail_reader)) {
+        lines[taken++] = ReadLine(tail_reader);
+      }
+      std::move(view.ReplyTail.begin() + static_cast<long>(taken), view.ReplyTail.end(),
+                view.ReplyTail.begin());
+      std::move(lines.begin(), lines.begin() + static_cast<long>(taken),
+                view.ReplyTail.end() - static_cast<long>(taken));
+    }
   }
-  std::rotate(view.ReplyTail.begin(), view.ReplyTail.begin() + static_cast<long>(oldest),
-              view.ReplyTail.end());
-  if (fd >= 0) ::close(fd);
+  ::close(fd);
 }
 
 bool ViewReply(EditorState& state) {

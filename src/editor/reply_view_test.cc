@@ -1,5 +1,9 @@
 #include "editor/reply_view.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,6 +56,137 @@ TEST(LoadReplyViewTest, ElevenLinesShiftTheTailByOne) {
   LoadReplyView(dir.Write("r.txt", Numbered(1, 11)), view);
   EXPECT_EQ(Half(view.ReplyTail, 1), "line 2");
   EXPECT_EQ(Half(view.ReplyTail, 10), "line 11");
+}
+
+// The view as a forward read of the whole file gives it: lines split at line
+// feeds (one that ends the file starts no further line), bytes below 32
+// dropped, 255 characters kept; the head the first ten, the tail the last
+// ten, or the head again for ten lines or fewer.
+ReplyView ForwardView(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (char c : bytes) {
+    open = true;
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+    } else if (static_cast<uint8_t>(c) >= 32 && line.size() < 255) {
+      line += c;
+    }
+  }
+  if (open) lines.push_back(line);
+  ReplyView view;
+  for (std::size_t i = 0; i < kReplyViewLines && i < lines.size(); ++i) {
+    view.ReplyHead[i].Assign(lines[i]);
+  }
+  view.ReplyTail = view.ReplyHead;
+  if (lines.size() > kReplyViewLines) {
+    for (std::size_t i = 0; i < kReplyViewLines; ++i) {
+      view.ReplyTail[i].Assign(lines[lines.size() - kReplyViewLines + i]);
+    }
+  }
+  return view;
+}
+
+std::string Long(char c, std::size_t n) {
+  return std::string(n, c);
+}
+
+TEST(LoadReplyViewTest, TheTailReadBackwardsShowsWhatAForwardReadShows) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"one line without line end", "only"},
+      {"one line feed", "\n"},
+      {"short", Numbered(1, 4)},
+      {"exactly 10 lines", Numbered(1, 10)},
+      {"10 lines, the last without line end", Numbered(1, 9) + "line 10"},
+      {"11 lines", Numbered(1, 11)},
+      {"exactly 20 lines", Numbered(1, 20)},
+      {"exactly 21 lines", Numbered(1, 21)},
+      {"no final line end", Numbered(1, 30) + "last words"},
+      {"line feeds only", std::string(10, '\n')},
+      {"eleven line feeds", std::string(11, '\n')},
+      {"blank lines at the end", Numbered(1, 12) + "\n\n\n"},
+      {"line feed alone", Numbered(1, 14) + "\n"},
+      {"CR only", "one\rtwo\rthree\r" + Numbered(1, 3) + "a\rb\rc"},
+      {"LF only, no CR", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\n"},
+      {"long lines", Numbered(1, 8) + Long('x', 300) + "\n" + Long('y', 5000) + "\r\n" +
+                         Numbered(9, 12) + Long('z', 9000)},
+      {"tail lines across blocks", Numbered(1, 10) + Long('a', 4095) + "\n" + Long('b', 4096) +
+                                       "\n" + Long('c', 4097) + "\n" + Numbered(11, 20)},
+      {"control bytes and tabs", Numbered(1, 10) + "\ttab\x01\x1a\n\x7f\x80\xff\n\0\0x\n"},
+      {"a long line holds the head's end", Numbered(1, 9) + Long('h', 20000) + "\n" + "after"},
+  };
+  pelko::test_support::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReplyView expected = ForwardView(c.bytes);
+    ReplyView view;
+    LoadReplyView(dir.Write("r.txt", c.bytes), view);
+    for (int i = 1; i <= kReplyViewLines; ++i) {
+      EXPECT_EQ(Half(view.ReplyHead, i), Half(expected.ReplyHead, i)) << "head " << i;
+      EXPECT_EQ(Half(view.ReplyTail, i), Half(expected.ReplyTail, i)) << "tail " << i;
+    }
+  }
+}
+
+// Holes read as zeros, which lines drop: passed over, they change nothing.
+TEST(LoadReplyViewTest, HolesOfASparseReplyShowAsZerosWould) {
+  struct Case {
+    const char* what;
+    std::string before;
+    off_t hole;
+    std::string after;
+  };
+  const off_t kHole = off_t{8} << 20;
+  const Case cases[] = {
+      {"all hole", "", kHole, ""},
+      {"head, hole, tail", Numbered(1, 12), kHole, Numbered(13, 30)},
+      {"a few lines each side", Numbered(1, 3), kHole, Numbered(4, 6)},
+      {"hole inside a line", Numbered(1, 11) + "start", kHole, "end\r\n" + Numbered(12, 14)},
+      {"hole at the end after a line feed", Numbered(1, 15), kHole, ""},
+      {"hole at the start", "", kHole, Numbered(1, 25)},
+  };
+  pelko::test_support::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write("sparse.txt", c.before);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(c.before.size()) + c.hole), 0);
+    {
+      std::FILE* out = std::fopen(path.c_str(), "ab");
+      ASSERT_NE(out, nullptr);
+      std::fwrite(c.after.data(), 1, c.after.size(), out);
+      std::fclose(out);
+    }
+    ReplyView expected =
+        ForwardView(c.before + std::string(static_cast<std::size_t>(c.hole), '\0') + c.after);
+    ReplyView view;
+    LoadReplyView(path, view);
+    for (int i = 1; i <= kReplyViewLines; ++i) {
+      EXPECT_EQ(Half(view.ReplyHead, i), Half(expected.ReplyHead, i)) << "head " << i;
+      EXPECT_EQ(Half(view.ReplyTail, i), Half(expected.ReplyTail, i)) << "tail " << i;
+    }
+  }
+}
+
+TEST(LoadReplyViewTest, WhatIsNoRegularFileGivesEmptyHalvesAtOnce) {
+  pelko::test_support::TempDir dir;
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& name : {fifo, std::string("/dev/zero"), dir.path().string()}) {
+    SCOPED_TRACE(name);
+    ReplyView view;
+    view.ReplyHead[0].Assign("stale");
+    LoadReplyView(name, view);
+    EXPECT_EQ(Half(view.ReplyHead, 1), "");
+    EXPECT_EQ(Half(view.ReplyTail, 1), "");
+  }
 }
 
 TEST(LoadReplyViewTest, EmptyOrMissingFileGivesEmptyHalves) {

@@ -27,6 +27,7 @@ bool ChangeTagLine(EditorState& state) {
   if (record.TagLine.empty()) return false;
   ShortString<255> text(record.TagLine.view());
   AskText(state, PromptRows::kOne, "Change Tag-Line:", text);
+  text.Assign(TypedText(text.view()));
   if (text.empty()) return true;
   record.TagLine.Assign(text.view());
   if (state.TagLineShown && block.LineCount >= 1) {

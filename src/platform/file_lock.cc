@@ -54,9 +54,10 @@ Status LockFile(std::string_view name, FileLock& lock) {
     if (fd < 0) return Failure(errno, name);
     struct stat locked {};
     if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
-      int error = S_ISDIR(locked.st_mode) ? EISDIR : EINVAL;
+      const bool directory = S_ISDIR(locked.st_mode);
       ::close(fd);
-      return Failure(error, name);
+      if (directory) return Failure(EISDIR, name);
+      return Status::Failed(EINVAL, std::string(name) + ": not a regular file");
     }
     while (::flock(fd, LOCK_EX) != 0) {
       if (errno == EINTR) continue;

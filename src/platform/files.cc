@@ -62,13 +62,46 @@ std::string ErrorText(std::string_view name, int error) {
   return std::string(name) + ": " + std::strerror(error);
 }
 
+// A directory is refused with the system's text; any other kind that is not
+// a regular file (a device, a FIFO, a socket) is neither read nor replaced.
+Status NotRegular(std::string_view name, mode_t mode) {
+  if (S_ISDIR(mode)) return Status::Failed(EISDIR, ErrorText(name, EISDIR));
+  return Status::Failed(EINVAL, std::string(name) + ": not a regular file");
+}
+
+// The directory that holds path ("." for a name without one).
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The rule of the kernel's protected_symlinks: in a world-writable sticky
+// directory (such as the system's temporary directory) anybody may plant a
+// link, so one is followed only when it belongs to the user or to the
+// directory's owner.
+bool MayFollow(const std::string& link, const struct stat& link_st) {
+  struct stat dir;
+  if (stat(ParentOf(link).c_str(), &dir) != 0) return false;
+  const mode_t shared = S_ISVTX | S_IWOTH;
+  if ((dir.st_mode & shared) != shared) return true;
+  return link_st.st_uid == geteuid() || link_st.st_uid == dir.st_uid;
+}
+
 // Where a write to path lands: the end of its chain of symbolic links.
-// Returns path itself when it is no link (or does not exist yet).
-std::string FollowLinks(std::string path, int& error) {
+// Returns path itself when it is no link (or does not exist yet). A link
+// that MayFollow refuses sets refused and gives EACCES.
+std::string FollowLinks(std::string path, int& error, bool& refused) {
   error = 0;
+  refused = false;
   for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (!MayFollow(path, st)) {
+      refused = true;
+      error = EACCES;
+      return path;
+    }
     std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
     ssize_t n = readlink(path.c_str(), target.data(), target.size());
     if (n < 0) {
@@ -241,10 +274,15 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
   const std::string resolved = ResolveName(name);
   // Non-blocking, so that a FIFO or device under the name cannot hang the
   // open; anything but a regular file is refused right after.
-  int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return Status::Missing(error, ErrorText(name, error));
+    // A socket cannot be opened at all (ENXIO); tell it by its kind.
+    struct stat st;
+    if (stat(resolved.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      return NotRegular(name, st.st_mode);
+    }
     return Status::Failed(error, ErrorText(name, error));
   }
   struct stat st;
@@ -254,9 +292,8 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
     return Status::Failed(error, ErrorText(name, error));
   }
   if (!S_ISREG(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     close(fd);
-    return Status::Failed(error, ErrorText(name, error));
+    return NotRegular(name, st.st_mode);
   }
   // Room for the whole file at once, and reads of 64 KiB: a large file then
   // costs little more than the copy from the kernel.
@@ -283,15 +320,29 @@ bool Exists(std::string_view name) {
   return LinkExists(ResolveName(name));
 }
 
+std::string ResolveNameForWriting(std::string_view name) {
+  std::string resolved = ResolveName(name);
+  const std::size_t slash = name.rfind('/');
+  if (LinkExists(resolved) || slash == std::string_view::npos) return resolved;
+  return ResolveName(name.substr(0, slash + 1)) + std::string(name.substr(slash + 1));
+}
+
 Status WriteFileAtomically(std::string_view name, std::string_view bytes) {
   int error = 0;
-  const std::string target = FollowLinks(ResolveName(name), error);
+  bool refused = false;
+  const std::string target = FollowLinks(ResolveNameForWriting(name), error, refused);
+  if (refused) {
+    return Status::Failed(error, std::string(name) +
+                                     ": a link in a shared directory that belongs to another "
+                                     "user is not followed");
+  }
   if (error != 0) return Status::Failed(error, ErrorText(name, error));
 
   mode_t mode = NewFileMode();
   struct stat old;
-  if (stat(target.c_str(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) return Status::Failed(EISDIR, ErrorText(name, EISDIR));
+  const bool replacing = stat(target.c_str(), &old) == 0;
+  if (replacing) {
+    if (!S_ISREG(old.st_mode)) return NotRegular(name, old.st_mode);
     // A file the user may not write stays as it is, as an in-place rewrite
     // would have left it; the rename alone would get past its permissions.
     if (access(target.c_str(), W_OK) != 0) {
@@ -299,6 +350,11 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes) {
       return Status::Failed(e, ErrorText(name, e));
     }
     mode = old.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    // Only a file that is not there is made; a path that cannot be looked
+    // into is no proof of that.
+    int e = errno;
+    return Status::Failed(e, ErrorText(name, e));
   }
 
   // A dot-name, so that a directory search never lists a left-over temporary.
@@ -312,7 +368,16 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes) {
     return Status::Failed(e, ErrorText(name, e));
   }
 
-  bool written = WriteAll(fd, bytes) && fsync(fd) == 0 && fchmod(fd, mode) == 0;
+  // The old owner and group, when this run may give them (EPERM when it may
+  // not; EINVAL for an owner this system cannot name, as in a user
+  // namespace): then the new file stays the writer's. The owner goes first,
+  // since a change of owner clears the set-id bits that the mode puts back.
+  bool written = WriteAll(fd, bytes);
+  if (written && replacing && fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM &&
+      errno != EINVAL) {
+    written = false;
+  }
+  written = written && fchmod(fd, mode) == 0 && fsync(fd) == 0;
   int e = written ? 0 : errno;
   if (close(fd) != 0 && written) {
     written = false;

@@ -55,10 +55,17 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 // by matching each component case-insensitively, else name unchanged.
 std::string ResolveName(std::string_view name);
 
+// The name to write to for name: ResolveName's when the file exists; else
+// the missing file in the directory ResolveName finds, the last component
+// kept as given (so that a stored upper-case name creates its file in the
+// directory that exists in another case).
+std::string ResolveNameForWriting(std::string_view name);
+
 // Reads the file (after ResolveName), at most max_bytes from its start.
 // Missing when it or a directory on its path does not exist; Failed when it
 // exists but cannot be read or is not a regular file (EISDIR for a
-// directory, EINVAL for another kind). contents is empty unless ok.
+// directory; EINVAL, "not a regular file", for a device, FIFO or socket,
+// which the read never waits on). contents is empty unless ok.
 Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes = SIZE_MAX);
 
 // Does an ordinary file (or anything else) exist under this name?
@@ -66,9 +73,13 @@ bool Exists(std::string_view name);
 
 // Replaces the file's contents with bytes so that the old file stays whole
 // until the new one is complete: a temporary file in the same directory,
-// flushed, renamed over the old one; the old file's permissions are kept and a
-// symbolic link is written through to its target. Fails cleanly, leaving the
-// old file as it was.
+// flushed, renamed over the old one. The old file's permissions are kept, and
+// its owner and group where this run may set them. A symbolic link is
+// written through to its target, except a link in a world-writable sticky
+// directory that belongs neither to the user nor to the directory's owner
+// (EACCES). The name goes through ResolveNameForWriting; a file is made only
+// where nothing is (ENOENT), and anything but a regular file is never
+// replaced (EISDIR, EINVAL). Fails cleanly, leaving the old file as it was.
 Status WriteFileAtomically(std::string_view name, std::string_view bytes);
 
 }  // namespace pelko::platform

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -184,29 +188,63 @@ TEST(ResolveNameTest, WorksOnRelativeNamesAndDots) {
   fs::current_path(old);
 }
 
+// A listening socket at path, for as long as the object lives.
+class Socket {
+ public:
+  explicit Socket(const std::string& path) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    bound_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Socket() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool bound() const { return bound_; }
+
+ private:
+  int fd_;
+  bool bound_ = false;
+};
+
+// A device node like /dev/null in the test's own directory, so that a
+// replacement would harm nothing else. False when the host allows none.
+bool MakeNullDevice(const std::string& path) {
+  return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
 TEST(ReadFileTest, TellsMissingFromDamagedWithTheSystemError) {
   TempDir dir;
   ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  Socket socket(dir.Path("socket"));
+  ASSERT_TRUE(socket.bound());
   dir.Write("file", "x");
+  const std::string not_regular = ": not a regular file";
   struct Case {
     const char* what;
     std::string name;
     Status::Kind kind;
     int error;
+    std::string text;
   };
   const Case cases[] = {
-      {"missing", dir.Path("missing"), Status::Kind::kMissing, ENOENT},
-      {"below a missing directory", dir.Path("missing/below"), Status::Kind::kMissing, ENOENT},
-      {"below a file", dir.Path("file/below"), Status::Kind::kMissing, ENOTDIR},
-      {"a directory", dir.path().string(), Status::Kind::kFailed, EISDIR},
-      {"a fifo", dir.Path("fifo"), Status::Kind::kFailed, EINVAL},
+      {"missing", dir.Path("missing"), Status::Kind::kMissing, ENOENT, std::strerror(ENOENT)},
+      {"below a missing directory", dir.Path("missing/below"), Status::Kind::kMissing, ENOENT,
+       std::strerror(ENOENT)},
+      {"below a file", dir.Path("file/below"), Status::Kind::kMissing, ENOTDIR,
+       std::strerror(ENOTDIR)},
+      {"a directory", dir.path().string(), Status::Kind::kFailed, EISDIR, std::strerror(EISDIR)},
+      // Neither waits for a writer or a device.
+      {"a fifo", dir.Path("fifo"), Status::Kind::kFailed, EINVAL, "not a regular file"},
+      {"a device", "/dev/null", Status::Kind::kFailed, EINVAL, "not a regular file"},
+      {"a socket", dir.Path("socket"), Status::Kind::kFailed, EINVAL, "not a regular file"},
   };
   for (const Case& c : cases) {
     std::string contents = "old";
     const Status status = ReadFile(c.name, contents);
     EXPECT_EQ(status.kind, c.kind) << c.what;
     EXPECT_EQ(status.error, c.error) << c.what;
-    EXPECT_EQ(status.message, c.name + ": " + std::strerror(c.error)) << c.what;
+    EXPECT_EQ(status.message, c.name + ": " + c.text) << c.what;
     EXPECT_EQ(contents, "") << c.what;
   }
 }
@@ -233,6 +271,16 @@ TEST(ExistsTest, SeesFilesAndDirectoriesInAnyCase) {
   EXPECT_TRUE(Exists(dir.Path("REPLY.TXT")));
   EXPECT_TRUE(Exists(dir.path().string()));
   EXPECT_FALSE(Exists(dir.Path("other")));
+}
+
+// Dot-files left beside the targets (temporaries of a failed write).
+std::vector<std::string> LeftOvers(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] == '.') names.push_back(name);
+  }
+  return names;
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -318,6 +366,156 @@ TEST(WriteFileAtomicallyTest, AReadOnlyFileIsNotReplaced) {
   ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
   EXPECT_EQ(WriteWithoutPrivileges(path, "new"), EACCES);
   EXPECT_EQ(dir.Read("PELKO.PKO"), "old");
+}
+
+TEST(WriteFileAtomicallyTest, ReplacesNothingButARegularFile) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0666), 0);
+  Socket socket(dir.Path("socket"));
+  ASSERT_TRUE(socket.bound());
+  const bool device = MakeNullDevice(dir.Path("null"));
+  // A name may reach it through a link, as a record naming a device would.
+  fs::create_symlink(dir.Path("fifo"), dir.Path("to-fifo"));
+  struct Case {
+    const char* name;
+    bool (*kind)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& p) { return fs::is_fifo(p); }},
+      {"socket", [](const fs::path& p) { return fs::is_socket(p); }},
+      {"null", [](const fs::path& p) { return fs::is_character_file(p); }},
+      {"to-fifo", [](const fs::path& p) { return fs::is_fifo(p); }},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.name) == "null" && !device) continue;
+    const Status status = WriteFileAtomically(dir.Path(c.name), "new");
+    EXPECT_EQ(status.error, EINVAL) << c.name;
+    EXPECT_EQ(status.message, dir.Path(c.name) + ": not a regular file") << c.name;
+    EXPECT_TRUE(c.kind(dir.Path(c.name))) << c.name << " was replaced";
+  }
+  EXPECT_EQ(LeftOvers(dir.path()), std::vector<std::string>{});
+}
+
+TEST(WriteFileAtomicallyTest, MakesAFileOnlyWhereNothingIs) {
+  TempDir dir;
+  dir.Write("plain", "old");
+  const Status status = WriteFileAtomically(dir.Path("plain/below"), "new");
+  EXPECT_EQ(status.error, ENOTDIR);
+  EXPECT_EQ(dir.Read("plain"), "old");
+}
+
+TEST(WriteFileAtomicallyTest, CreatesAStoredNameInTheDirectoryThatExistsInAnotherCase) {
+  TempDir dir;
+  fs::create_directories(dir.Path("Mira/News"));
+  const std::string stored = dir.path().string() + "/MIRA/NEWS/NEW.TAG";
+  EXPECT_EQ(ResolveNameForWriting(stored), dir.Path("Mira/News/NEW.TAG"));
+  const Status status = WriteFileAtomically(stored, "phrase\r\n");
+  ASSERT_TRUE(status.ok()) << status.message;
+  EXPECT_EQ(dir.Read("Mira/News/NEW.TAG"), "phrase\r\n");
+  // Written again through the same name, the file it made is found.
+  ASSERT_TRUE(WriteFileAtomically(stored, "second\r\n").ok());
+  EXPECT_EQ(dir.Read("Mira/News/NEW.TAG"), "second\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path("Mira/News")), fs::directory_iterator()),
+            1);
+}
+
+TEST(ResolveNameForWritingTest, KeepsAnExistingFileAndTheLastComponentOfANewOne) {
+  TempDir dir;
+  dir.Write("Mail/old.tag", "");
+  const std::string base = dir.path().string();
+  struct Case {
+    std::string name;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {base + "/MAIL/OLD.TAG", dir.Path("Mail/old.tag")},
+      {base + "/MAIL/New.Tag", dir.Path("Mail/New.Tag")},
+      {base + "/NOWHERE/NEW.TAG", base + "/NOWHERE/NEW.TAG"},
+      {"RELATIVE.TAG", "RELATIVE.TAG"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveNameForWriting(c.name), c.expected) << c.name;
+}
+
+TEST(WriteFileAtomicallyTest, KeepsTheOwnerWhenRootRewritesAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  TempDir dir;
+  const std::string path = dir.Write("theirs.pko", "old");
+  const uid_t user = pelko::test_support::kUnprivilegedId;
+  ASSERT_EQ(chown(path.c_str(), user, user), 0);
+  ASSERT_TRUE(WriteFileAtomically(path, "new").ok());
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, user);
+  EXPECT_EQ(st.st_gid, user);
+  EXPECT_EQ(dir.Read("theirs.pko"), "new");
+}
+
+TEST(WriteFileAtomicallyTest, AnOwnerThatCannotBeKeptStillLetsTheRewriteThrough) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to set the scene";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  // The user's own file, in a group that is not the user's: the group
+  // cannot be kept, the rewrite goes on.
+  const std::string path = dir.Write("mine.pko", "old");
+  const uid_t user = pelko::test_support::kUnprivilegedId;
+  ASSERT_EQ(chown(path.c_str(), user, 0), 0);
+  EXPECT_EQ(
+      pelko::test_support::RunInChild(true, [&] { return WriteFileAtomically(path, "new").error; }),
+      0);
+  EXPECT_EQ(dir.Read("mine.pko"), "new");
+}
+
+TEST(WriteFileAtomicallyTest, ALinkPlantedInASharedDirectoryIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant links of other users";
+  TempDir dir;
+  const uid_t victim = pelko::test_support::kUnprivilegedId;
+  const uid_t stranger = victim - 1;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  // The victim's own file, which a planted link points at.
+  fs::create_directory(dir.Path("home"));
+  ASSERT_EQ(chown(dir.Path("home").c_str(), victim, victim), 0);
+  const std::string target = dir.Write("home/PELKO.PKO", "victim's");
+  ASSERT_EQ(chown(target.c_str(), victim, victim), 0);
+  // A directory like the system's temporary one (owned by root, world
+  // writable, sticky) and one that is only world-writable.
+  for (const char* shared : {"tmp", "open"}) {
+    fs::create_directory(dir.Path(shared));
+    ASSERT_EQ(chmod(dir.Path(shared).c_str(), std::string(shared) == "tmp" ? 01777 : 0777), 0);
+  }
+  struct Case {
+    const char* link;
+    uid_t owner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"tmp/stranger's", stranger, false},
+      {"tmp/victim's", victim, true},
+      {"tmp/root's", 0, true},  // the directory's owner
+      {"open/stranger's", stranger, true},
+  };
+  for (const Case& c : cases) {
+    dir.Write("home/PELKO.PKO", "victim's");
+    ASSERT_EQ(chown(target.c_str(), victim, victim), 0);
+    fs::create_symlink(target, dir.Path(c.link));
+    ASSERT_EQ(lchown(dir.Path(c.link).c_str(), c.owner, c.owner), 0);
+    const test_support::ChildRun run =
+        test_support::RunInChildWithReport(true, [&](std::string& report) {
+          const Status status = WriteFileAtomically(dir.Path(c.link), "rewritten");
+          report = status.message;
+          return status.error;
+        });
+    if (c.followed) {
+      EXPECT_EQ(run.code, 0) << c.link << ": " << run.report;
+      EXPECT_EQ(dir.Read("home/PELKO.PKO"), "rewritten") << c.link;
+    } else {
+      EXPECT_EQ(run.code, EACCES) << c.link;
+      EXPECT_EQ(run.report, dir.Path(c.link) +
+                                ": a link in a shared directory that belongs to another user is "
+                                "not followed");
+      EXPECT_EQ(dir.Read("home/PELKO.PKO"), "victim's") << c.link;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.Path(c.link))) << c.link;
+  }
 }
 
 }  // namespace

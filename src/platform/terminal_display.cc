@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,8 +39,9 @@ constexpr int kReadPollMs = 500;
 // Codes for the sequences this backend adds with define_key, above every
 // code curses gives its own keys and the terminal's extended keys.
 constexpr int kDefinedKeyBase = KEY_MAX + 0x1000;
-// Reads that fail while the terminal claims input before it counts as gone.
-constexpr int kFailedReadsOfLostTerminal = 3;
+// Failed reads in a row that find the terminal at its end of file before it
+// counts as gone: one could be another reader taking the bytes first.
+constexpr int kEndOfFileReadsOfLostTerminal = 3;
 
 constexpr char kSmallNotice[] = "The terminal is smaller than 80 x 25: enlarge it";
 
@@ -91,7 +93,7 @@ struct TerminalDisplay::Impl {
   bool have_frame = false;
   int frame_lines = -1;
   int frame_columns = -1;
-  int failed_reads = 0;
+  int end_of_file_reads = 0;
 };
 
 // Leaves nothing taken behind, so that the frame that catches it finds the
@@ -136,6 +138,14 @@ void TerminalDisplay::Impl::EnsureOpen() {
   screen = newterm(term, out, in);
   if (screen == nullptr) NoTerminal(std::string("unknown terminal type \"") + term + "\"");
   set_term(screen);
+  // Every frame is drawn by moving the cursor to the cells that changed.
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(screen);
+    screen = nullptr;
+    NoTerminal(std::string("terminal type \"") + term + "\" cannot address the cursor");
+  }
   input_fd = fileno(in);
   raw();
   noecho();
@@ -148,7 +158,7 @@ void TerminalDisplay::Impl::EnsureOpen() {
   SetUpColors();
   SetUpKeys();
   have_frame = false;
-  failed_reads = 0;
+  end_of_file_reads = 0;
 }
 
 void TerminalDisplay::Impl::SetUpColors() {
@@ -217,9 +227,17 @@ bool TerminalDisplay::Impl::TerminalGone() {
   pollfd p{input_fd, POLLIN, 0};
   if (poll(&p, 1, 0) < 0) return errno != EINTR;
   if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
-  // Input claimed but none read: end of file on something that is no tty.
-  if (p.revents & POLLIN) return ++failed_reads >= kFailedReadsOfLostTerminal;
-  return false;
+  if (!(p.revents & POLLIN)) return false;
+  // Bytes still waiting: the read failed only to decode what came before them
+  // (a broken multi-byte character, dropped by curses). Input claimed with
+  // none waiting is the end of file; a device that cannot say is in error.
+  int waiting = 0;
+  if (ioctl(input_fd, FIONREAD, &waiting) != 0) return errno != EINTR;
+  if (waiting > 0) {
+    end_of_file_reads = 0;
+    return false;
+  }
+  return ++end_of_file_reads >= kEndOfFileReadsOfLostTerminal;
 }
 
 KeyInput TerminalDisplay::Impl::Read(bool wait, screen::VideoModel& model) {
@@ -229,11 +247,11 @@ KeyInput TerminalDisplay::Impl::Read(bool wait, screen::VideoModel& model) {
     wint_t c = 0;
     int result = wget_wch(stdscr, &c);
     if (result == OK) {
-      failed_reads = 0;
+      end_of_file_reads = 0;
       return {KeyInput::Kind::kChar, static_cast<uint32_t>(c)};
     }
     if (result == KEY_CODE_YES) {
-      failed_reads = 0;
+      end_of_file_reads = 0;
       if (c != KEY_RESIZE) return {KeyInput::Kind::kCode, static_cast<uint32_t>(c)};
       // The next render sees the new size and draws everything again.
       if (!wait) return {};

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -222,6 +223,9 @@ TEST(TerminalDisplayTest, NoTerminalIsThrownWithItsReason) {
       {"not a terminal", "/dev/null", "", "/dev/null: not a terminal"},
       {"unknown terminal type", pty.path(), "no-such-terminal",
        "unknown terminal type \"no-such-terminal\""},
+      // Frames are drawn by moving the cursor; a terminal that cannot is none.
+      {"no cursor addressing", pty.path(), "dumb",
+       "terminal type \"dumb\" cannot address the cursor"},
   };
   for (const Case& c : cases) {
     const test_support::ChildRun child =
@@ -320,6 +324,65 @@ TEST(TerminalDisplayTest, ALostTerminalEndsAsAHangUpInsteadOfSpinning) {
       /*hang_up=*/true);
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
+// A few hundred random bytes that no UTF-8 character starts with (those that
+// continue one, and two that start none): none is the end of the terminal.
+std::string InputBurst() {
+  std::mt19937 random(530);
+  std::uniform_int_distribution<int> byte(0x80, 0xC1);
+  std::string burst;
+  for (int i = 0; i < 530; ++i) burst += static_cast<char>(byte(random));
+  return burst;
+}
+
+constexpr int kAnsweredQ = 7;
+
+// In the child: waits for keys until q comes, within a bound of key waits.
+void WaitForQ(TerminalDisplay& display) {
+  for (int i = 0; i < 5000; ++i) {
+    if (display.WaitKey() == screen::CharKey('q')) _exit(kAnsweredQ);
+  }
+}
+
+TEST(TerminalDisplayTest, ABurstOfUndecodableInputIsDroppedAndKeysStillCome) {
+  PseudoTerminal pty(80, 25, false);
+  auto [status, out] = RunChild(pty, [](PseudoTerminal& p, int ready) {
+    TerminalDisplay display({"test", p.path(), "xterm-256color"});
+    display.Render();
+    if (write(ready, "r", 1) != 1) _exit(98);
+    std::thread typist([&p] {
+      p.Feed(InputBurst());
+      // Curses keeps a broken character open while bytes keep coming within
+      // its read timeout: the q comes after a pause.
+      for (int i = 0; i < 12; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        p.Feed("q");
+      }
+    });
+    typist.detach();
+    WaitForQ(display);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), kAnsweredQ);
+}
+
+TEST(TerminalDisplayTest, ASignalIgnoredAtStartStaysIgnored) {
+  for (int number : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(number));
+    PseudoTerminal pty(80, 25, false);
+    auto [status, out] = RunChild(pty, [number](PseudoTerminal& p, int ready) {
+      signal(number, SIG_IGN);
+      TerminalDisplay display({"test", p.path(), "xterm-256color"});
+      display.Render();
+      if (write(ready, "r", 1) != 1) _exit(98);
+      raise(number);
+      p.Feed("q");
+      WaitForQ(display);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), kAnsweredQ);
+  }
 }
 
 }  // namespace

@@ -23,7 +23,10 @@ SignalGuard::SignalGuard() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    sigaction(kEndingSignals[i], &action, &previous_[i]);
+    sigaction(kEndingSignals[i], nullptr, &previous_[i]);
+    // Ignored by whoever started the program (nohup, trap ''): left so.
+    bool ignored = !(previous_[i].sa_flags & SA_SIGINFO) && previous_[i].sa_handler == SIG_IGN;
+    if (!ignored) sigaction(kEndingSignals[i], &action, nullptr);
   }
 }
 

@@ -11,8 +11,8 @@
 namespace pelko::platform {
 
 // Installs the recording handlers for as long as it lives and puts back the
-// ones it found. Handlers are installed without SA_RESTART, so that a blocked
-// read returns when a signal arrives.
+// ones it found. A signal found ignored stays ignored. Handlers are installed without SA_RESTART,
+// so that a blocked read returns when a signal arrives.
 class SignalGuard {
  public:
   SignalGuard();

@@ -1,6 +1,7 @@
 #include "setup/pages.h"
 
 #include "base/strings.h"
+#include "base/typed_text.h"
 #include "config/record_file.h"
 #include "platform/files.h"
 #include "screen/line_editor.h"
@@ -71,7 +72,10 @@ void PhrasesEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
 void TagLineEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
   config::ConfigRecord& record = state.record;
   if (item == 1) record.TagLineOn = Complement(record.TagLineOn);
-  if (item == 2) PromptField(screen, state, record.TagLine, 11, "Enter a TagLine (optional):");
+  if (item == 2) {
+    PromptField(screen, state, record.TagLine, 11, "Enter a TagLine (optional):");
+    record.TagLine.Assign(TypedText(record.TagLine.view()));
+  }
 }
 
 void BorderEffect(screen::Screen&, SetupState& state, uint8_t item) {
@@ -208,7 +212,8 @@ void EndPage(screen::Screen& screen, SetupState& state) {
   state.page_item = RunMenu(screen, handle, drawn, menu_mode::kNone, state.page_item, kPageLeft,
                             w.top, w.width, kMenuColor, "Save Changes~Quit (No Save)~Main Menu");
   if (state.page_item == 1) {
-    Status saved = config::SaveRecord(state.config_file_name, state.record);
+    // Onto the record as it is now: what a pelko run stored meanwhile stays.
+    Status saved = config::SaveRecord(state.config_file_name, state.record, state.loaded);
     if (!saved.ok()) {
       state.failure = saved;
       return;

@@ -276,7 +276,9 @@ TEST(SetupPages, TagLineIsStoredAsTyped) {
   HeadlessDisplay display;
   SetupState state;
   display.PushKeys({key::kDown, key::kEnter});
-  display.PushText("keep it lower ~ case");
+  // Control characters typed (Ctrl-G, Tab, Ctrl-Z) are not stored: a reply
+  // never gets them.
+  display.PushText("keep it\x07 lower\t ~ case\x1A");
   display.PushKeys({key::kEnter, key::kEsc});
   EXPECT_TRUE(RunPage(display, state, TagLinePage, {}));
   EXPECT_EQ(state.record.TagLine, "keep it lower ~ case");

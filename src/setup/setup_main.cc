@@ -53,7 +53,7 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
       config::ChooseConfigFile(screen, unused_popup, config::SetupChooserVariant(),
                                options.config_name, options.NamedConfig, out, chooser_status);
   if (!state.config_file_name.empty()) {
-    Status opened = config::OpenForEditing(state.config_file_name, state.record);
+    Status opened = config::OpenForEditing(state.config_file_name, state.record, state.loaded);
     if (!opened.ok()) return Fail(opened, err);
 
     UnderImage main_under;

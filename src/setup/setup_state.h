@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/config_record.h"
+#include "config/record_file.h"
 #include "platform/status.h"
 #include "screen/line_editor.h"
 
@@ -15,6 +16,7 @@ inline constexpr uint8_t kEndFlagSet = 0xFF;
 
 struct SetupState {
   config::ConfigRecord record;
+  config::LoadedRecord loaded;   // what a save writes the pages' changes against
   std::string config_file_name;  // the chosen file, as it opens
   // The item a page opens on, shared by all pages: the last page's result.
   uint8_t page_item = 0;

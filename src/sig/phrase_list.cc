@@ -1,16 +1,73 @@
 #include "sig/phrase_list.h"
 
 #include <algorithm>
-#include <cstring>
-#include <system_error>
+#include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
+#include "sig/phrase_changes.h"
+#include "sig/phrase_lines.h"
 
 namespace pelko::sig {
 namespace {
 
-constexpr char kEndOfFile = 26;
-constexpr char kCarriageReturn = 13;
+std::vector<PhraseEdit> EditsOf(const TagPhraseList& list) {
+  std::vector<PhraseEdit> edits;
+  for (const TagPhraseList::Edit& edit : list.edits) {
+    std::string_view now = ReadPhrase(list, edit.number).view();
+    if (now != edit.old_text.view()) edits.push_back({edit.old_text.view(), now});
+  }
+  return edits;
+}
+
+std::vector<std::string_view> AddedOf(const TagPhraseList& list) {
+  std::vector<std::string_view> added;
+  for (std::size_t i = list.loaded_count; i < list.phrases.size(); ++i) {
+    added.push_back(list.phrases[i].view());
+  }
+  return added;
+}
+
+// The failure, with what the run changed, so that nothing typed is lost
+// without the user being told what it was.
+Status WithChanges(Status failure, const std::vector<PhraseEdit>& edits,
+                   const std::vector<std::string_view>& added) {
+  std::string& message = failure.message;
+  message += "; this run's phrases were";
+  const char* separator = " ";
+  for (std::string_view phrase : added) {
+    message += separator;
+    message += "added \"" + std::string(phrase) + "\"";
+    separator = ", ";
+  }
+  for (const PhraseEdit& edit : edits) {
+    message += separator;
+    message += "edited to \"" + std::string(edit.new_text) + "\"";
+    separator = ", ";
+  }
+  return failure;
+}
+
+Status RewritePhraseFile(const TagPhraseList& list, std::string_view name) {
+  const std::vector<PhraseEdit> edits = EditsOf(list);
+  const std::vector<std::string_view> added = AddedOf(list);
+  const std::string path = platform::ResolveName(name);
+  // Held until the new file has replaced the old one, so that another run's
+  // rewrite reads this one's result and not the file before it. A file that
+  // is not there has nobody to share it with.
+  platform::FileLock lock;
+  if (Status locked = platform::LockFile(path, lock); !locked.ok() && !locked.missing()) {
+    return WithChanges(std::move(locked), edits, added);
+  }
+  std::string bytes;
+  Status read = platform::ReadFile(path, bytes);
+  if (!read.ok() && !read.missing()) return WithChanges(std::move(read), edits, added);
+  const std::string changed = ApplyPhraseChanges(bytes, edits, added);
+  if (read.ok() && changed == bytes) return Status::Ok();
+  Status written = platform::WriteFileAtomically(path, changed);
+  if (!written.ok()) return WithChanges(std::move(written), edits, added);
+  return written;
+}
 
 }  // namespace
 
@@ -23,47 +80,31 @@ Status LoadPhraseList(TagPhraseList& list, std::string_view name) {
 
 void ParsePhraseList(TagPhraseList& list, std::string_view bytes) {
   list.phrases.clear();
-  list.unloaded_tail.clear();
+  list.edits.clear();
+  const std::string_view text = ReadPart(bytes);
+  std::size_t pos = 0;
+  PhraseLine line;
+  // Lines past the 8192nd phrase stay in the file only: a rewrite applies
+  // the run's changes to the file's bytes and so keeps them.
+  while (list.phrases.size() < MaxPhrases && NextPhraseLine(text, pos, line)) {
+    if (!line.comment) list.phrases.emplace_back(line.Phrase(text));
+  }
+  list.loaded_count = static_cast<uint16_t>(list.phrases.size());
+}
 
-  std::string_view text = bytes;
-  if (const auto eof = text.find(kEndOfFile); eof != std::string_view::npos) {
-    text = text.substr(0, eof);
-  }
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (true) {
-    while (p < end && static_cast<uint8_t>(*p) <= 32) ++p;  // blanks, controls, line ends
-    if (p == end) break;
-    const void* cr = std::memchr(p, kCarriageReturn, static_cast<std::size_t>(end - p));
-    const char* line_end = cr != nullptr ? static_cast<const char*>(cr) : end;
-    if (*p != ';') {
-      if (list.phrases.size() >= MaxPhrases) {
-        // Kept as read, so that a rewrite of the file loses none of them.
-        list.unloaded_tail.assign(p, end);
-        break;
-      }
-      const std::size_t length =
-          std::min<std::size_t>(static_cast<std::size_t>(line_end - p), PhraseText::kCapacity);
-      list.phrases.emplace_back(std::string_view(p, length));
-    }
-    p = line_end;
-  }
+bool HasPhraseChanges(const TagPhraseList& list) {
+  if (list.phrases.size() > list.loaded_count) return true;
+  return std::any_of(list.edits.begin(), list.edits.end(), [&list](const TagPhraseList::Edit& e) {
+    return ReadPhrase(list, e.number).view() != e.old_text.view();
+  });
 }
 
 Status SavePhraseList(TagPhraseList& list, std::string_view name) {
   Status status = Status::Ok();
-  if (list.PhrasesModified) {
-    std::string bytes;
-    bytes.reserve(list.phrases.size() * 64 + list.unloaded_tail.size());
-    for (const auto& phrase : list.phrases) {
-      bytes += phrase.view();
-      bytes += "\r\n";
-    }
-    bytes += list.unloaded_tail;
-    status = platform::WriteFileAtomically(platform::ResolveName(name), bytes);
-  }
+  if (list.PhrasesModified && HasPhraseChanges(list)) status = RewritePhraseFile(list, name);
   list.phrases.clear();
-  list.unloaded_tail.clear();
+  list.edits.clear();
+  list.loaded_count = 0;
   return status;
 }
 
@@ -76,14 +117,23 @@ const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n) {
 }
 
 bool AppendPhrase(TagPhraseList& list, std::string_view text) {
-  if (text.empty() || list.phrases.size() >= MaxPhrases) return false;
-  list.phrases.emplace_back(text);
+  const std::string stored = TypedText(text);
+  if (stored.empty() || list.phrases.size() >= MaxPhrases) return false;
+  list.phrases.emplace_back(stored);
   return true;
 }
 
 bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text) {
-  if (!HasPhrase(list, n) || text.empty()) return false;
-  list.phrases[static_cast<std::size_t>(n - 1)].Assign(text);
+  const std::string stored = TypedText(text);
+  if (!HasPhrase(list, n) || stored.empty()) return false;
+  PhraseText& phrase = list.phrases[static_cast<std::size_t>(n - 1)];
+  // An added phrase is simply added with its new text.
+  const bool loaded = n <= list.loaded_count;
+  if (loaded && std::none_of(list.edits.begin(), list.edits.end(),
+                             [n](const TagPhraseList::Edit& e) { return e.number == n; })) {
+    list.edits.push_back({n, phrase});
+  }
+  phrase.Assign(stored);
   return true;
 }
 

@@ -1,7 +1,8 @@
 // The tag-phrases in memory: the phrases of the tag-phrase file in file
 // order, numbered 1 to PhraseCount, at most 8192, each non-empty. Loaded once
-// at start-up, grown and edited by the editor, written back at the end of
-// the run when changed.
+// at start-up, grown and edited by the editor. At the end of the run only
+// what the run changed is written: the file is read again as it is then and
+// the run's edits and additions are applied to its bytes (phrase_changes.h).
 //
 // Memory: the table of 8192 entries of one 256-byte block each is reserved
 // once, when the list is made, so no phrase costs an allocation of its own
@@ -17,6 +18,7 @@
 
 #include "base/short_string.h"
 #include "platform/status.h"
+#include "base/typed_text.h"
 
 namespace pelko::sig {
 
@@ -34,9 +36,16 @@ struct TagPhraseList {
   // Phrase n at [n - 1]; never empty. Never grows past MaxPhrases, so it
   // never reallocates.
   std::vector<PhraseText> phrases;
-  // The file from the first phrase that did not fit the list on, as read (up
-  // to a byte 26 or the end); written back after the phrases so none is lost.
-  std::string unloaded_tail;
+  // Phrases 1 to loaded_count came from the file; those after them were
+  // added in this run.
+  uint16_t loaded_count = 0;
+  // The loaded phrases this run edited, each with the text it was loaded
+  // with (its text now is in phrases); one entry per phrase number.
+  struct Edit {
+    uint16_t number;
+    PhraseText old_text;
+  };
+  std::vector<Edit> edits;
 };
 
 // Empties the list and loads it from the file: lines end at a carriage
@@ -48,10 +57,18 @@ Status LoadPhraseList(TagPhraseList& list, std::string_view name);
 // The same from the file's bytes already in memory.
 void ParsePhraseList(TagPhraseList& list, std::string_view bytes);
 
-// When PhrasesModified: replaces the file atomically with every phrase in
-// order, each ended by CR LF, then unloaded_tail. In every case then
-// releases all phrases. The status is that of the write (Ok when nothing
-// was written).
+// Did the run add a phrase, or edit one to a text other than it was loaded
+// with?
+bool HasPhraseChanges(const TagPhraseList& list);
+
+// When PhrasesModified and HasPhraseChanges: under the file's lock (the one
+// every rewrite takes), reads the file as it is now, applies the run's edits
+// and then its added phrases to those bytes (ApplyPhraseChanges) and
+// replaces the file atomically with the result. A file that exists but
+// cannot be locked or read is left as it is: the failure's message then
+// names what the run changed, so that the user can redo it. In every case
+// then releases all phrases. The status is that of the rewrite (Ok when
+// nothing was written).
 Status SavePhraseList(TagPhraseList& list, std::string_view name);
 
 // Phrase n; REQUIRES: 1 <= n <= PhraseCount().
@@ -59,11 +76,13 @@ const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n);
 // Is n a phrase number of the list?
 bool HasPhrase(const TagPhraseList& list, uint16_t n);
 
-// Appends text as phrase PhraseCount() + 1. False (nothing stored) when the
-// text is empty or the list holds MaxPhrases. Does not set PhrasesModified.
+// Appends TypedText(text) as phrase PhraseCount() + 1. False (nothing
+// stored) when that is empty or the list holds MaxPhrases. Does not set
+// PhrasesModified.
 bool AppendPhrase(TagPhraseList& list, std::string_view text);
-// Replaces phrase n. False when n is no phrase number or the text is empty.
-// Does not set PhrasesModified.
+// Replaces phrase n with TypedText(text), remembering the text it was loaded
+// with. False when n is no phrase number or that text is empty. Does not set
+// PhrasesModified.
 bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text);
 
 }  // namespace pelko::sig

@@ -50,7 +50,6 @@ TEST(LoadPhraseListTest, FileFormats) {
     TagPhraseList list;
     EXPECT_EQ(LoadPhraseList(list, dir.Write("TAGS.TXT", c.bytes)).kind, Status::Kind::kOk);
     EXPECT_EQ(Texts(list), c.phrases);
-    EXPECT_TRUE(list.unloaded_tail.empty());
   }
 }
 
@@ -75,17 +74,125 @@ TEST(SavePhraseListTest, UnchangedListLeavesTheFileAlone) {
   EXPECT_EQ(list.PhraseCount(), 0);  // released
 }
 
-TEST(SavePhraseListTest, ChangedListIsRewrittenWithoutComments) {
+// Mend: a rewrite applies the run's changes to the file's bytes; before,
+// the whole list was written from memory and everything the loader did not
+// take in was lost.
+TEST(SavePhraseListTest, RewriteKeepsEveryUntouchedByte) {
+  const std::string long_line = std::string(300, 'l');
+  struct SaveCase {
+    std::string name;
+    std::string file;
+    std::string expected;
+  };
+  // Each run edits phrase 1 to "uno" and adds "new".
+  const std::vector<SaveCase> cases = {
+      {"comments and blank lines", "; c1\r\n; c2\r\n\r\none\r\n  \r\n;c3\r\ntwo\r\n",
+       "; c1\r\n; c2\r\n\r\nuno\r\n  \r\n;c3\r\ntwo\r\nnew\r\n"},
+      {"a 300-character line", "one\r\n" + long_line + "\r\nthree\r\n",
+       "uno\r\n" + long_line + "\r\nthree\r\nnew\r\n"},
+      // Line feeds alone end no line: the whole file is phrase 1.
+      {"LF line ends", "one\nx\ny\n", "uno\r\nnew\r\n"},
+      {"LF line ends, longer than a phrase", "one\n" + std::string(300, 'x') + "\n",
+       "uno\r\n" + std::string(49, 'x') + "\n\r\nnew\r\n"},
+      {"odd bytes and a byte 26", "one\r\n\x01\x7F\r\n\x1A;after",
+       "uno\r\n\x01\x7F\r\nnew\r\n\x1A;after"},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pelko::test_support::TempDir dir;
+    const std::string name = dir.Write("TAGS.TXT", c.file);
+    TagPhraseList list;
+    LoadPhraseList(list, name);
+    ASSERT_TRUE(ReplacePhrase(list, 1, "uno"));
+    ASSERT_TRUE(AppendPhrase(list, "new"));
+    list.PhrasesModified = true;
+    EXPECT_TRUE(SavePhraseList(list, name).ok());
+    EXPECT_EQ(dir.Read("TAGS.TXT"), c.expected);
+    EXPECT_EQ(list.PhraseCount(), 0);
+  }
+}
+
+TEST(SavePhraseListTest, ChangesOnDiskDuringTheRunAreKept) {
   pelko::test_support::TempDir dir;
-  const std::string name = dir.Write("TAGS.TXT", "; comment\r\none\r\n\r\ntwo\n\x1Agarbage");
+  const std::string name = dir.Write("TAGS.TXT", "one\r\ntwo\r\n");
   TagPhraseList list;
   LoadPhraseList(list, name);
-  ASSERT_TRUE(AppendPhrase(list, "three"));
-  ASSERT_TRUE(ReplacePhrase(list, 1, "uno"));
+  ASSERT_TRUE(ReplacePhrase(list, 2, "zwei"));
+  ASSERT_TRUE(AppendPhrase(list, "mine"));
+  list.PhrasesModified = true;
+  // Meanwhile someone puts a line in front and adds one at the end.
+  dir.Write("TAGS.TXT", "; theirs\r\nzero\r\none\r\ntwo\r\ntheirs\r\n");
+  EXPECT_TRUE(SavePhraseList(list, name).ok());
+  EXPECT_EQ(dir.Read("TAGS.TXT"), "; theirs\r\nzero\r\none\r\nzwei\r\ntheirs\r\nmine\r\n");
+}
+
+// Mend: a Ctrl-Z typed into a phrase was stored, and the next run's reading
+// stopped there, losing every phrase after it.
+TEST(SavePhraseListTest, TypedControlBytesAreNotStored) {
+  pelko::test_support::TempDir dir;
+  const std::string name = dir.Write("TAGS.TXT", "one\r\ntwo\r\n");
+  TagPhraseList list;
+  LoadPhraseList(list, name);
+  ASSERT_TRUE(AppendPhrase(list, "ab\x1A\x07\tc"));
+  ASSERT_TRUE(ReplacePhrase(list, 1, "o\x1Ane"));
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"one", "two", "abc"}));
+  EXPECT_FALSE(AppendPhrase(list, "\x1A\t"));
   list.PhrasesModified = true;
   EXPECT_TRUE(SavePhraseList(list, name).ok());
-  EXPECT_EQ(dir.Read("TAGS.TXT"), "uno\r\ntwo\n\r\nthree\r\n");
-  EXPECT_EQ(list.PhraseCount(), 0);
+  EXPECT_EQ(dir.Read("TAGS.TXT"), "one\r\ntwo\r\nabc\r\n");
+}
+
+TEST(SavePhraseListTest, NoRealChangeWritesNothing) {
+  pelko::test_support::TempDir dir;
+  const std::string bytes = "one\r\ntwo\r\n";
+  const std::string name = dir.Write("TAGS.TXT", bytes);
+  TagPhraseList list;
+  LoadPhraseList(list, name);
+  ASSERT_TRUE(ReplacePhrase(list, 2, "deux"));
+  ASSERT_TRUE(ReplacePhrase(list, 2, "two"));  // and back
+  list.PhrasesModified = true;
+  EXPECT_FALSE(HasPhraseChanges(list));
+  std::filesystem::remove(name);
+  EXPECT_TRUE(SavePhraseList(list, name).ok());
+  EXPECT_FALSE(std::filesystem::exists(name));  // not even created
+}
+
+TEST(SavePhraseListTest, EditOfAnAddedPhraseChangesTheAddedText) {
+  pelko::test_support::TempDir dir;
+  const std::string name = dir.Write("TAGS.TXT", "one\r\n");
+  TagPhraseList list;
+  LoadPhraseList(list, name);
+  ASSERT_TRUE(AppendPhrase(list, "tow"));
+  ASSERT_TRUE(ReplacePhrase(list, 2, "two"));
+  list.PhrasesModified = true;
+  EXPECT_TRUE(SavePhraseList(list, name).ok());
+  EXPECT_EQ(dir.Read("TAGS.TXT"), "one\r\ntwo\r\n");
+}
+
+// Mend: a file the user could not read was loaded as an empty list and then
+// overwritten with the run's additions only.
+TEST(SavePhraseListTest, UnreadableFileIsLeftAndTheChangesReported) {
+  pelko::test_support::TempDir dir;
+  const std::string bytes = "one\r\ntwo\r\n";
+  const std::string name = dir.Write("TAGS.TXT", bytes);
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(name, fs::perms::owner_write | fs::perms::others_write);
+  const pelko::test_support::ChildRun run =
+      pelko::test_support::RunInChildWithReport(true, [&](std::string& report) {
+        TagPhraseList list;
+        if (LoadPhraseList(list, name).ok()) return 2;
+        AppendPhrase(list, "mine");
+        list.PhrasesModified = true;
+        Status saved = SavePhraseList(list, name);
+        report = saved.message;
+        return saved.ok() ? 1 : 0;
+      });
+  EXPECT_EQ(run.code, 0) << "the save must fail";
+  EXPECT_NE(run.report.find("TAGS.TXT"), std::string::npos) << run.report;
+  EXPECT_NE(run.report.find("added \"mine\""), std::string::npos) << run.report;
+  fs::permissions(name, fs::perms::owner_all);
+  EXPECT_EQ(dir.Read("TAGS.TXT"), bytes);
 }
 
 TEST(SavePhraseListTest, FailedWriteKeepsTheOldFile) {
@@ -119,21 +226,22 @@ TEST(SavePhraseListTest, WriteFailureIsReportedAndThePhrasesReleased) {
   EXPECT_EQ(list.PhraseCount(), 0);
 }
 
-// Mend: phrases beyond the 8192nd are not loaded but are written back after
-// the loaded ones, byte for byte.
+// Mend: phrases beyond the 8192nd are not loaded and stay in the file, byte
+// for byte.
 TEST(SavePhraseListTest, MoreThanMaxPhrasesRoundTrip) {
   pelko::test_support::TempDir dir;
   std::string head;
   for (int i = 1; i <= MaxPhrases; ++i) head += "phrase " + std::to_string(i) + "\r\n";
-  const std::string tail = "phrase 8193\r\n; a comment\r\n\r\n  phrase 8194\nstill 8194\r\nlast";
-  const std::string name = dir.Write("TAGS.TXT", head + "\r\n  " + tail +
-                                                     "\x1A"
-                                                     "after the end");
+  const std::string tail =
+      "\r\n  phrase 8193\r\n; a comment\r\n\r\n  phrase 8194\nstill 8194\r\nlast";
+  const std::string end =
+      "\x1A"
+      "after the end";
+  const std::string name = dir.Write("TAGS.TXT", head + tail + end);
   TagPhraseList list;
   LoadPhraseList(list, name);
   ASSERT_EQ(list.PhraseCount(), MaxPhrases);
   EXPECT_EQ(ReadPhrase(list, MaxPhrases).str(), "phrase 8192");
-  EXPECT_EQ(list.unloaded_tail, tail);
   EXPECT_FALSE(AppendPhrase(list, "no room"));
   ASSERT_TRUE(ReplacePhrase(list, 2, "second"));
   list.PhrasesModified = true;
@@ -141,12 +249,7 @@ TEST(SavePhraseListTest, MoreThanMaxPhrasesRoundTrip) {
 
   std::string expected = head;
   expected.replace(expected.find("phrase 2\r\n"), 8, "second");
-  EXPECT_EQ(dir.Read("TAGS.TXT"), expected + tail);
-
-  TagPhraseList again;
-  LoadPhraseList(again, name);
-  EXPECT_EQ(again.PhraseCount(), MaxPhrases);
-  EXPECT_EQ(again.unloaded_tail, tail);
+  EXPECT_EQ(dir.Read("TAGS.TXT"), expected + tail + end);
 }
 
 TEST(TagPhraseListTest, AppendAndReplaceRefuseEmptyTextAndBadNumbers) {

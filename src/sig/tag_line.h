@@ -7,6 +7,7 @@
 
 #include "config/config_record.h"
 #include "sig/sig_block.h"
+#include "base/typed_text.h"
 
 namespace pelko::sig {
 

@@ -1,0 +1,21 @@
+# The Debian package that scripts/package makes with CPack: what the baseline
+# tree installs, under /usr, as pelko_<version>_<arch>.deb. Its library
+# dependencies (ncursesw, utf8proc, the C and C++ runtimes) are not written
+# here but computed by dpkg-shlibdeps from the programs themselves, so that
+# they follow whatever the build links.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pelko)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "framed sig-blocks and tag-phrases for mail and news replies")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Pelko signs mail and news replies with a framed sig-block and a fresh
+tag-phrase: pelko shows the block on a full-screen editor and appends it
+to the reply, pelko-setup edits its configuration file, and pelko-edit is
+the editor command to give a mail or news reader.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pelko developers <pelko@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION mail)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

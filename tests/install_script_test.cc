@@ -1,0 +1,136 @@
+// scripts/install and scripts/install-deps as a user who is not root: the
+// missing packages are told as one apt-get line and nothing is installed or
+// run through sudo; with the packages present the programs build and install
+// into ~/.local without root.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "support/in_child.h"
+#include "support/shell.h"
+#include "support/temp_dir.h"
+
+namespace pelko {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::CommandResult;
+using test_support::RunCommand;
+using test_support::ShellQuoted;
+using test_support::TempDir;
+
+const std::string kSourceDir = PELKO_SOURCE_DIR;
+
+// A folder the unprivileged child may write.
+fs::path OwnFolder(const TempDir& dir, const std::string& name) {
+  fs::permissions(dir.path(), fs::perms::others_exec | fs::perms::group_exec,
+                  fs::perm_options::add);
+  fs::path folder = dir.path() / name;
+  fs::create_directories(folder);
+  if (geteuid() == 0) {
+    EXPECT_EQ(chown(folder.c_str(), test_support::kUnprivilegedId, test_support::kUnprivilegedId),
+              0);
+  }
+  return folder;
+}
+
+// Runs the sh command line as the unprivileged user (when the tests run as
+// root): its exit status and its output, standard error included.
+CommandResult RunUnprivileged(const std::string& command) {
+  test_support::ChildRun run = test_support::RunInChildWithReport(true, [&](std::string& report) {
+    CommandResult result = RunCommand(command + " 2>&1");
+    report = result.output;
+    return result.status;
+  });
+  return {run.code, run.report};
+}
+
+TEST(InstallDeps, WithoutRootMissingPackagesAreOneLineToRun) {
+  TempDir dir;
+  fs::path stubs = OwnFolder(dir, "stubs");
+  // Every package missing; sudo and apt-get leave a mark when called.
+  dir.Write("stubs/dpkg-query", "#!/bin/sh\nexit 1\n");
+  for (const char* tool : {"sudo", "apt-get"}) {
+    dir.Write(std::string("stubs/") + tool,
+              std::string("#!/bin/sh\ntouch \"$(dirname \"$0\")/called-") + tool + "\"\n");
+  }
+  for (const char* tool : {"dpkg-query", "sudo", "apt-get"}) {
+    fs::permissions(stubs / tool, fs::perms::all);
+  }
+  CommandResult run = RunUnprivileged("env PATH=" + ShellQuoted(stubs.string()) + ":\"$PATH\" " +
+                                      ShellQuoted(kSourceDir + "/scripts/install-deps") + " build");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_FALSE(fs::exists(stubs / "called-sudo"));
+  EXPECT_FALSE(fs::exists(stubs / "called-apt-get"));
+  std::size_t lines = 0;
+  std::string apt_line;
+  for (std::size_t from = 0, end; (end = run.output.find('\n', from)) != std::string::npos;
+       from = end + 1) {
+    std::string line = run.output.substr(from, end - from);
+    if (line.find("apt-get") != std::string::npos) {
+      ++lines;
+      apt_line = line;
+    }
+  }
+  EXPECT_EQ(lines, 1u) << run.output;
+  EXPECT_NE(apt_line.find("apt-get install "), std::string::npos) << apt_line;
+  // What building needs, and nothing the tests or the fuzz build add.
+  for (const char* package : {"g++", "cmake", "ninja-build", "libncurses-dev", "libutf8proc-dev"}) {
+    EXPECT_NE(apt_line.find(std::string(" ") + package), std::string::npos) << package;
+  }
+  for (const char* package : {"libgtest-dev", "clang", "tmux", "dpkg-dev"}) {
+    EXPECT_EQ(apt_line.find(std::string(" ") + package), std::string::npos) << package;
+  }
+}
+
+// The build that this runs is the same from every tree: once is enough.
+bool BaselineTree() {
+  const std::string cache =
+      TempDir::ReadFileBytes(std::string(PELKO_BINARY_DIR) + "/CMakeCache.txt");
+  return cache.find("PELKO_TUNED:BOOL=ON") == std::string::npos &&
+         cache.find("PELKO_SANITIZE:BOOL=ON") == std::string::npos;
+}
+
+TEST(Install, IntoTheHomeFolderNeedsNoRoot) {
+  if (!BaselineTree()) GTEST_SKIP() << "runs in the baseline tree";
+  if (RunUnprivileged(ShellQuoted(kSourceDir + "/scripts/install-deps") + " build").status != 0) {
+    GTEST_SKIP() << "the packages for building are not all installed";
+  }
+  TempDir dir;
+  fs::path home = OwnFolder(dir, "home");
+  fs::path trees = OwnFolder(dir, "trees");
+  // The prefix is the default, ~/.local.
+  CommandResult run = RunUnprivileged(
+      "env HOME=" + ShellQuoted(home.string()) + " PELKO_BUILD_DIR=" + ShellQuoted(trees.string()) +
+      " CMAKE_BUILD_PARALLEL_LEVEL=4 " + ShellQuoted(kSourceDir + "/scripts/install"));
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  std::set<std::string> files;
+  for (auto& entry : fs::recursive_directory_iterator(home / ".local")) {
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), home / ".local"));
+  }
+  std::set<std::string> expected = {"bin/pelko",
+                                    "bin/pelko-setup",
+                                    "bin/pelko-edit",
+                                    "share/man/man1/pelko.1",
+                                    "share/man/man1/pelko-setup.1",
+                                    "share/pelko/PELKO.PKO",
+                                    "share/pelko/PELKO.SIG",
+                                    "share/pelko/PELKO.TAG"};
+  if (RunCommand("uname -m").output == "x86_64\n") expected.insert("bin/pelko-v3");
+  EXPECT_EQ(files, expected);
+  // Only the programs were built.
+  EXPECT_FALSE(fs::exists(trees / "install-baseline" / "tests")) << "the tests were configured";
+
+  CommandResult usage =
+      RunUnprivileged(ShellQuoted((home / ".local" / "bin" / "pelko").string()) + " </dev/null");
+  EXPECT_EQ(usage.status, 0);
+  EXPECT_EQ(usage.output, "Usage: Pelko replyfile configfile [-options]\n");
+}
+
+}  // namespace
+}  // namespace pelko

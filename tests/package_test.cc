@@ -1,0 +1,148 @@
+// The Debian package as CPack makes it from this build tree (what
+// scripts/package does with a tree of its own): its name, its files under
+// /usr, the library dependencies it declares, and the programs run from
+// where the package puts them, extracted into a temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "support/shell.h"
+#include "support/temp_dir.h"
+
+namespace pelko {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::CommandResult;
+using test_support::RunCommand;
+using test_support::ShellQuoted;
+using test_support::TempDir;
+
+const std::string kBinaryDir = PELKO_BINARY_DIR;
+
+bool HaveCommand(const std::string& name) {
+  return RunCommand("command -v " + name + " >/dev/null 2>&1").status == 0;
+}
+
+std::string CacheValue(const std::string& name) {
+  std::istringstream cache(TempDir::ReadFileBytes(kBinaryDir + "/CMakeCache.txt"));
+  for (std::string line; std::getline(cache, line);) {
+    if (line.starts_with(name + ":")) return line.substr(line.find('=') + 1);
+  }
+  return "";
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// The shared libraries a program asks for by name (its NEEDED entries).
+std::string NeededLibraries(const std::string& program) {
+  return RunCommand("LC_ALL=C readelf -d " + ShellQuoted(program) + " 2>/dev/null | grep NEEDED")
+      .output;
+}
+
+class PackageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kBinaryDir + "/CPackConfig.cmake")) {
+      GTEST_SKIP() << "this tree makes no package (the tuned build installs only pelko-v3)";
+    }
+    ASSERT_TRUE(HaveCommand("dpkg-shlibdeps")) << "dpkg-dev is missing: scripts/install-deps test";
+    CommandResult made =
+        RunCommand("cpack --config " + ShellQuoted(kBinaryDir + "/CPackConfig.cmake") + " -B " +
+                   ShellQuoted(dir_.Path("out")) + " 2>&1");
+    ASSERT_EQ(made.status, 0) << made.output;
+    const std::string arch = Trimmed(RunCommand("dpkg --print-architecture").output);
+    deb_ = dir_.Path("out/pelko_" + CacheValue("CMAKE_PROJECT_VERSION") + "_" + arch + ".deb");
+    ASSERT_TRUE(fs::exists(deb_)) << made.output;
+    CommandResult extracted = RunCommand("dpkg-deb -x " + ShellQuoted(deb_) + " " +
+                                         ShellQuoted(dir_.Path("root")) + " 2>&1");
+    ASSERT_EQ(extracted.status, 0) << extracted.output;
+    usr_ = dir_.path() / "root" / "usr";
+  }
+
+  TempDir dir_;
+  std::string deb_;
+  fs::path usr_;
+};
+
+TEST_F(PackageTest, HoldsBothProgramsTheWrapperTheManualPagesAndTheShippedFiles) {
+  std::set<std::string> files;
+  for (auto& entry : fs::recursive_directory_iterator(dir_.path() / "root")) {
+    if (!entry.is_directory()) {
+      files.insert(fs::relative(entry.path(), dir_.path() / "root").string());
+    }
+  }
+  const std::set<std::string> expected = {"usr/bin/pelko",
+                                          "usr/bin/pelko-setup",
+                                          "usr/bin/pelko-edit",
+                                          "usr/share/man/man1/pelko.1",
+                                          "usr/share/man/man1/pelko-setup.1",
+                                          "usr/share/pelko/PELKO.PKO",
+                                          "usr/share/pelko/PELKO.SIG",
+                                          "usr/share/pelko/PELKO.TAG"};
+  EXPECT_EQ(files, expected);
+  for (const char* program : {"pelko", "pelko-setup", "pelko-edit"}) {
+    EXPECT_NE(fs::status(usr_ / "bin" / program).permissions() & fs::perms::others_exec,
+              fs::perms::none)
+        << program;
+  }
+}
+
+TEST_F(PackageTest, DependsOnTheLibrariesTheProgramsLink) {
+  const std::string depends = RunCommand("dpkg-deb -f " + ShellQuoted(deb_) + " Depends").output;
+  const std::string needed = NeededLibraries((usr_ / "bin" / "pelko").string()) +
+                             NeededLibraries((usr_ / "bin" / "pelko-setup").string());
+  ASSERT_NE(needed.find("libncursesw"), std::string::npos) << needed;
+  // Each library named by its package: libncursesw6, libtinfo6, libutf8proc2 ...
+  for (const char* library : {"libncursesw", "libtinfo", "libutf8proc", "libstdc++", "libc.so"}) {
+    if (needed.find(library) == std::string::npos) continue;
+    std::string package = std::string(library);
+    if (package.ends_with(".so")) package.resize(package.size() - 3);
+    EXPECT_NE(depends.find(package), std::string::npos) << library << "\n" << depends;
+  }
+}
+
+TEST_F(PackageTest, ProgramsRunFromWhereThePackagePutsThem) {
+  const fs::path bin = usr_ / "bin";
+  CommandResult usage = RunCommand(ShellQuoted((bin / "pelko").string()) + " </dev/null 2>&1");
+  EXPECT_EQ(usage.status, 0);
+  EXPECT_EQ(usage.output, "Usage: Pelko replyfile configfile [-options]\n");
+
+  // No configuration file in the directory: pelko-setup ends at once.
+  fs::create_directories(dir_.path() / "empty");
+  CommandResult setup =
+      RunCommand("cd " + ShellQuoted(dir_.Path("empty")) + " && " +
+                 ShellQuoted((bin / "pelko-setup").string()) + " </dev/null 2>&1");
+  EXPECT_EQ(setup.status, 0) << setup.output;
+  EXPECT_EQ(setup.output, "");
+
+  // A copy of the shipped files signs a reply at once with option A, run by
+  // the packaged pelko-edit, which finds the packaged pelko beside it.
+  const fs::path own = dir_.path() / "own";
+  fs::create_directories(own);
+  for (auto& entry : fs::directory_iterator(usr_ / "share" / "pelko")) {
+    fs::copy_file(entry.path(), own / entry.path().filename());
+  }
+  const std::string quoted = "On Monday, Ann wrote:\n> Lunch on Friday?\n";
+  const std::string reply = dir_.Write("own/REPLY.TXT", quoted);
+  CommandResult signed_run =
+      RunCommand("cd " + ShellQuoted(own.string()) +
+                 " && env -u PELKO_PROGRAM VISUAL=" + ShellQuoted("printf 'Friday it is.\\n' >>") +
+                 " PELKO_OPTIONS=-a PELKO_CONFIG=PELKO.PKO " +
+                 ShellQuoted((bin / "pelko-edit").string()) + " REPLY.TXT </dev/null 2>&1");
+  EXPECT_EQ(signed_run.status, 0) << signed_run.output;
+  EXPECT_EQ(signed_run.output, "");
+  const std::string written = quoted + "Friday it is.\n";
+  const std::string after = TempDir::ReadFileBytes(reply);
+  EXPECT_TRUE(after.starts_with(written)) << after;
+  EXPECT_GT(after.size(), written.size() + 100) << after;
+}
+
+}  // namespace
+}  // namespace pelko
