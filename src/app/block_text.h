@@ -1,5 +1,6 @@
 // The bytes a sign-off appends after the reply, in either text mode: the
-// line end the reply may lack, the cut line, and the block's lines.
+// line end the reply may lack, the cut line, and the block's lines (the ends
+// are chosen in app/sign_off_ends.h).
 //
 // PC mode: code page 437 bytes, every line in full and ended by CR LF, the
 // cut line "--". Unicode mode: UTF-8, every line ended by LF (CR LF when the
@@ -12,28 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/sign_off_ends.h"
 #include "base/glyph.h"
 #include "config/config_record.h"
 
 namespace pelko::app {
-
-inline constexpr std::string_view kPcCutLine = "--";
-inline constexpr std::string_view kUnicodeCutLine = "-- ";
-
-struct SignOffEnds {
-  std::string_view mend;      // written before the block: the missing line end, or nothing
-  std::string_view line_end;  // after every line of the block, the cut line included
-};
-
-// From the last bytes of the reply once the end-of-file mark rule has cut it
-// (only its last two bytes count; empty for an empty reply). PC mode: the
-// mend is CR LF when the last byte is neither LF nor CR; lines end with CR
-// LF. Unicode mode: the mend is LF when the last byte is not LF; lines end
-// with CR LF when the reply, mended, ends with CR LF (a last CR gets the LF
-// that completes it), else with LF.
-SignOffEnds ChooseSignOffEnds(config::TextMode mode, std::string_view reply_end);
-
-std::string_view CutLine(config::TextMode mode);
 
 // Appends one line of the block without its line end. PC mode: each
 // position's CP437 byte ('?' for a glyph without one), continuations left

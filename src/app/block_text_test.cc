@@ -36,37 +36,6 @@ std::string Text(TextMode mode, std::string_view reply_end, bool cut_line,
   return SignOffText(mode, reply_end, cut_line, lines);
 }
 
-TEST(BlockTextTest, MendAndLineEnds) {
-  struct Case {
-    TextMode mode;
-    std::string reply_end;
-    std::string mend;
-    std::string line_end;
-  } cases[] = {
-      {TextMode::kPc, "", "", "\r\n"},
-      {TextMode::kPc, "x", "\r\n", "\r\n"},
-      {TextMode::kPc, "x\n", "", "\r\n"},
-      {TextMode::kPc, "x\r", "", "\r\n"},
-      {TextMode::kPc, "\r\n", "", "\r\n"},
-      {TextMode::kPc, "\x1A", "\r\n", "\r\n"},
-      {TextMode::kUnicode, "", "", "\n"},
-      {TextMode::kUnicode, "x", "\n", "\n"},
-      {TextMode::kUnicode, "x\n", "", "\n"},
-      {TextMode::kUnicode, "\r\n", "", "\r\n"},
-      {TextMode::kUnicode, "\n", "", "\n"},
-      {TextMode::kUnicode, "\n\n", "", "\n"},
-      // A last CR gets the LF that makes it CR LF, and the block follows it.
-      {TextMode::kUnicode, "x\r", "\n", "\r\n"},
-      {TextMode::kUnicode, "\n\r", "\n", "\r\n"},
-  };
-  for (const Case& c : cases) {
-    const SignOffEnds ends = ChooseSignOffEnds(c.mode, c.reply_end);
-    const char* mode = c.mode == TextMode::kPc ? "PC " : "Unicode ";
-    EXPECT_EQ(ends.mend, c.mend) << mode << c.reply_end;
-    EXPECT_EQ(ends.line_end, c.line_end) << mode << c.reply_end;
-  }
-}
-
 TEST(BlockTextTest, PcModeIsTodaysBytes) {
   const std::vector<std::vector<Glyph>> rows = {Cp437Row("\xDA\xC4\xBF  "),
                                                 Cp437Row("\xB3 hi \xB3"), Cp437Row("      ")};

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/block_text.h"
+#include "app/sign_off_ends.h"
 
 namespace pelko::app {
 
