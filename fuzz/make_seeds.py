@@ -106,6 +106,14 @@ SEEDS = {
         "narrow_field": bytes([1 | 2, 70, 23, 71, 24, 10]) + section("日本語".encode())
         + section("\x04a\u0301\x03b".encode()),
     },
+    "unicode_text": {
+        "sig": bytes([0x00, 255, 0, 8]) + section(b"last words")
+        + "Jos\u00e9 \u0141\u00f3d\u017a\n\u041f\u0440\u0438\n\u65e5\u672c\t\U0001F642\r\n".encode(),
+        "mixed": bytes([0x07, 20, 5, 0]) + section(b"x\r")
+        + b"\xef\xbb\xbfa\r\r\nb\n\rc\x82\xff\x00\x1a e\xcc\x81\xed\xa0\x80\xf0\x9f",
+        "pc_sig": bytes([0x04, 0, 0, 0]) + section(b"\r\n") + SIG,
+        "tags": bytes([0x01, 0, 255, 0]) + section(b"") + TAG,
+    },
 }
 
 for target, seeds in SEEDS.items():

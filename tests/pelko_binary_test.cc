@@ -76,12 +76,13 @@ TEST(PelkoBinaryTest, EndOfFileMarkRule) {
   struct Case {
     const char* what;
     std::string reply;
-    std::string kept;
+    std::string kept;  // with the line end a reply without one gets
   };
   const Case cases[] = {
       {"mark at the end", "answer\r\n\x1A", "answer\r\n"},
       {"mark further back than 128 bytes", "a\x1A" + std::string(200, 'b'),
-       "a\x1A" + std::string(200, 'b')},
+       "a\x1A" + std::string(200, 'b') + "\r\n"},
+      {"no line end before the mark", "answer\x1A", "answer\r\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -50,31 +50,60 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
-TEST(SetupEndToEnd, PickToggleStepEditAndSave) {
-  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  const std::string program = std::string(PELKO_BINARY_DIR) + "/pelko-setup";
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
-
-  test_support::TempDir dir;
-  std::string original;
+// The record to start from: the shipped one when it is there, else the sample.
+std::string StartRecord() {
   std::filesystem::path example = std::filesystem::path(PELKO_SOURCE_DIR) / "examples/PELKO.PKO";
   if (std::filesystem::exists(example) && std::filesystem::file_size(example) == 448) {
-    original = test_support::TempDir::ReadFileBytes(example.string());
-  } else {
-    original = SampleRecord();
+    return test_support::TempDir::ReadFileBytes(example.string());
   }
-  std::string file = dir.Write("PELKO.PKO", original);
+  return SampleRecord();
+}
 
+// The bytes with the changes that opening for editing makes.
+std::string Opened(std::string bytes) {
+  bytes.replace(offset::kVersion, 11, std::string(11, '\0'));
+  bytes[offset::kVersion] = 4;
+  bytes.replace(offset::kVersion + 1, 4, "3.30");
+  bytes[offset::kReserved248] = static_cast<char>(0x80);
+  bytes[offset::kBorderHeight] = 0;
+  return bytes;
+}
+
+std::string SetupProgram() {
+  return std::string(PELKO_BINARY_DIR) + "/pelko-setup";
+}
+
+// pelko-setup run in dir, its one configuration file taken in the chooser;
+// the pane shows its exit status when it ends.
+test_support::TmuxOptions SetupIn(const test_support::TempDir& dir) {
   test_support::TmuxOptions options;
   options.command = "cd " + test_support::ShellQuoted(dir.path().string()) + " && " +
-                    test_support::ShellQuoted(program) + "; echo EXIT=$?; sleep 60";
-  Tmux tmux(options);
-  ASSERT_TRUE(tmux.WaitForText("Choose a configuration file or hit <ESC> to quit"))
-      << tmux.Capture();
-  ASSERT_TRUE(tmux.WaitForText("PELKO")) << tmux.Capture();
+                    test_support::ShellQuoted(SetupProgram()) + "; echo EXIT=$?; sleep 60";
+  return options;
+}
+
+::testing::AssertionResult OpenTheOneFile(Tmux& tmux) {
+  if (!tmux.WaitForText("Choose a configuration file or hit <ESC> to quit") ||
+      !tmux.WaitForText("PELKO")) {
+    return ::testing::AssertionFailure() << "no chooser:\n" << tmux.Capture();
+  }
   tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitForText("Signature ...")) << tmux.Capture();
-  ASSERT_TRUE(tmux.WaitForText("Pelko 3.30 SetUp Utility")) << tmux.Capture();
+  if (!tmux.WaitForText("Signature ...") || !tmux.WaitForText("Pelko 3.30 SetUp Utility")) {
+    return ::testing::AssertionFailure() << "no main menu:\n" << tmux.Capture();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(SetupEndToEnd, PickToggleStepEditAndSave) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (!std::filesystem::exists(SetupProgram())) GTEST_SKIP() << SetupProgram() << " is not built";
+
+  test_support::TempDir dir;
+  const std::string original = StartRecord();
+  std::string file = dir.Write("PELKO.PKO", original);
+
+  Tmux tmux(SetupIn(dir));
+  ASSERT_TRUE(OpenTheOneFile(tmux));
 
   // Border page: border toggled, width stepped.
   tmux.SendKeys("Down Down Down Enter");
@@ -114,16 +143,48 @@ TEST(SetupEndToEnd, PickToggleStepEditAndSave) {
   ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
   EXPECT_EQ(tmux.Capture().find("Signature ..."), std::string::npos) << "terminal not given back";
 
-  std::string expected = original;
-  expected.replace(offset::kVersion, 11, std::string(11, '\0'));
-  expected[offset::kVersion] = 4;
-  expected.replace(offset::kVersion + 1, 4, "3.30");
-  expected[offset::kReserved248] = static_cast<char>(0x80);
-  expected[offset::kBorderHeight] = 0;
+  std::string expected = Opened(original);
   expected[offset::kBorderOn] = static_cast<char>(~border_on);
   expected[offset::kBorderWidth] = static_cast<char>(new_width);
   expected[offset::kTagLine] = static_cast<char>(tag_line.size());
   expected.replace(offset::kTagLine + 1, tag_line.size(), tag_line);
+  std::string saved = test_support::TempDir::ReadFileBytes(file);
+  ASSERT_EQ(saved.size(), 448u);
+  EXPECT_EQ(Printable(saved), Printable(expected));
+}
+
+TEST(SetupEndToEnd, TheTextPageTogglesTheFileModeAndSavesIt) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (!std::filesystem::exists(SetupProgram())) GTEST_SKIP() << SetupProgram() << " is not built";
+
+  test_support::TempDir dir;
+  std::string original = StartRecord();
+  original[offset::kUnicodeOn] = '\0';  // PC mode, as every record of the old format
+  std::string file = dir.Write("PELKO.PKO", original);
+
+  Tmux tmux(SetupIn(dir));
+  ASSERT_TRUE(OpenTheOneFile(tmux));
+  tmux.SendKeys("Down Down Down Down");
+  ASSERT_TRUE(tmux.WaitForText("Text      ...")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Files  PC-437")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Files   UTF-8")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Files  PC-437")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Files   UTF-8")) << tmux.Capture();
+  tmux.SendKeys("Down Enter");  // Main Menu
+  ASSERT_TRUE(tmux.WaitForText("Files   UTF-8", false)) << tmux.Capture();
+
+  // End page, opened on item 2 (carried from the Text page): Save Changes.
+  tmux.SendKeys("End Enter");
+  ASSERT_TRUE(tmux.WaitForText("Save Changes")) << tmux.Capture();
+  tmux.SendKeys("Home Enter");
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
+
+  std::string expected = Opened(original);
+  expected[offset::kUnicodeOn] = static_cast<char>(0xFF);
   std::string saved = test_support::TempDir::ReadFileBytes(file);
   ASSERT_EQ(saved.size(), 448u);
   EXPECT_EQ(Printable(saved), Printable(expected));

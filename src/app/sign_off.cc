@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/sign_off_ends.h"
+
 namespace pelko::app {
 
 namespace {
@@ -59,6 +61,17 @@ class AppendBuffer {
   int error_ = 0;
 };
 
+// The last bytes (up to two) before `end`, which the line-end mend looks at.
+// Bytes that cannot be read give nothing, and so no mend.
+std::string ReplyEnd(int fd, off_t end) {
+  std::string bytes(static_cast<std::size_t>(std::min<off_t>(end, 2)), '\0');
+  if (pread(fd, bytes.data(), bytes.size(), end - static_cast<off_t>(bytes.size())) !=
+      static_cast<ssize_t>(bytes.size())) {
+    bytes.clear();
+  }
+  return bytes;
+}
+
 }  // namespace
 
 Status AppendSigBlock(std::string_view reply_name, bool cut_line,
@@ -95,11 +108,13 @@ Status AppendSigBlock(std::string_view reply_name, bool cut_line,
   const off_t start = mark == std::string::npos ? size : size - window + static_cast<off_t>(mark);
   // What the cut removes, kept to put the file back after a failure.
   const std::string removed = mark == std::string::npos ? std::string() : tail.substr(mark);
+  const SignOffEnds ends = ChooseSignOffEnds(config::TextMode::kPc, ReplyEnd(fd, start));
 
   int error = 0;
   if (start < size && ftruncate(fd, start) != 0) error = errno;
   if (error == 0) {
     AppendBuffer out(fd, start);
+    out.Put(ends.mend);
     if (cut_line) {
       out.Put(kCutLine);
       out.Put(kLineEnd);

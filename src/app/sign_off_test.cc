@@ -29,6 +29,7 @@ TEST(AppendSigBlockTest, EndOfFileMarkRule) {
     const char* what;
     std::string reply;
     std::string kept;  // what stays in front of the block
+    std::string mend = "";
   };
   const Case cases[] = {
       {"no mark", "Hello\r\n", "Hello\r\n"},
@@ -36,18 +37,48 @@ TEST(AppendSigBlockTest, EndOfFileMarkRule) {
       {"mark at the end", "Hello\r\n\x1A", "Hello\r\n"},
       {"mark followed by bytes", "Hello\r\n\x1Ajunk\x1Amore", "Hello\r\n"},
       {"mark alone", "\x1A", ""},
-      {"mark 128 bytes from the end", "x\x1A" + std::string(127, 'b'), "x"},
+      {"mark 128 bytes from the end", "x\x1A" + std::string(127, 'b'), "x", "\r\n"},
       {"mark 129 bytes from the end", "x\x1A" + std::string(128, 'b'),
-       "x\x1A" + std::string(128, 'b')},
+       "x\x1A" + std::string(128, 'b'), "\r\n"},
       {"marks before and inside the last 128 bytes", "\x1A" + before_window + "\x1A" + "tail",
-       "\x1A" + before_window},
+       "\x1A" + before_window, "\r\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
     dir.Write("reply.txt", c.reply);
     Status status = AppendSigBlock(dir.Path("reply.txt"), false, kBlock);
     ASSERT_TRUE(status.ok()) << c.what << ": " << status.message;
-    EXPECT_EQ(dir.Read("reply.txt"), c.kept + kBlockText) << c.what;
+    EXPECT_EQ(dir.Read("reply.txt"), c.kept + c.mend + kBlockText) << c.what;
+  }
+}
+
+TEST(AppendSigBlockTest, AReplyWithoutAFinalLineEndGetsOne) {
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::string before_block;  // the reply as the block follows it
+  };
+  const Case cases[] = {
+      {"no line end", "last words", "last words\r\n"},
+      {"one character", "x", "x\r\n"},
+      {"CR LF", "last words\r\n", "last words\r\n"},
+      {"LF", "last words\n", "last words\n"},
+      {"CR", "last words\r", "last words\r"},
+      {"no line end before the mark", "last words\x1A", "last words\r\n"},
+      {"a line end before the mark", "last words\r\n\x1Ajunk", "last words\r\n"},
+      {"nothing before the mark", "\x1Ajunk", ""},
+      {"empty", "", ""},
+      {"the byte before the mark out of the last 128",
+       std::string(300, 'y') + "\x1A" + std::string(127, 'b'), std::string(300, 'y') + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (bool cut_line : {false, true}) {
+      TempDir dir;
+      dir.Write("reply.txt", c.reply);
+      ASSERT_TRUE(AppendSigBlock(dir.Path("reply.txt"), cut_line, kBlock).ok()) << c.what;
+      EXPECT_EQ(dir.Read("reply.txt"), c.before_block + (cut_line ? "--\r\n" : "") + kBlockText)
+          << c.what << (cut_line ? ", cut line" : "");
+    }
   }
 }
 
@@ -123,19 +154,21 @@ TEST(AppendSigBlockTest, AReplyThatMayOnlyBeAppendedToIsSignedAfterAllItHolds) {
 }
 
 TEST(AppendSigBlockTest, AFullDiskPutsTheReplyBack) {
-  TempDir dir;
-  const std::string original = "quoted text\r\n\x1A\x1A";
-  const std::string path = dir.Write("reply.txt", original);
-  std::vector<std::string> lines(40, std::string(255, 'x'));
-  // A file-size limit stands in for the full disk: writes past it fail.
-  int error = pelko::test_support::RunInChild(false, [&] {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{5000, 5000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    return AppendSigBlock(path, true, lines).error;
-  });
-  EXPECT_EQ(error, EFBIG);
-  EXPECT_EQ(dir.Read("reply.txt"), original);
+  // The second also loses the line end that the block brought.
+  for (const std::string original : {"quoted text\r\n\x1A\x1A", "quoted text\x1A\x1A"}) {
+    TempDir dir;
+    const std::string path = dir.Write("reply.txt", original);
+    std::vector<std::string> lines(40, std::string(255, 'x'));
+    // A file-size limit stands in for the full disk: writes past it fail.
+    int error = pelko::test_support::RunInChild(false, [&] {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{5000, 5000};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      return AppendSigBlock(path, true, lines).error;
+    });
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(dir.Read("reply.txt"), original);
+  }
 }
 
 }  // namespace

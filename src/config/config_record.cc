@@ -49,7 +49,7 @@ RecordBytes EncodeRecord(const ConfigRecord& r) {
   b[offset::kFormatOn] = r.FormatOn;
   b[offset::kTagLineOn] = r.TagLineOn;
   b[offset::kBorderOn] = r.BorderOn;
-  b[offset::kReserved297] = r.Reserved297;
+  b[offset::kUnicodeOn] = r.UnicodeOn;
   PutBytes(b, offset::kSevenBitMap, r.SevenBitMap);
   b[offset::kBorderWidth] = r.BorderWidth;
   b[offset::kBorderHeight] = r.BorderHeight;
@@ -81,7 +81,7 @@ ConfigRecord DecodeRecord(const RecordBytes& b) {
   r.FormatOn = b[offset::kFormatOn];
   r.TagLineOn = b[offset::kTagLineOn];
   r.BorderOn = b[offset::kBorderOn];
-  r.Reserved297 = b[offset::kReserved297];
+  r.UnicodeOn = b[offset::kUnicodeOn];
   GetBytes(b, offset::kSevenBitMap, r.SevenBitMap);
   r.BorderWidth = b[offset::kBorderWidth];
   r.BorderHeight = b[offset::kBorderHeight];

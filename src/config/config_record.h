@@ -27,7 +27,7 @@ inline constexpr std::size_t kCutLineOn = 293;
 inline constexpr std::size_t kFormatOn = 294;
 inline constexpr std::size_t kTagLineOn = 295;
 inline constexpr std::size_t kBorderOn = 296;
-inline constexpr std::size_t kReserved297 = 297;
+inline constexpr std::size_t kUnicodeOn = 297;
 inline constexpr std::size_t kSevenBitMap = 298;  // 128 bytes
 inline constexpr std::size_t kBorderWidth = 426;
 inline constexpr std::size_t kBorderHeight = 427;
@@ -68,6 +68,9 @@ inline constexpr int kBottomRight = 11;
 inline constexpr int kTagMark = 12;
 }  // namespace role
 
+// How the files of a record are read and the block is written.
+enum class TextMode { kPc, kUnicode };
+
 inline constexpr uint8_t kExtendedSet = 0;
 inline constexpr uint8_t kSevenBitSet = 12;
 
@@ -82,7 +85,9 @@ struct ConfigRecord {
   uint8_t FormatOn = 0;
   uint8_t TagLineOn = 0;
   uint8_t BorderOn = 0;
-  uint8_t Reserved297 = 0;
+  // 0x00: PC mode (code page 437 files, CR LF lines); any other value:
+  // Unicode mode (UTF-8 files). pelko never changes it.
+  uint8_t UnicodeOn = 0;
   std::array<uint8_t, 128> SevenBitMap{};  // entry for code c (128..255) at [c - 128]
   uint8_t BorderWidth = 0;
   uint8_t BorderHeight = 0;
@@ -108,6 +113,11 @@ RecordBytes EncodeRecord(const ConfigRecord& record);
 // Every byte of the record from the file form; a length byte above a
 // string's capacity is read as the capacity.
 ConfigRecord DecodeRecord(const RecordBytes& bytes);
+
+// PC mode for 0x00 (every record of the old format), else Unicode mode.
+inline TextMode TextModeOf(const ConfigRecord& record) {
+  return record.UnicodeOn == 0 ? TextMode::kPc : TextMode::kUnicode;
+}
 
 // The border character of role k (1 to 12) in the set that starts at
 // CharSet (0 or 12).

@@ -54,7 +54,7 @@ std::vector<FieldCase> Fields() {
       {"FormatOn", 294, 1, [](ConfigRecord& r) { r.FormatOn = 0xFE; }, {0xFE}},
       {"TagLineOn", 295, 1, [](ConfigRecord& r) { r.TagLineOn = 0xFD; }, {0xFD}},
       {"BorderOn", 296, 1, [](ConfigRecord& r) { r.BorderOn = 0xFC; }, {0xFC}},
-      {"Reserved297", 297, 1, [](ConfigRecord& r) { r.Reserved297 = 0x33; }, {0x33}},
+      {"UnicodeOn", 297, 1, [](ConfigRecord& r) { r.UnicodeOn = 0x33; }, {0x33}},
       {"SevenBitMap", 298, 128, [](ConfigRecord& r) { FillCounting(r.SevenBitMap, 100); },
        Counting<128>(100)},
       {"BorderWidth", 426, 1, [](ConfigRecord& r) { r.BorderWidth = 76; }, {76}},
@@ -169,6 +169,19 @@ TEST(ConfigRecordTest, ALengthByteAboveTheCapacityIsReadAsTheCapacity) {
       EXPECT_EQ(again[c.at + c.capacity], 'x') << c.field << " length byte " << length;
     }
   }
+}
+
+TEST(ConfigRecordTest, TheByteAt297ChoosesTheTextMode) {
+  // Records of the old format hold 0x00 there and stay in PC mode.
+  for (int byte : {0x00, 0xFF, 0x01, 0x80}) {
+    RecordBytes bytes{};
+    bytes[offset::kUnicodeOn] = static_cast<uint8_t>(byte);
+    const ConfigRecord r = DecodeRecord(bytes);
+    EXPECT_EQ(r.UnicodeOn, byte);
+    EXPECT_EQ(TextModeOf(r), byte == 0 ? TextMode::kPc : TextMode::kUnicode) << byte;
+    EXPECT_EQ(EncodeRecord(r)[297], byte);
+  }
+  EXPECT_EQ(TextModeOf(ConfigRecord{}), TextMode::kPc);
 }
 
 TEST(ConfigRecordTest, BorderCharAndSevenBitCharPickTheirEntries) {

@@ -45,7 +45,7 @@ constexpr Field kFields[] = {
     {offset::kVersion, 11, true}, {offset::kSigFile, 79, true}, {offset::kPhraseFile, 79, true},
     {offset::kTagLine, 79, true}, {offset::kReserved248, 1},    {offset::kBorderChars, 44},
     {offset::kCutLineOn, 1},      {offset::kFormatOn, 1},       {offset::kTagLineOn, 1},
-    {offset::kBorderOn, 1},       {offset::kReserved297, 1},    {offset::kSevenBitMap, 128},
+    {offset::kBorderOn, 1},       {offset::kUnicodeOn, 1},      {offset::kSevenBitMap, 128},
     {offset::kBorderWidth, 1},    {offset::kBorderHeight, 1},   {offset::kPhraseNumber, 2},
     {offset::kCharSet, 2},        {offset::kFrameColor, 1},     {offset::kSigColor, 1},
     {offset::kPhraseColor, 1},    {offset::kSelectColor, 1},    {offset::kPromptColor, 1},

@@ -118,7 +118,10 @@ TEST(LoadRecordTest, RandomBytesLoadAndStoreWithinTheRecord) {
     const std::string stored = dir.Read("random.pko");
     ASSERT_EQ(stored.size(), kRecordSize) << "seed " << seed;
     EXPECT_LE(static_cast<uint8_t>(stored[offset::kBorderHeight]), 9) << "seed " << seed;
-    // Fields that the run does not fold back keep their bytes.
+    // Fields that the run does not fold back keep their bytes; the text
+    // mode is one of them.
+    EXPECT_EQ(static_cast<uint8_t>(stored[offset::kUnicodeOn]), bytes[offset::kUnicodeOn])
+        << "seed " << seed;
     for (std::size_t i = offset::kBorderChars; i < offset::kFormatOn; ++i) {
       EXPECT_EQ(static_cast<uint8_t>(stored[i]), bytes[i]) << "seed " << seed << " byte " << i;
     }

@@ -100,10 +100,17 @@ void BorderEffect(screen::Screen&, SetupState& state, uint8_t item) {
   }
 }
 
+void TextEffect(screen::Screen&, SetupState& state, uint8_t item) {
+  config::ConfigRecord& record = state.record;
+  // Only the two values pelko-setup writes, whatever a hand-made file held.
+  if (item == 1) record.UnicodeOn = record.UnicodeOn == 0 ? config::kFlagOn : config::kFlagOff;
+}
+
 constexpr SettingPage kSignaturePage{{5, 13, 3}, SignatureItems, SignatureEffect};
 constexpr SettingPage kPhrasesPage{{6, 13, 3}, PhrasesItems, PhrasesEffect};
 constexpr SettingPage kTagLinePage{{7, 13, 3}, TagLineItems, TagLineEffect};
 constexpr SettingPage kBorderPage{{8, 13, 7}, BorderItems, BorderEffect};
+constexpr SettingPage kTextPage{{9, 13, 2}, TextItems, TextEffect};
 constexpr PageWindow kEndWindow{12, 14, 3};
 
 void RunSettingPage(screen::Screen& screen, SetupState& state, const SettingPage& page) {
@@ -144,6 +151,10 @@ std::string_view CharSetText(uint16_t CharSet) {
   return CharSet == config::kSevenBitSet ? " 7-Bit" : "IBM-PC";
 }
 
+std::string_view FilesText(uint8_t UnicodeOn) {
+  return UnicodeOn == 0 ? "Files  PC-437" : "Files   UTF-8";
+}
+
 ShortString<78> ExpandedFileName(std::string_view name) {
   ShortString<255> full(platform::ExpandPath(name));
   UpcaseString(full);
@@ -172,6 +183,10 @@ std::string BorderItems(const config::ConfigRecord& record) {
                "Echoed    n/a", "Main Menu"});
 }
 
+std::string TextItems(const config::ConfigRecord& record) {
+  return Join({FilesText(record.UnicodeOn), "Main Menu"});
+}
+
 void SignaturePage(screen::Screen& screen, SetupState& state) {
   RunSettingPage(screen, state, kSignaturePage);
 }
@@ -183,6 +198,10 @@ void TagLinePage(screen::Screen& screen, SetupState& state) {
 }
 void BorderPage(screen::Screen& screen, SetupState& state) {
   RunSettingPage(screen, state, kBorderPage);
+}
+
+void TextPage(screen::Screen& screen, SetupState& state) {
+  RunSettingPage(screen, state, kTextPage);
 }
 
 void EndPage(screen::Screen& screen, SetupState& state) {

@@ -22,6 +22,8 @@ inline constexpr uint8_t kPromptColor = 0x4E;
 std::string_view OnOffText(uint8_t flag);
 // " 7-Bit" for the 7-bit set (12), "IBM-PC" for any other value.
 std::string_view CharSetText(uint16_t CharSet);
+// "Files   UTF-8" for Unicode mode (any byte but 0x00), "Files  PC-437" for PC mode.
+std::string_view FilesText(uint8_t UnicodeOn);
 // The name as the record keeps file names: the full path in upper case, cut
 // to 78 characters.
 ShortString<78> ExpandedFileName(std::string_view name);
@@ -31,6 +33,7 @@ std::string SignatureItems(const config::ConfigRecord& record);
 std::string PhrasesItems(const config::ConfigRecord& record);
 std::string TagLineItems(const config::ConfigRecord& record);
 std::string BorderItems(const config::ConfigRecord& record);
+std::string TextItems(const config::ConfigRecord& record);
 
 // Each page opens its window over the main menu, runs until "Main Menu" or
 // Esc, and gives the screen under it back.
@@ -38,6 +41,8 @@ void SignaturePage(screen::Screen& screen, SetupState& state);
 void PhrasesPage(screen::Screen& screen, SetupState& state);
 void TagLinePage(screen::Screen& screen, SetupState& state);
 void BorderPage(screen::Screen& screen, SetupState& state);
+// Enter on "Files" sets UnicodeOn to 0xFF from 0x00 and to 0x00 from any other value.
+void TextPage(screen::Screen& screen, SetupState& state);
 // "Save Changes" writes the record (atomically) and sets the end flag;
 // "Quit (No Save)" only sets it. A failed write sets state.failure.
 void EndPage(screen::Screen& screen, SetupState& state);

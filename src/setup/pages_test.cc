@@ -64,6 +64,12 @@ TEST(SetupPages, FlagAndCharacterSetTexts) {
   EXPECT_EQ(CharSetText(0x010C), "IBM-PC");
 }
 
+TEST(SetupPages, FilesText) {
+  EXPECT_EQ(FilesText(0x00), "Files  PC-437");
+  EXPECT_EQ(FilesText(0xFF), "Files   UTF-8");
+  EXPECT_EQ(FilesText(0x22), "Files   UTF-8");
+}
+
 TEST(SetupPages, ItemTexts) {
   config::ConfigRecord record;
   record.CutLineOn = 0xFF;
@@ -76,6 +82,62 @@ TEST(SetupPages, ItemTexts) {
   EXPECT_EQ(BorderItems(record),
             "Border    Off~Width     72~Height    03~ASCII   7-Bit~Local     n/a~"
             "Echoed    n/a~Main Menu");
+  EXPECT_EQ(TextItems(record), "Files  PC-437~Main Menu");
+  record.UnicodeOn = 0xFF;
+  EXPECT_EQ(TextItems(record), "Files   UTF-8~Main Menu");
+}
+
+TEST(SetupPages, TextPageLayout) {
+  HeadlessDisplay display;
+  SetupState state;
+  ASSERT_FALSE(RunPage(display, state, TextPage, {}));
+  EXPECT_EQ(Text(display, 9, 13, 15), "┌─────────────┐");
+  EXPECT_EQ(Item(display, 9, 1), "Files  PC-437");
+  EXPECT_EQ(Item(display, 9, 2), "Main Menu");
+  EXPECT_EQ(Text(display, 12, 13, 15), "└─────────────┘");
+  EXPECT_EQ(Highlighted(display, 9, 1), "07");
+  EXPECT_EQ(display.RowAttributes(0, 10).substr(14 * 2, 2), "07");
+  EXPECT_EQ(display.RowAttributes(0, 11).substr(14 * 2, 2), "70");
+  // The shadow, inside the window that the page saves.
+  EXPECT_EQ(display.RowAttributes(0, 13).substr(14 * 2, 2), "08");
+  EXPECT_EQ(display.RowAttributes(0, 10).substr(28 * 2, 2), "08");
+
+  // "Main Menu" gives the window (13, 9) to (28, 13) back.
+  HeadlessDisplay left;
+  const screen::ScreenImage before = left.Page(0);
+  EXPECT_TRUE(RunPage(left, state, TextPage, {key::kDown, key::kEnter}));
+  EXPECT_EQ(left.Page(0), before);
+  EXPECT_EQ(state.page_item, 2);
+}
+
+TEST(SetupPages, TextPageTogglesTheFileMode) {
+  struct Case {
+    uint8_t before;
+    const char* shown;
+    uint8_t after;
+    const char* shown_after;
+  } cases[] = {
+      {0x00, "Files  PC-437", 0xFF, "Files   UTF-8"},
+      {0xFF, "Files   UTF-8", 0x00, "Files  PC-437"},
+      // A hand-made byte is Unicode mode, and Enter writes 0x00.
+      {0x22, "Files   UTF-8", 0x00, "Files  PC-437"},
+  };
+  for (const Case& test : cases) {
+    HeadlessDisplay shown;
+    SetupState state;
+    state.record.UnicodeOn = test.before;
+    ASSERT_FALSE(RunPage(shown, state, TextPage, {})) << +test.before;
+    EXPECT_EQ(Item(shown, 9, 1), test.shown) << +test.before;
+    config::ConfigRecord others = state.record;
+
+    HeadlessDisplay toggled;
+    ASSERT_FALSE(RunPage(toggled, state, TextPage, {key::kEnter})) << +test.before;
+    EXPECT_EQ(state.record.UnicodeOn, test.after) << +test.before;
+    EXPECT_EQ(Item(toggled, 9, 1), test.shown_after) << +test.before;
+    EXPECT_EQ(Highlighted(toggled, 9, 1), "07") << +test.before;
+    others.UnicodeOn = test.after;
+    EXPECT_EQ(config::EncodeRecord(state.record), config::EncodeRecord(others)) << +test.before;
+  }
 }
 
 TEST(SetupPages, HeightCountsToNineAndBackToZero) {
@@ -273,6 +335,8 @@ TEST(SetupPages, PageItemIsCarriedToTheNextPage) {
       {"Signature item 3 to Phrases", SignaturePage, {key::kEnd, key::kEnter}, PhrasesPage, 6, 3},
       {"Border item 7 to TagLine", BorderPage, {key::kEnd, key::kEnter}, TagLinePage, 7, 1},
       {"Esc to Border", SignaturePage, {key::kDown, key::kEsc}, BorderPage, 8, 1},
+      {"Border item 7 to Text", BorderPage, {key::kEnd, key::kEnter}, TextPage, 9, 1},
+      {"Text item 2 to Signature", TextPage, {key::kEnd, key::kEnter}, SignaturePage, 5, 2},
       {"Border item 4 toggled, Main Menu, to Border",
        BorderPage,
        {key::kEnd, key::kEnter},

@@ -19,10 +19,10 @@ constexpr uint8_t kPage = 0;
 
 using PageFunction = void (*)(screen::Screen&, SetupState&);
 
-// What Enter on each main menu item opens; the two items that are not
-// available open nothing and the menu comes back.
+// What Enter on each main menu item opens; "Colors", not available, opens
+// nothing and the menu comes back.
 constexpr std::array<PageFunction, 7> kMainMenuActions = {
-    SignaturePage, PhrasesPage, TagLinePage, BorderPage, nullptr, nullptr, EndPage,
+    SignaturePage, PhrasesPage, TagLinePage, BorderPage, TextPage, nullptr, EndPage,
 };
 
 int Fail(const Status& status, std::ostream& err) {

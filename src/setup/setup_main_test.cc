@@ -177,6 +177,33 @@ TEST_F(SetupMainTest, SaveChangesWritesTheRecord) {
   ExpectScreenGivenBack();
 }
 
+TEST_F(SetupMainTest, TheTextPageTogglesTheFileModeAndSaveWritesIt) {
+  // The record's byte at 297 is 0x22 (Unicode mode); once toggled it is 0x00,
+  // toggled again 0xFF.
+  struct Case {
+    int presses;
+    uint8_t saved;
+  } cases[] = {{1, 0x00}, {2, 0xFF}};
+  ASSERT_EQ(original_[offset::kUnicodeOn], 0x22);
+  for (const Case& test : cases) {
+    file_ = dir_.Write("home.pko", original_);
+    HeadlessDisplay display;
+    display.PushKeys({key::kEnter,                                                    // the file
+                      key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter});  // Text page
+    for (int i = 0; i < test.presses; ++i) display.PushKey(key::kEnter);
+    display.PushKeys({key::kDown, key::kEnter,  // Main Menu
+                      key::kEnd, key::kEnter,   // End SetUp
+                      key::kHome,               // from item 2, carried
+                      key::kEnter});            // Save Changes
+    Outcome run = RunSetup(display, Args());
+    EXPECT_FALSE(run.waiting) << test.presses;
+    EXPECT_EQ(run.status, 0) << test.presses;
+    std::string expected = Opened(original_);
+    expected[offset::kUnicodeOn] = static_cast<char>(test.saved);
+    EXPECT_EQ(FileNow(), expected) << test.presses;
+  }
+}
+
 TEST_F(SetupMainTest, BackgroundAndMainMenu) {
   display_.PushKeys({key::kEnter});
   Outcome run = RunSetup(display_, Args());
@@ -185,7 +212,7 @@ TEST_F(SetupMainTest, BackgroundAndMainMenu) {
   EXPECT_EQ(Text(display_, 2, 0, 1), "├");
   EXPECT_EQ(Text(display_, 4, 4, 15), "┌─────────────┐");
   const char* items[] = {"Signature ...", "Phrases   ...", "TagLine   ...", "Border    ...",
-                         "ASCII     n/a", "Colors    n/a", "End SetUp ..."};
+                         "Text      ...", "Colors    n/a", "End SetUp ..."};
   for (int k = 1; k <= 7; ++k) EXPECT_EQ(Text(display_, 4 + k, 5, 13), items[k - 1]) << k;
   EXPECT_EQ(Text(display_, 12, 4, 15), "└─────────────┘");
   EXPECT_EQ(display_.RowAttributes(0, 5).substr(5 * 2, 2), "07");
@@ -201,7 +228,12 @@ TEST_F(SetupMainTest, MenuComesBackOnTheItemLastChosen) {
     std::vector<uint16_t> keys;
     int highlighted;
   } cases[] = {
-      {"ASCII n/a", {key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter}, 5},
+      {"after the Text page",
+       {key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter, key::kDown, key::kEnter},
+       5},
+      {"after Esc on the Text page",
+       {key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter, key::kEsc},
+       5},
       {"Colors n/a", {key::kEnd, key::kUp, key::kEnter}, 6},
       {"after the Border page", {key::kDown, key::kDown, key::kDown, key::kEnter, key::kEsc}, 4},
   };

@@ -1,0 +1,28 @@
+// The lines of a tag-phrase file in Unicode mode, told apart as PC mode
+// tells them: blank, comment or phrase. The file's lines come from
+// TextLineSplitter (base/text_lines.h); a phrase stays as its bytes and
+// becomes glyphs only when it is placed (DecodeTextLine with one blank for a
+// tab and at most 255 characters).
+#pragma once
+
+#include <string_view>
+
+namespace pelko::sig {
+
+enum class PhraseLineKind {
+  kBlank,    // nothing but blanks and control characters (bytes of 32 or less)
+  kComment,  // ";" is its first byte above 32
+  kPhrase,
+};
+
+struct UnicodePhraseLine {
+  PhraseLineKind kind;
+  // kPhrase: the line's bytes from its first byte above 32 on (a phrase never
+  // begins with a blank); empty otherwise.
+  std::string_view phrase;
+};
+
+// `line` is one line's bytes without its line end.
+UnicodePhraseLine ClassifyUnicodePhraseLine(std::string_view line);
+
+}  // namespace pelko::sig
