@@ -62,6 +62,8 @@ struct EditorState {
   // Whether the block's last line is the tag-line.
   bool TagLineShown = false;
 
+  // PC mode (code page 437, CR LF) or Unicode mode (UTF-8), from the record.
+  config::TextMode mode = config::TextMode::kPc;
   bool AutoMode = false;
   bool SignFlag = true;
   ShortString<255> SearchText;
