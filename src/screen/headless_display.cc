@@ -39,14 +39,17 @@ uint16_t HeadlessDisplay::WaitKey() {
     if (keys_.empty()) throw KeysExhausted();
     KeyPress press = keys_.front();
     keys_.pop_front();
-    if (press.code != 0) return press.code;
+    // Code 0 with a character is a typed character CP437 lacks: not a key.
+    if (press.code != 0 || press.text == 0) return press.code;
   }
 }
 
 KeyPress HeadlessDisplay::WaitKeyPress() {
   // A key code goes through WaitKey, so that a display built on this one
   // that watches WaitKey sees every key.
-  if (keys_.empty() || keys_.front().code != 0) return KeyPress{WaitKey(), 0};
+  if (keys_.empty() || keys_.front().code != 0 || keys_.front().text == 0) {
+    return KeyPress{WaitKey(), 0};
+  }
   ++waits_;
   KeyPress press = keys_.front();
   keys_.pop_front();
