@@ -1,7 +1,10 @@
 #include "config/chooser.h"
 
 #include <utility>
+#include <vector>
 
+#include "base/glyph.h"
+#include "base/glyph_text.h"
 #include "screen/keys.h"
 
 namespace pelko::config {
@@ -13,10 +16,27 @@ constexpr std::string_view kPrompt = "Choose a configuration file or hit <ESC> t
 constexpr std::string_view kSetupTitle = "Pelko 3.30 SetUp Utility";
 constexpr std::size_t kShownColumns = 8;
 
-std::string ShownText(const ChooserEntry& entry) {
-  std::string text = entry.name.substr(0, kShownColumns);
-  text.resize(kShownColumns, ' ');
-  return text;
+// An entry's name in its 8 columns: PC mode's as CP437 bytes, a Unicode-mode
+// record's as its UTF-8 glyphs (a wide one that would pass the last column
+// left out).
+void ShowEntry(screen::Screen& screen, uint8_t attribute, uint8_t row, const ChooserEntry& entry) {
+  if (!entry.unicode) {
+    std::string text = entry.name.substr(0, kShownColumns);
+    text.resize(kShownColumns, ' ');
+    screen.PutString(kPage, attribute, 13, row, text);
+    return;
+  }
+  std::vector<Glyph> shown;
+  int columns = 0;
+  for (const Glyph& g : SplitGlyphs(entry.name, InvalidByte::kCp437)) {
+    const Glyph& drawn = g.IsControl() ? Glyph::FromCodePoint(U'?') : g;
+    if (columns + drawn.Width() > static_cast<int>(kShownColumns)) break;
+    shown.push_back(drawn);
+    if (drawn.IsWide()) shown.push_back(Glyph::Continuation());
+    columns += drawn.Width();
+  }
+  shown.resize(kShownColumns, Glyph::Blank());
+  screen.PutGlyphs(kPage, attribute, 13, row, shown);
 }
 
 void DrawBackground(screen::Screen& screen, const ChooserVariant& variant) {
@@ -38,8 +58,7 @@ int RunList(screen::Screen& screen, const ChooserVariant& variant,
   screen.DrawBox(kPage, screen::Rect{12, 6, 21, list_bottom}, variant.list_color);
   if (variant.shadows) screen.DrawShadow(kPage, screen::Rect{12, 6, 21, list_bottom});
   for (int k = 1; k <= n; ++k) {
-    screen.PutString(kPage, variant.list_color, 13, static_cast<uint8_t>(k + 6),
-                     ShownText(entries[k - 1]));
+    ShowEntry(screen, variant.list_color, static_cast<uint8_t>(k + 6), entries[k - 1]);
   }
   screen.DrawBox(kPage, screen::Rect{23, 6, 74, 8}, variant.message_color);
   if (variant.shadows) screen.DrawShadow(kPage, screen::Rect{23, 6, 74, 8});
@@ -49,11 +68,10 @@ int RunList(screen::Screen& screen, const ChooserVariant& variant,
   int shown = 0;
   uint8_t character = 0;
   for (;;) {
-    screen.PutString(kPage, variant.current_color, 13, static_cast<uint8_t>(current + 6),
-                     ShownText(entries[current - 1]));
+    ShowEntry(screen, variant.current_color, static_cast<uint8_t>(current + 6),
+              entries[current - 1]);
     if (shown != 0 && shown != current) {
-      screen.PutString(kPage, variant.list_color, 13, static_cast<uint8_t>(shown + 6),
-                       ShownText(entries[shown - 1]));
+      ShowEntry(screen, variant.list_color, static_cast<uint8_t>(shown + 6), entries[shown - 1]);
     }
     shown = current;
     uint16_t key = screen.ReadKeyCode();

@@ -25,14 +25,24 @@ std::string DiskDirectoryOf(const std::string& directory) {
   return platform::ResolveName(without_slash) + "/";
 }
 
-ChooserEntry MakeEntry(const platform::FoundFile& found) {
+// Whether the file's record has chosen Unicode mode; a file too short to
+// tell, or unreadable, is taken for PC mode.
+bool InUnicodeMode(const std::string& path) {
+  std::string head;
+  if (!platform::ReadFile(path, head, offset::kUnicodeOn + 1).ok()) return false;
+  return head.size() > offset::kUnicodeOn && head[offset::kUnicodeOn] != 0;
+}
+
+ChooserEntry MakeEntry(const platform::FoundFile& found, const std::string& disk_directory) {
   ChooserEntry entry;
   entry.file_name = found.name;
   entry.stamp = found.stamp;
+  entry.unicode = InUnicodeMode(disk_directory + found.name);
   // A name too short to carry an extension is listed and given back whole.
   std::size_t base_length =
       found.name.size() < kTailLength ? found.name.size() : found.name.size() - kTailLength;
-  entry.name = Upcased(std::string_view(found.name).substr(0, base_length));
+  const std::string_view base = std::string_view(found.name).substr(0, base_length);
+  entry.name = entry.unicode ? std::string(base) : Upcased(base);
   entry.tail = found.name.substr(base_length);
   return entry;
 }
@@ -56,7 +66,7 @@ ChooserSearch SearchConfigFiles(std::string_view config_name, bool NamedConfig,
   for (const platform::FoundFile& file : found) {
     if (search.entries.size() >= kMaxChooserEntries) break;
     if (OnlyRecordSize && file.size != kRecordSize) continue;
-    search.entries.push_back(MakeEntry(file));
+    search.entries.push_back(MakeEntry(file, search.disk_directory));
   }
   return search;
 }

@@ -15,7 +15,10 @@ inline constexpr std::size_t kMaxChooserEntries = 16;
 
 // One listed file.
 struct ChooserEntry {
-  std::string name;       // shown: the base name in upper case
+  // Shown: the base name in upper case; for a record in Unicode mode as the
+  // directory holds it (UTF-8).
+  std::string name;
+  bool unicode = false;   // the file's record is in Unicode mode
   std::string file_name;  // the file's name as the directory holds it
   std::string tail;       // what was cut off FileName to give the base name
   int64_t stamp = 0;

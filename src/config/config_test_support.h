@@ -16,10 +16,15 @@
 
 namespace pelko::test_support {
 
-// A file of size bytes whose modification time is stamp seconds after the epoch.
+// A file of size bytes whose modification time is stamp seconds after the
+// epoch; a file long enough to hold the record's mode byte holds unicode_on
+// there.
 inline std::string MakeFile(const test_support::TempDir& dir, const std::string& name,
-                            std::size_t size, int64_t stamp) {
-  std::string path = dir.Write(name, std::string(size, 'x'));
+                            std::size_t size, int64_t stamp, uint8_t unicode_on = 0) {
+  std::string bytes(size, 'x');
+  constexpr std::size_t kUnicodeOn = 297;
+  if (size > kUnicodeOn) bytes[kUnicodeOn] = static_cast<char>(unicode_on);
+  std::string path = dir.Write(name, bytes);
   timespec times[2] = {{stamp, 0}, {stamp, 0}};
   EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
   return path;

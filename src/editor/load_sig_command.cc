@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/strings.h"
+#include "config/prompt_rule.h"
 #include "editor/layout_commands.h"
 #include "editor/message_box.h"
 #include "editor/prompt_window.h"
@@ -14,42 +15,50 @@ namespace pelko::editor {
 
 namespace {
 
-// The directory to search: the one named, or, since the programs keep names
+// The directory to search: the one named, or, since PC mode keeps names
 // upper-case, the directory whose components match it in any case.
-std::string DirectoryToSearch(const std::string& directory) {
+std::string DirectoryToSearch(const std::string& directory, platform::NameCase match) {
   if (directory.size() <= 1) return directory;
   std::string without_slash = directory.substr(0, directory.size() - 1);
-  return platform::ResolveName(without_slash) + "/";
+  return platform::ResolveName(without_slash, match) + "/";
 }
 
 // Loads the sig the typed name finds; false, with a message, when none.
 bool LoadTypedSig(EditorState& state, std::string_view typed) {
+  const bool pc = state.mode == config::TextMode::kPc;
+  const platform::NameCase match = pc ? platform::NameCase::kBlind : platform::NameCase::kExact;
   const std::string full = platform::ExpandPath(typed);
   const platform::PathParts parts = platform::SplitPath(full);
   const std::string pattern = parts.name + parts.extension;
-  const std::string directory = DirectoryToSearch(parts.directory);
-  const std::vector<platform::FoundFile> found = platform::FindFiles(directory, pattern, 1);
+  const std::string directory = DirectoryToSearch(parts.directory, match);
+  const std::vector<platform::FoundFile> found = platform::FindFiles(directory, pattern, 1, match);
   if (pattern.empty() || found.empty()) {
     ShowMessage(state.popup(), state.record.MessageColor, "File not found");
     return false;
   }
 
   // The file is opened by the name the directory holds, so that it is found
-  // on a file system that tells case apart; the stored name is upper-case,
-  // as the programs keep names for display and for the record.
+  // on a file system that tells case apart; PC mode stores the name
+  // upper-case, as it keeps names for display and for the record, Unicode
+  // mode as the directory holds it.
   sig::LoadSig(state.block, directory + found.front().name);
   sig::RebuildSigBlock(state.block, state.record, state.layout.CharSet, state.TagLineShown);
-  state.SigFileName.Assign(platform::ExpandPath(parts.directory + found.front().name));
-  UpcaseString(state.SigFileName);
+  const std::string name = platform::ExpandPath(parts.directory + found.front().name);
+  if (pc) {
+    state.SigFileName.Assign(name);
+    UpcaseString(state.SigFileName);
+  } else {
+    state.SigFileName = ShortString<255>(config::Utf8Prefix(name, 255));
+  }
   return true;
 }
 
 }  // namespace
 
 bool LoadSigCommand(EditorState& state) {
-  ShortString<255> text = state.SigFileName;
-  AskText(state, PromptRows::kOne, "Load Sig:", text);
-  if (!text.empty()) LoadTypedSig(state, text.view());
+  std::string text(state.SigFileName.view());
+  AskText(state, PromptRows::kOne, "Load Sig:", text, decltype(state.SigFileName)::kCapacity);
+  if (!text.empty()) LoadTypedSig(state, text);
   AfterLoadSig(state);
   return true;
 }

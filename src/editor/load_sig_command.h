@@ -10,10 +10,12 @@ namespace pelko::editor {
 // matches it ('*' and '?' in its last component, letters in either case) is
 // loaded into the block, the block is rebuilt (border from the record, the
 // tag-line while TagLineShown), and SigFileName becomes that file's full
-// path in upper case. Nothing found, a missing directory included: "File not
-// found" and nothing changes. An empty prompt changes nothing. Whatever came
-// of it, the ruler loses both markers and PhraseRight goes back to LineWidth
-// (AfterLoadSig), and the block is to be recomposed: returns true.
+// path in upper case. In Unicode mode the prompt takes UTF-8, the name is
+// used as it stands (letters match only in their own case) and SigFileName
+// keeps the found file's name as the directory holds it. Nothing found, a missing directory
+// included: "File not found" and nothing changes. An empty prompt changes nothing. Whatever came of
+// it, the ruler loses both markers and PhraseRight goes back to LineWidth (AfterLoadSig), and the
+// block is to be recomposed: returns true.
 bool LoadSigCommand(EditorState& state);
 
 }  // namespace pelko::editor

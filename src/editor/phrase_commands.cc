@@ -1,7 +1,11 @@
 #include "editor/phrase_commands.h"
 
+#include <utf8proc.h>
+
+#include <cstdlib>
 #include <string_view>
 
+#include "base/glyph_text.h"
 #include "base/strings.h"
 #include "editor/message_box.h"
 #include "editor/phrase_browser.h"
@@ -47,9 +51,9 @@ bool AddPhrase(EditorState& state) {
     Tell(state, kListFull);
     return false;
   }
-  ShortString<255> text;
-  AskText(state, PromptRows::kThree, "Add Tag-Phrase:", text);
-  std::string_view stored = StoredForm(text.view());
+  std::string text;
+  AskText(state, PromptRows::kThree, "Add Tag-Phrase:", text, kPhraseBytes);
+  std::string_view stored = StoredForm(text);
   switch (Judge(stored)) {
     case Verdict::kEmpty:
       return false;
@@ -69,12 +73,12 @@ bool EditPhrase(EditorState& state) {
   if (!state.HasCurrentPhrase()) return false;
   sig::TagPhraseList& phrases = state.phrases;
   const std::string_view old_text = sig::ReadPhrase(phrases, state.CurrentPhrase);
-  ShortString<255> text(old_text);
-  AskText(state, PromptRows::kThree, "Edit Tag-Phrase:", text);
+  std::string text(old_text);
+  AskText(state, PromptRows::kThree, "Edit Tag-Phrase:", text, kPhraseBytes);
   // Esc, or Enter on the text as it was: no change, and no message either.
   // The block is recomposed all the same.
-  if (text.view() == old_text) return true;
-  std::string_view stored = StoredForm(text.view());
+  if (text == old_text) return true;
+  std::string_view stored = StoredForm(text);
   switch (Judge(stored)) {
     case Verdict::kEmpty:
       return true;
@@ -90,22 +94,42 @@ bool EditPhrase(EditorState& state) {
   return true;
 }
 
-uint16_t FindPhrase(const sig::TagPhraseList& phrases, std::string_view upcased, uint16_t start) {
+std::string SearchKey(config::TextMode mode, std::string_view text) {
+  if (mode == config::TextMode::kPc) return UpcasedCopy(ShortString<255>(text)).str();
+  // Through glyphs first, so that utf8proc always gets valid UTF-8.
+  const std::string utf8 = ToUtf8(SplitGlyphs(text, InvalidByte::kCp437));
+  utf8proc_uint8_t* folded = nullptr;
+  const utf8proc_ssize_t n = utf8proc_map(
+      reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
+      static_cast<utf8proc_ssize_t>(utf8.size()), &folded,
+      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
+  if (n < 0) return utf8;
+  std::string key(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(n));
+  std::free(folded);
+  return key;
+}
+
+uint16_t FindPhrase(const sig::TagPhraseList& phrases, std::string_view key, uint16_t start,
+                    config::TextMode mode) {
   // Only phrases that exist are examined: from start (phrase 1 at the
   // lowest) to PhraseCount, with no wrap-around.
   for (uint32_t n = start < 1 ? 1 : start; n <= phrases.PhraseCount(); ++n) {
-    const ShortString<255> phrase = UpcasedCopy(sig::ReadPhrase(phrases, static_cast<uint16_t>(n)));
-    if (phrase.view().find(upcased) != std::string_view::npos) return static_cast<uint16_t>(n);
+    const std::string phrase = SearchKey(mode, sig::ReadPhrase(phrases, static_cast<uint16_t>(n)));
+    if (phrase.find(key) != std::string::npos) return static_cast<uint16_t>(n);
   }
   return 0;
 }
 
 bool SearchPhrases(EditorState& state) {
-  ShortString<255> text = state.SearchText;
-  AskText(state, PromptRows::kOne, "Search Tag-Phrases for Text:", text);
+  std::string text(state.SearchText.view());
+  AskText(state, PromptRows::kOne, "Search Tag-Phrases for Text:", text,
+          decltype(state.SearchText)::kCapacity);
   if (text.empty()) return false;
-  state.SearchText = UpcasedCopy(text);
-  const uint16_t found = FindPhrase(state.phrases, state.SearchText.view(), state.ListTop);
+  // PC mode keeps the text upper-cased, and shows it so the next time.
+  const bool pc = state.mode == config::TextMode::kPc;
+  state.SearchText = ShortString<255>(pc ? SearchKey(config::TextMode::kPc, text) : text);
+  const std::string key = SearchKey(state.mode, text);
+  const uint16_t found = FindPhrase(state.phrases, key, state.ListTop, state.mode);
   if (found == 0) {
     Tell(state, "Text not found");
     return false;

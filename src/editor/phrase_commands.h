@@ -4,13 +4,18 @@
 // recomposed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "editor/editor_state.h"
 
 namespace pelko::editor {
 
+// Both prompt in the run's mode (AskText): Unicode mode takes any glyph
+// whose UTF-8 fits kPhraseBytes.
+//
 // Appends the typed text as phrase PhraseCount + 1 and sets PhrasesModified;
 // the new phrase becomes ListTop and CurrentPhrase. Leading bytes of 32 or
 // less are dropped from the text, as the tag-phrase file would drop them when
@@ -25,16 +30,25 @@ bool AddPhrase(EditorState& state);
 // A CurrentPhrase outside 1 .. PhraseCount does nothing and returns false.
 bool EditPhrase(EditorState& state);
 
-// The first phrase from start to PhraseCount, without wrapping round, that
-// holds upcased (a text upper-cased for a to z) in any case of a to z; 0
-// when none does.
-uint16_t FindPhrase(const sig::TagPhraseList& phrases, std::string_view upcased, uint16_t start);
+// The bytes a phrase may have as the phrase storage holds it; a prompt in
+// Unicode mode takes a glyph only whole within them.
+inline constexpr std::size_t kPhraseBytes = sig::PhraseText::kCapacity;
 
-// Asks for a text (starting from SearchText), keeps it upper-cased in
-// SearchText and looks for it from ListTop on (FindPhrase). Found: it
-// becomes CurrentPhrase and the list's top. Not found: "Text not found" and
-// CurrentPhrase stays. An empty prompt changes nothing. Returns whether
-// CurrentPhrase changed.
+// What a search compares: PC mode the text upper-cased for a to z; Unicode
+// mode its case folding (NFC; bytes that are not UTF-8 read as CP437).
+std::string SearchKey(config::TextMode mode, std::string_view text);
+
+// The first phrase from start to PhraseCount, without wrapping round, whose
+// SearchKey holds key (itself a SearchKey of the same mode); 0 when none
+// does.
+uint16_t FindPhrase(const sig::TagPhraseList& phrases, std::string_view key, uint16_t start,
+                    config::TextMode mode = config::TextMode::kPc);
+
+// Asks for a text (starting from SearchText), keeps it in SearchText (PC
+// mode upper-cased, Unicode mode as typed) and looks for it from ListTop on
+// (FindPhrase, case-blind). Found: it becomes CurrentPhrase and the list's
+// top. Not found: "Text not found" and CurrentPhrase stays. An empty prompt
+// changes nothing. Returns whether CurrentPhrase changed.
 bool SearchPhrases(EditorState& state);
 
 }  // namespace pelko::editor

@@ -2,7 +2,9 @@
 // with the title on its top line, where the user types one text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -16,5 +18,11 @@ enum class PromptRows : uint8_t { kOne = 1, kThree = 3 };
 
 // Edits text in the window in PromptColor; after Esc text is as it came in.
 void AskText(EditorState& state, PromptRows rows, std::string_view title, ShortString<255>& text);
+
+// Edits stored bytes of a field of capacity_bytes by the run's mode
+// (config::PromptRuleOf): PC mode as the CP437 prompt above, Unicode mode as
+// UTF-8 that never passes capacity_bytes.
+void AskText(EditorState& state, PromptRows rows, std::string_view title, std::string& stored,
+             std::size_t capacity_bytes);
 
 }  // namespace pelko::editor

@@ -1,5 +1,8 @@
 #include "editor/tag_line_command.h"
 
+#include <string>
+
+#include "base/typed_text.h"
 #include "editor/block_rows.h"
 #include "editor/prompt_window.h"
 #include "sig/sig_block.h"
@@ -25,11 +28,11 @@ bool ChangeTagLine(EditorState& state) {
   config::ConfigRecord& record = state.record;
   sig::SigBlock& block = state.block;
   if (record.TagLine.empty()) return false;
-  ShortString<255> text(record.TagLine.view());
-  AskText(state, PromptRows::kOne, "Change Tag-Line:", text);
-  text.Assign(TypedText(text.view()));
+  std::string text(record.TagLine.view());
+  AskText(state, PromptRows::kOne, "Change Tag-Line:", text, decltype(record.TagLine)::kCapacity);
+  text = TypedText(text);
   if (text.empty()) return true;
-  record.TagLine.Assign(text.view());
+  record.TagLine.Assign(text);
   if (state.TagLineShown && block.LineCount >= 1) {
     // The shown tag-line is the block's last line.
     sig::BlankLine(block, block.LineCount);

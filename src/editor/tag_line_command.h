@@ -13,7 +13,8 @@ namespace pelko::editor {
 bool ToggleTagLine(EditorState& state);
 
 // Shift-F7. Not offered, and false returned, while record.TagLine is empty.
-// A non-empty result is stored in TagLine (cut to 78); then the block's
+// A non-empty result is stored in TagLine (cut to 78; in Unicode mode the
+// prompt takes only glyphs whose UTF-8 fits the 78 bytes); then the block's
 // tag-line is rewritten, or, when none was shown and the block has fewer
 // than 10 lines, added and TagLineShown turned on. The tag-line is added
 // even when the prompt came back unchanged (Esc); an emptied text changes

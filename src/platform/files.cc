@@ -191,7 +191,25 @@ PathParts SplitPath(std::string_view full_path) {
   return parts;
 }
 
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
+namespace {
+
+// One character of a name on: a byte for the case-blind names, a whole UTF-8
+// sequence for the exact ones (so that '?' stands for one character).
+std::size_t NextCharacter(std::string_view name, std::size_t n, NameCase match) {
+  ++n;
+  if (match == NameCase::kExact) {
+    while (n < name.size() && (static_cast<uint8_t>(name[n]) & 0xC0) == 0x80) ++n;
+  }
+  return n;
+}
+
+bool SameCharacter(char a, char b, NameCase match) {
+  return match == NameCase::kExact ? a == b : LowerChar(a) == LowerChar(b);
+}
+
+}  // namespace
+
+bool WildcardMatch(std::string_view pattern, std::string_view name, NameCase match) {
   // Greedy match with one backtracking point: the latest '*' seen.
   std::size_t p = 0;
   std::size_t n = 0;
@@ -201,13 +219,16 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       star_n = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || LowerChar(pattern[p]) == LowerChar(name[n]))) {
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      n = NextCharacter(name, n, match);
+    } else if (p < pattern.size() && SameCharacter(pattern[p], name[n], match)) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {
       p = star + 1;
-      n = ++star_n;
+      star_n = NextCharacter(name, star_n, match);
+      n = star_n;
     } else {
       return false;
     }
@@ -217,12 +238,12 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 std::vector<FoundFile> FindFiles(std::string_view directory, std::string_view pattern,
-                                 std::size_t limit) {
+                                 std::size_t limit, NameCase match) {
   std::vector<FoundFile> found;
   std::string dir_name(directory);
   while (dir_name.size() > 1 && dir_name.back() == '/') dir_name.pop_back();
   if (dir_name.empty()) dir_name = ".";
-  dir_name = ResolveName(dir_name);
+  dir_name = ResolveName(dir_name, match);
 
   DirHandle dir(opendir(dir_name.c_str()));
   if (!dir) return found;
@@ -232,7 +253,7 @@ std::vector<FoundFile> FindFiles(std::string_view directory, std::string_view pa
     if (entry == nullptr) break;
     std::string_view entry_name(entry->d_name);
     if (entry_name.empty() || entry_name[0] == '.') continue;
-    if (!WildcardMatch(pattern, entry_name)) continue;
+    if (!WildcardMatch(pattern, entry_name, match)) continue;
     struct stat st;
     if (stat((prefix + entry->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     FoundFile file;
@@ -244,9 +265,9 @@ std::vector<FoundFile> FindFiles(std::string_view directory, std::string_view pa
   return found;
 }
 
-std::string ResolveName(std::string_view name) {
+std::string ResolveName(std::string_view name, NameCase match) {
   std::string as_given(name);
-  if (name.empty() || LinkExists(as_given)) return as_given;
+  if (match == NameCase::kExact || name.empty() || LinkExists(as_given)) return as_given;
 
   std::string resolved = name[0] == '/' ? "/" : "";
   std::string_view rest = name;
@@ -269,9 +290,10 @@ std::string ResolveName(std::string_view name) {
   return resolved;
 }
 
-Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes) {
+Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes,
+                NameCase match) {
   contents.clear();
-  const std::string resolved = ResolveName(name);
+  const std::string resolved = ResolveName(name, match);
   // Non-blocking, so that a FIFO or device under the name cannot hang the
   // open; anything but a regular file is refused right after.
   int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -316,21 +338,22 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
   return Status::Ok();
 }
 
-bool Exists(std::string_view name) {
-  return LinkExists(ResolveName(name));
+bool Exists(std::string_view name, NameCase match) {
+  return LinkExists(ResolveName(name, match));
 }
 
-std::string ResolveNameForWriting(std::string_view name) {
+std::string ResolveNameForWriting(std::string_view name, NameCase match) {
+  if (match == NameCase::kExact) return std::string(name);
   std::string resolved = ResolveName(name);
   const std::size_t slash = name.rfind('/');
   if (LinkExists(resolved) || slash == std::string_view::npos) return resolved;
   return ResolveName(name.substr(0, slash + 1)) + std::string(name.substr(slash + 1));
 }
 
-Status WriteFileAtomically(std::string_view name, std::string_view bytes) {
+Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCase match) {
   int error = 0;
   bool refused = false;
-  const std::string target = FollowLinks(ResolveNameForWriting(name), error, refused);
+  const std::string target = FollowLinks(ResolveNameForWriting(name, match), error, refused);
   if (refused) {
     return Status::Failed(error, std::string(name) +
                                      ": a link in a shared directory that belongs to another "

@@ -6,7 +6,8 @@
 // The programs keep DOS habits: they upper-case names for their comparisons,
 // displays and stored records. On a case-sensitive file system a name is
 // opened as it stands first and, when that finds nothing, resolved component
-// by component without regard to case (ResolveName).
+// by component without regard to case (ResolveName). Unicode mode stores
+// names as typed: there a name is used exactly as it stands (NameCase::kExact).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,11 @@
 #include "platform/status.h"
 
 namespace pelko::platform {
+
+// How a name finds its file: kBlind for the upper-case names PC mode stores
+// (letters match in either case where the name as it stands finds nothing),
+// kExact for names kept as typed (the name as it stands, nothing else).
+enum class NameCase { kBlind, kExact };
 
 // A full path split: directory with its trailing '/', base name, and the
 // extension with its dot ("" when there is none).
@@ -43,33 +49,37 @@ struct FoundFile {
 // Ordinary files of the directory (regular files, not directories or other
 // kinds, not hidden dot-files; a symbolic link counts as what it points at)
 // whose names match pattern, where '*' and '?' are wildcards and letters
-// match in either case. In the order the directory yields them, at most
+// match in either case (kExact: only in their own case, and '?' stands for
+// one UTF-8 character). In the order the directory yields them, at most
 // limit of them. A directory that cannot be read yields none.
 std::vector<FoundFile> FindFiles(std::string_view directory, std::string_view pattern,
-                                 std::size_t limit = SIZE_MAX);
+                                 std::size_t limit = SIZE_MAX, NameCase match = NameCase::kBlind);
 
 // Does the pattern match the name under the rules of FindFiles?
-bool WildcardMatch(std::string_view pattern, std::string_view name);
+bool WildcardMatch(std::string_view pattern, std::string_view name,
+                   NameCase match = NameCase::kBlind);
 
 // The name to open for name: name itself when it exists, else the path found
 // by matching each component case-insensitively, else name unchanged.
-std::string ResolveName(std::string_view name);
+// kExact: name unchanged.
+std::string ResolveName(std::string_view name, NameCase match = NameCase::kBlind);
 
 // The name to write to for name: ResolveName's when the file exists; else
 // the missing file in the directory ResolveName finds, the last component
 // kept as given (so that a stored upper-case name creates its file in the
-// directory that exists in another case).
-std::string ResolveNameForWriting(std::string_view name);
+// directory that exists in another case). kExact: name unchanged.
+std::string ResolveNameForWriting(std::string_view name, NameCase match = NameCase::kBlind);
 
-// Reads the file (after ResolveName), at most max_bytes from its start.
+// Reads the file (after ResolveName with match), at most max_bytes from its start.
 // Missing when it or a directory on its path does not exist; Failed when it
 // exists but cannot be read or is not a regular file (EISDIR for a
 // directory; EINVAL, "not a regular file", for a device, FIFO or socket,
 // which the read never waits on). contents is empty unless ok.
-Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes = SIZE_MAX);
+Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes = SIZE_MAX,
+                NameCase match = NameCase::kBlind);
 
 // Does an ordinary file (or anything else) exist under this name?
-bool Exists(std::string_view name);
+bool Exists(std::string_view name, NameCase match = NameCase::kBlind);
 
 // Replaces the file's contents with bytes so that the old file stays whole
 // until the new one is complete: a temporary file in the same directory,
@@ -77,9 +87,10 @@ bool Exists(std::string_view name);
 // its owner and group where this run may set them. A symbolic link is
 // written through to its target, except a link in a world-writable sticky
 // directory that belongs neither to the user nor to the directory's owner
-// (EACCES). The name goes through ResolveNameForWriting; a file is made only
+// (EACCES). The name goes through ResolveNameForWriting with match; a file is made only
 // where nothing is (ENOENT), and anything but a regular file is never
 // replaced (EISDIR, EINVAL). Fails cleanly, leaving the old file as it was.
-Status WriteFileAtomically(std::string_view name, std::string_view bytes);
+Status WriteFileAtomically(std::string_view name, std::string_view bytes,
+                           NameCase match = NameCase::kBlind);
 
 }  // namespace pelko::platform

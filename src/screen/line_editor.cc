@@ -81,28 +81,6 @@ std::size_t BytesOf(const FieldRule& rule, const std::vector<Glyph>& text) {
   return bytes;
 }
 
-std::vector<Glyph> GlyphsOfBytes(std::string_view bytes) {
-  std::vector<Glyph> glyphs;
-  glyphs.reserve(bytes.size());
-  for (char c : bytes) glyphs.push_back(Glyph::FromCp437(static_cast<uint8_t>(c)));
-  return glyphs;
-}
-
-// Back to bytes: a glyph left as it came keeps its byte (0x00 and 0x20 share
-// the blank glyph).
-void StoreBytes(const std::vector<Glyph>& glyphs, ShortString<255>& text) {
-  ShortString<255> out;
-  for (std::size_t k = 0; k < glyphs.size(); ++k) {
-    if (k < text.size() && Glyph::FromCp437(text[k]) == glyphs[k]) {
-      out.Append(text[k]);
-    } else {
-      int c = ToCp437(glyphs[k]);
-      out.Append(static_cast<uint8_t>(c < 0 ? '?' : c));
-    }
-  }
-  text = out;
-}
-
 }  // namespace
 
 FieldRule FieldRule::Cp437(std::size_t capacity) {
@@ -112,6 +90,40 @@ FieldRule FieldRule::Cp437(std::size_t capacity) {
 FieldRule FieldRule::Utf8(std::size_t capacity_bytes) {
   return FieldRule{[](const Glyph& g) { return !g.IsContinuation() && !g.IsControl(); },
                    capacity_bytes, FieldEncoding::kUtf8};
+}
+
+std::vector<Glyph> FieldGlyphs(FieldEncoding encoding, std::string_view stored) {
+  if (encoding == FieldEncoding::kUtf8) return SplitGlyphs(stored, InvalidByte::kCp437);
+  std::vector<Glyph> glyphs;
+  glyphs.reserve(stored.size());
+  for (char c : stored) glyphs.push_back(Glyph::FromCp437(static_cast<uint8_t>(c)));
+  return glyphs;
+}
+
+std::string FieldBytes(const FieldRule& rule, std::span<const Glyph> glyphs,
+                       std::string_view before) {
+  if (rule.encoding == FieldEncoding::kUtf8) {
+    const std::vector<Glyph> old = FieldGlyphs(rule.encoding, before);
+    if (std::equal(old.begin(), old.end(), glyphs.begin(), glyphs.end())) {
+      return std::string(before);
+    }
+  }
+  std::string out;
+  for (std::size_t k = 0; k < glyphs.size(); ++k) {
+    const Glyph& g = glyphs[k];
+    if (g.IsContinuation()) continue;
+    if (out.size() + rule.BytesOf(g) > rule.capacity_bytes) break;
+    if (rule.encoding == FieldEncoding::kUtf8) {
+      g.AppendTo(out);
+    } else if (k < before.size() && Glyph::FromCp437(static_cast<uint8_t>(before[k])) == g) {
+      // 0x00 and 0x20 share the blank glyph: the byte that was there stays.
+      out += before[k];
+    } else {
+      const int c = ToCp437(g);
+      out += static_cast<char>(c < 0 ? '?' : c);
+    }
+  }
+  return out;
 }
 
 void ToggleCursorMark(Screen& screen, uint8_t page) {
@@ -267,9 +279,10 @@ void EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, u
 }
 
 void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area, uint8_t attribute) {
-  std::vector<Glyph> glyphs = GlyphsOfBytes(text.view());
-  EditLine(screen, glyphs, FieldRule::Cp437(), page, area, attribute);
-  StoreBytes(glyphs, text);
+  const FieldRule rule = FieldRule::Cp437();
+  std::vector<Glyph> glyphs = FieldGlyphs(rule.encoding, text.view());
+  EditLine(screen, glyphs, rule, page, area, attribute);
+  text = ShortString<255>(FieldBytes(rule, glyphs, text.view()));
 }
 
 void PromptBox(Screen& screen, PromptState& state, std::vector<Glyph>& text, const FieldRule& rule,
@@ -292,11 +305,18 @@ void PromptBox(Screen& screen, PromptState& state, std::vector<Glyph>& text, con
   screen.RestoreRect(page, Rect{left, top, save_right, save_bottom}, *state.image);
 }
 
+void PromptBox(Screen& screen, PromptState& state, std::string& stored, const FieldRule& rule,
+               uint8_t page, Rect box, uint8_t attribute, std::string_view prompt) {
+  std::vector<Glyph> glyphs = FieldGlyphs(rule.encoding, stored);
+  PromptBox(screen, state, glyphs, rule, page, box, attribute, prompt);
+  stored = FieldBytes(rule, glyphs, stored);
+}
+
 void PromptBox(Screen& screen, PromptState& state, ShortString<255>& text, uint8_t page, Rect box,
                uint8_t attribute, std::string_view prompt) {
-  std::vector<Glyph> glyphs = GlyphsOfBytes(text.view());
-  PromptBox(screen, state, glyphs, FieldRule::Cp437(), page, box, attribute, prompt);
-  StoreBytes(glyphs, text);
+  std::string stored(text.view());
+  PromptBox(screen, state, stored, FieldRule::Cp437(), page, box, attribute, prompt);
+  text = ShortString<255>(stored);
 }
 
 }  // namespace pelko::screen

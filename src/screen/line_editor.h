@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +45,16 @@ struct FieldRule {
   static FieldRule Utf8(std::size_t capacity_bytes);
 };
 
+// A field's stored bytes as the editor's glyphs: one CP437 glyph a byte, or
+// UTF-8 (a byte that is not part of valid UTF-8 as its CP437 character).
+std::vector<Glyph> FieldGlyphs(FieldEncoding encoding, std::string_view stored);
+// The glyphs back as the bytes to store: a text whose glyphs are those of
+// before stays byte for byte as it was (invalid bytes, a text not in NFC);
+// else CP437 bytes (a glyph left as it came keeps its byte, one CP437 lacks
+// is '?') or UTF-8. Glyphs are kept whole while they fit capacity_bytes.
+std::string FieldBytes(const FieldRule& rule, std::span<const Glyph> glyphs,
+                       std::string_view before);
+
 // What the prompt window keeps between calls: the image of what it covers,
 // made at the first prompt (a run without one needs none). Prompt windows are
 // never nested, so one state serves a program.
@@ -54,6 +66,9 @@ struct PromptState {
 // edits text in its inside, and restores what the window covered. After Esc
 // text is as it came in. The text holds glyphs, no continuations.
 void PromptBox(Screen& screen, PromptState& state, std::vector<Glyph>& text, const FieldRule& rule,
+               uint8_t page, Rect box, uint8_t attribute, std::string_view prompt);
+// Stored bytes edited under the rule (FieldGlyphs, then FieldBytes).
+void PromptBox(Screen& screen, PromptState& state, std::string& stored, const FieldRule& rule,
                uint8_t page, Rect box, uint8_t attribute, std::string_view prompt);
 // A text of CP437 bytes, taking what CP437 holds, up to 255 characters.
 void PromptBox(Screen& screen, PromptState& state, ShortString<255>& text, uint8_t page, Rect box,

@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "base/typed_text.h"
+#include "config/prompt_rule.h"
 #include "config/record_file.h"
 #include "platform/files.h"
 #include "screen/line_editor.h"
@@ -28,20 +29,22 @@ struct PageWindow {
   uint8_t bottom() const { return static_cast<uint8_t>(top + items + 2); }
 };
 
-// Edits a text field of the record in a prompt window from (3, top) to (76, top + 2).
+// Edits a text field of the record in a prompt window from (3, top) to
+// (76, top + 2), in the record's mode as it is now.
 template <std::size_t N>
 void PromptField(screen::Screen& screen, SetupState& state, ShortString<N>& field, uint8_t top,
                  std::string_view prompt) {
-  ShortString<255> text(field.view());
-  screen::PromptBox(screen, state.prompt, text, kPage,
+  std::string text(field.view());
+  screen::PromptBox(screen, state.prompt, text,
+                    config::PromptRuleOf(config::TextModeOf(state.record), N), kPage,
                     screen::Rect{3, top, 76, static_cast<uint8_t>(top + 2)}, kPromptColor, prompt);
-  if (text.view() != field.view()) field.Assign(text.view());
+  if (text != field.view()) field.Assign(text);
 }
 
 void PromptFileName(screen::Screen& screen, SetupState& state, ShortString<78>& field, uint8_t top,
                     std::string_view prompt) {
   PromptField(screen, state, field, top, prompt);
-  field.Assign(ExpandedFileName(field.view()).view());
+  field.Assign(ExpandedFileName(field.view(), config::TextModeOf(state.record)).view());
 }
 
 using ItemText = std::string (*)(const config::ConfigRecord&);
@@ -155,7 +158,10 @@ std::string_view FilesText(uint8_t UnicodeOn) {
   return UnicodeOn == 0 ? "Files  PC-437" : "Files   UTF-8";
 }
 
-ShortString<78> ExpandedFileName(std::string_view name) {
+ShortString<78> ExpandedFileName(std::string_view name, config::TextMode mode) {
+  if (mode == config::TextMode::kUnicode) {
+    return ShortString<78>(config::Utf8Prefix(platform::ExpandPath(name), 78));
+  }
   ShortString<255> full(platform::ExpandPath(name));
   UpcaseString(full);
   return ShortString<78>(full.view());

@@ -24,9 +24,11 @@ std::string_view OnOffText(uint8_t flag);
 std::string_view CharSetText(uint16_t CharSet);
 // "Files   UTF-8" for Unicode mode (any byte but 0x00), "Files  PC-437" for PC mode.
 std::string_view FilesText(uint8_t UnicodeOn);
-// The name as the record keeps file names: the full path in upper case, cut
-// to 78 characters.
-ShortString<78> ExpandedFileName(std::string_view name);
+// The name as the record keeps file names: the full path, in PC mode in upper
+// case and cut to 78 characters, in Unicode mode as typed and cut to the
+// whole UTF-8 sequences within 78 bytes.
+ShortString<78> ExpandedFileName(std::string_view name,
+                                 config::TextMode mode = config::TextMode::kPc);
 
 // The item texts of the pages, from the record's current values.
 std::string SignatureItems(const config::ConfigRecord& record);
@@ -35,6 +37,9 @@ std::string TagLineItems(const config::ConfigRecord& record);
 std::string BorderItems(const config::ConfigRecord& record);
 std::string TextItems(const config::ConfigRecord& record);
 
+// The prompts of the pages take, in Unicode mode, any glyph whose UTF-8 fits
+// the field's 78 bytes.
+//
 // Each page opens its window over the main menu, runs until "Main Menu" or
 // Esc, and gives the screen under it back.
 void SignaturePage(screen::Screen& screen, SetupState& state);
