@@ -323,6 +323,71 @@ TEST(SetupPages, ExpandedNamesAreCutTo78) {
   EXPECT_EQ(cut.str(), "/" + std::string(77, 'A'));
 }
 
+// Each text prompt of the pages in either mode: Unicode mode stores UTF-8 and
+// names as typed, PC mode the CP437 prompt's text and upper-case names.
+struct PromptCase {
+  PageFunction page;
+  ShortString<78> config::ConfigRecord::*field;
+  bool unicode;
+  std::string typed;
+  std::string stored;  // what follows the current directory for a name
+};
+
+class SetupPromptTest : public ::testing::TestWithParam<PromptCase> {};
+
+TEST_P(SetupPromptTest, StoresWhatWasTyped) {
+  const PromptCase& c = GetParam();
+  HeadlessDisplay display;
+  SetupState state;
+  state.record.UnicodeOn = c.unicode ? config::kFlagOn : config::kFlagOff;
+  display.PushKeys({key::kDown, key::kEnter});
+  display.PushTyped(c.typed);
+  display.PushKeys({key::kEnter, key::kEsc});
+  ASSERT_TRUE(RunPage(display, state, c.page, {}));
+  std::string expected = c.stored;
+  if (c.field != &config::ConfigRecord::TagLine) {
+    const std::string cwd = std::filesystem::current_path().string() + "/";
+    expected = (c.unicode ? cwd : Upcased(cwd)) + c.stored;
+  }
+  EXPECT_EQ((state.record.*c.field).str(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothModes, SetupPromptTest,
+    ::testing::Values(PromptCase{TagLinePage, &config::ConfigRecord::TagLine, true,
+                                 "Łódź 日本語 🙂 e\u0301", "Łódź 日本語 🙂 \u00e9"},
+                      PromptCase{TagLinePage, &config::ConfigRecord::TagLine, false, "Łódź é",
+                                 "\xA2"
+                                 "d \x82"},  // CP437 lacks Ł and ź
+                      PromptCase{SignaturePage, &config::ConfigRecord::SigFile, true,
+                                 "Łódź/日本語.Sig", "Łódź/日本語.Sig"},
+                      PromptCase{SignaturePage, &config::ConfigRecord::SigFile, false,
+                                 "sigs/My.Sig", "SIGS/MY.SIG"},
+                      PromptCase{PhrasesPage, &config::ConfigRecord::PhraseFile, true,
+                                 "🙂/My Phrases.txt", "🙂/My Phrases.txt"},
+                      PromptCase{PhrasesPage, &config::ConfigRecord::PhraseFile, false, "my.tag",
+                                 "MY.TAG"}));
+
+TEST(SetupPages, AUnicodeTagLineTakesOnlyWholeGlyphsWithinItsBytes) {
+  HeadlessDisplay display;
+  SetupState state;
+  state.record.UnicodeOn = config::kFlagOn;
+  display.PushKeys({key::kDown, key::kEnter});
+  // 25 glyphs of 3 bytes: 75 of the 78; the emoji (4) would pass them, so
+  // would the y after é and x.
+  std::string typed;
+  for (int i = 0; i < 25; ++i) typed += "語";
+  display.PushTyped(typed + "🙂" + "é" + "x" + "y");
+  display.PushKeys({key::kEnter, key::kEsc});
+  ASSERT_TRUE(RunPage(display, state, TagLinePage, {}));
+  EXPECT_EQ(state.record.TagLine.str(), typed + "éx");
+}
+
+TEST(SetupPages, UnicodeNamesAreCutToWholeSequences) {
+  const std::string name = "/" + std::string(76, 'a') + "日.sig";
+  EXPECT_EQ(ExpandedFileName(name, config::TextMode::kUnicode).str(), "/" + std::string(76, 'a'));
+}
+
 TEST(SetupPages, PageItemIsCarriedToTheNextPage) {
   struct Case {
     const char* what;
