@@ -140,6 +140,46 @@ TEST_F(LoadSigCommandTest, TheBlockIsRebuiltWithTheTagLine) {
   EXPECT_EQ(Line(2).substr(0, 18), "# Pelko 3.30 # tag");
 }
 
+// Unicode mode: the name typed in UTF-8, used as it stands, and kept as the
+// directory holds it.
+class UnicodeLoadSigTest : public LoadSigCommandTest {
+ protected:
+  UnicodeLoadSigTest() { f.state.mode = config::TextMode::kUnicode; }
+  void TypeUtf8(std::string_view text) {
+    f.display.PushTyped(text);
+    f.display.PushKey(key::kEnter);
+  }
+};
+
+TEST_F(UnicodeLoadSigTest, TheFoundNameKeepsItsCase) {
+  dir.Write("Łódź/Mój Podpis.Sig", "Jo Smith\r");
+  ScopedDirectory in(dir.path());
+  TypeUtf8("Łódź/Mój*");
+  Load();
+  EXPECT_EQ(Line(1).substr(0, 9), "Jo Smith ");
+  EXPECT_EQ(name().str(), dir.Path("Łódź/Mój Podpis.Sig"));
+}
+
+TEST_F(UnicodeLoadSigTest, ANameInAnotherCaseFindsNothing) {
+  dir.Write("sigs/my.sig", "there\r");
+  const std::string before = Line(1);
+  TypeUtf8(dir.Path("SIGS/my.sig"));
+  display.PushKey(key::kEsc);
+  Load();
+  EXPECT_EQ(Line(1), before);
+  EXPECT_EQ(name().str(), "");
+  std::string row = display.ShotRow(display.shots.size() - 1, 9);
+  EXPECT_NE(row.find("File not found"), std::string::npos) << row;
+}
+
+TEST_F(UnicodeLoadSigTest, AQuestionMarkStandsForOneCharacter) {
+  dir.Write("日本.sig", "nihon\r");
+  TypeUtf8(dir.Path("日?.sig"));
+  Load();
+  EXPECT_EQ(Line(1).substr(0, 6), "nihon ");
+  EXPECT_EQ(name().str(), dir.Path("日本.sig"));
+}
+
 TEST(LoadSigCommandRulerTest, TheRulerAndTheRightMarginStartAfresh) {
   EditorFixture f;
   f.state.layout.PhraseRight = 40;
