@@ -301,6 +301,20 @@ TEST(SetupChooser, OnlyRecordSizedFilesAndTheListEvenForOne) {
   EXPECT_EQ(run.name, good);
 }
 
+TEST(Chooser, UnicodeRecordsAreListedAsTheDirectoryHoldsThem) {
+  test_support::TempDir dir;
+  MakeFile(dir, "Łódź.pko", kRecordSize, 4000, kFlagOn);
+  MakeFile(dir, "日本語ですよ.pko", kRecordSize, 3000, kFlagOn);
+  MakeFile(dir, "MixedCase.pko", kRecordSize, 2000, kFlagOn);
+  MakeFile(dir, "pcmode.pko", kRecordSize, 1000);
+  HeadlessDisplay display = ListShown(Main(), Dir(dir));
+  EXPECT_EQ(Text(display, 7, 12, 10), "│Łódź    │");
+  // Four wide glyphs fill the eight columns; the rest is not shown.
+  EXPECT_EQ(Text(display, 8, 13, 8), "日本語で");
+  EXPECT_EQ(Text(display, 9, 12, 10), "│MixedCas│");
+  EXPECT_EQ(Text(display, 10, 12, 10), "│PCMODE  │");
+}
+
 TEST(SetupChooser, NothingOfRecordSizeTouchesNothing) {
   test_support::TempDir dir;
   MakeFile(dir, "long.pko", kRecordSize + 1, 2000);

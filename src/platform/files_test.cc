@@ -168,6 +168,41 @@ TEST(ResolveNameTest, OpensAnUpperCaseStoredName) {
   EXPECT_EQ(contents, "sig\r\n");
 }
 
+TEST(WildcardMatchTest, ExactNamesTellCaseApartAndStepOverWholeCharacters) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.sig", "Mój.sig", true},     {"*.SIG", "Mój.sig", false}, {"M?j.sig", "Mój.sig", true},
+      {"M??j.sig", "Mój.sig", false}, {"?", "🙂", true},         {"*語", "日本語", true},
+      {"łódź", "Łódź", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name, NameCase::kExact), c.matches)
+        << "pattern: " << c.pattern << " name: " << c.name;
+  }
+}
+
+TEST(ResolveNameTest, AnExactNameIsUsedAsItStands) {
+  TempDir dir;
+  dir.Write("Sigs/home.sig", "sig\n");
+  const std::string other_case = dir.path().string() + "/SIGS/HOME.SIG";
+  EXPECT_EQ(ResolveName(other_case, NameCase::kExact), other_case);
+  EXPECT_EQ(ResolveNameForWriting(other_case, NameCase::kExact), other_case);
+  std::string contents;
+  EXPECT_EQ(ReadFile(other_case, contents, SIZE_MAX, NameCase::kExact).kind,
+            Status::Kind::kMissing);
+  EXPECT_FALSE(Exists(other_case, NameCase::kExact));
+  EXPECT_TRUE(FindFiles(dir.path().string() + "/SIGS", "*", SIZE_MAX, NameCase::kExact).empty());
+  EXPECT_EQ(FindFiles(dir.Path("Sigs"), "HOME.SIG", SIZE_MAX, NameCase::kExact).size(), 0u);
+  EXPECT_EQ(FindFiles(dir.Path("Sigs"), "home.sig", SIZE_MAX, NameCase::kExact).size(), 1u);
+  // Written as it stands: a new directory of that case is not made, so it fails.
+  EXPECT_FALSE(WriteFileAtomically(other_case, "x", NameCase::kExact).ok());
+  EXPECT_EQ(dir.Read("Sigs/home.sig"), "sig\n");
+}
+
 TEST(ResolveNameTest, KeepsAnExistingOrUnknownName) {
   TempDir dir;
   dir.Write("exact.txt", "");

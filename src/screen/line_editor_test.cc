@@ -410,5 +410,33 @@ TEST_P(LineEditorTest, TypedCharactersCp437LacksLeaveAByteTextAsItWas) {
   ExpectRowText(display, 0, kT, "  abc ");
 }
 
+// Stored bytes to glyphs and back, as the prompts over stored fields use it.
+TEST(FieldBytesTest, Table) {
+  struct Case {
+    FieldRule rule;
+    std::string before;
+    std::string edited_utf8;  // the glyphs after editing, as UTF-8 (CP437 for invalid bytes)
+    std::string stored;
+  };
+  const Case cases[] = {
+      // Unchanged: the bytes stay, invalid ones and a text not in NFC included.
+      {FieldRule::Utf8(78), "caf\x82 e\u0301", "caf\u00e9 \u00e9", "caf\x82 e\u0301"},
+      // Changed: all UTF-8, the old byte as its CP437 character.
+      {FieldRule::Utf8(78), "caf\x82", "caf\u00e9!", "caf\u00e9!"},
+      // Whole glyphs within the bytes.
+      {FieldRule::Utf8(5), "", "ab日c", "ab日"},
+      {FieldRule::Utf8(4), "", "ab日", "ab"},
+      // CP437: a byte left as it came stays (0x00 is shown as the blank).
+      {FieldRule::Cp437(), std::string("a\0b", 3), "a b", std::string("a\0b", 3)},
+      {FieldRule::Cp437(), "ab", "a\u00e9", "a\x82"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Glyph> glyphs = SplitGlyphs(c.edited_utf8);
+    EXPECT_EQ(FieldBytes(c.rule, glyphs, c.before), c.stored) << c.edited_utf8;
+  }
+  EXPECT_EQ(ToUtf8(FieldGlyphs(FieldEncoding::kUtf8, "caf\x82")), "caf\u00e9");
+  EXPECT_EQ(ToUtf8(FieldGlyphs(FieldEncoding::kCp437, "\x82")), "\u00e9");
+}
+
 }  // namespace
 }  // namespace pelko::screen
