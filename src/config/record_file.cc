@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <string>
 
+#include "config/prompt_rule.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 
@@ -176,7 +177,10 @@ Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldB
   // Lines inside the border; a block of fewer than two lines has none.
   record.BorderHeight = line_count >= 2 ? static_cast<uint8_t>(line_count - 2) : 0;
   record.BorderHeight = std::min(record.BorderHeight, kMaxBorderHeight);
-  record.SigFile.Assign(values.SigFileName.view());
+  // Unicode mode cuts a long name before a character, never inside one.
+  const bool unicode = TextModeOf(record) == TextMode::kUnicode;
+  record.SigFile.Assign(unicode ? Utf8Prefix(values.SigFileName.view(), 78)
+                                : values.SigFileName.view());
   record.PhraseNumber = values.CurrentPhrase;
   record.CharSet = values.CharSet;
   return WriteChanges(file_name, record, loaded);

@@ -316,6 +316,17 @@ TEST(StoreRecordTest, FoldsBackTheOtherWorkingValues) {
   EXPECT_EQ(stored.CharSet, 0);
 }
 
+TEST(StoreRecordTest, AUnicodeSigNameIsCutBeforeACharacter) {
+  TempDir dir;
+  ConfigRecord file;
+  file.UnicodeOn = kFlagOn;
+  FoldBackValues back;
+  const std::string start(77, 's');
+  const std::string name = start + "\u015b.sig";  // the ś would end past byte 78
+  back.SigFileName.Assign(name);
+  EXPECT_EQ(StoreAndReread(dir, file, back).SigFile, start);
+}
+
 TEST(StoreRecordTest, AFailedStoreSaysWhyAndLeavesTheOldFile) {
   TempDir dir;
   ConfigRecord record;
