@@ -50,9 +50,9 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
-// The record to start from: the shipped one when it is there, else the sample.
+// The record to start from: the shipped PC-mode one when it is there, else the sample.
 std::string StartRecord() {
-  std::filesystem::path example = std::filesystem::path(PELKO_SOURCE_DIR) / "examples/PELKO.PKO";
+  std::filesystem::path example = std::filesystem::path(PELKO_SOURCE_DIR) / "examples/pc/PELKO.PKO";
   if (std::filesystem::exists(example) && std::filesystem::file_size(example) == 448) {
     return test_support::TempDir::ReadFileBytes(example.string());
   }
