@@ -108,7 +108,7 @@ Status AppendSigBlock(std::string_view reply_name, config::TextMode mode, bool c
   const off_t start = mark == std::string::npos ? size : size - window + static_cast<off_t>(mark);
   // What the cut removes, kept to put the file back after a failure.
   const std::string removed = mark == std::string::npos ? std::string() : tail.substr(mark);
-  // At most ten lines of 255 positions: built whole, then written.
+  // A block is a few kilobytes at most: built whole, then written.
   const std::string text = SignOffText(mode, ReplyEnd(fd, start), cut_line, lines);
 
   int error = 0;
