@@ -235,11 +235,10 @@ TEST(UnicodeBlockTest, TheShippedFrameInUtf8) {
 // Needs the sig and tag-phrases read as UTF-8 in Unicode mode; enable it
 // (drop DISABLED_) when that is in.
 TEST(UnicodeBlockTest, DISABLED_TextOfAnyScriptInEveryLayout) {
-  const std::vector<std::string> sig = {
-      "Zo\u00EB M\u00E4kinen", "\u0141\u00F3d\u017A, ul. Piotrkowska",
-      "\u0410\u043D\u043D\u0430 \u041F\u0435\u0442\u0440\u043E\u0432\u0430",
-      "\u5C71\u7530\u592A\u90CE"};
-  const std::string phrase = "Coffee first \u2615 then ~1the reply \U0001F642";
+  const std::vector<std::string> sig = {"Zo\u00EB M\u00E4kinen", "\u0141\u00F3d\u017A",
+                                        "\u0410\u043D\u043D\u0430 \u041F.",
+                                        "\u5C71\u7530\u592A\u90CE"};
+  const std::string phrase = "Kawa \u2615 ~1i do dzie\u0142a \U0001F642";
   for (const Layout& layout : kLayouts) {
     const std::string what = Describe(layout);
     const std::string block = SignedBlock(layout, config::TextMode::kUnicode, LfLines(sig),
