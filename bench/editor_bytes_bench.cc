@@ -32,9 +32,9 @@ namespace key = screen::key;
 namespace offset = config::offset;
 
 const char* const kTerms[] = {"xterm-256color", "tmux-256color", "screen"};
-// The benchmark is compiled from bench/ in the source tree, beside examples/.
+// The benchmark is compiled from bench/ in the source tree, beside examples/ (its PC-mode files).
 const std::string kExamples =
-    (std::filesystem::path(__FILE__).parent_path().parent_path() / "examples").string();
+    (std::filesystem::path(__FILE__).parent_path().parent_path() / "examples" / "pc").string();
 
 // A TerminalDisplay whose keys come from a script; the bytes each render
 // sent are kept, one entry per key wait.

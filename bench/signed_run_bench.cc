@@ -1,5 +1,6 @@
 // The whole process: `pelko REPLY CONFIG A` inside a pseudo-terminal on a
-// configuration whose tag-phrase file holds 8192 phrases, against what a user
+// configuration whose tag-phrase file holds 8192 phrases, in PC mode and in
+// Unicode mode on the same ASCII text side by side, against what a user
 // might script instead, `shuf -n 1 TAGS >> REPLY` (run directly, and through
 // sh as a mail reader's editor line would run it). Wall time per run; the
 // counter "peak_rss_kB" is pelko's peak resident size, measured by GNU time
@@ -38,7 +39,7 @@ struct Scene {
   std::string tags = dir.Path("PELKO.TAG");
   std::string reply_text;
 
-  Scene() {
+  explicit Scene(pelko::config::TextMode mode = pelko::config::TextMode::kPc) {
     std::string text;
     for (int i = 1; i <= kPhrases; ++i) {
       text += "Tag-phrase " + std::to_string(i) + ": a line of the kind people collect.\r\n";
@@ -53,6 +54,7 @@ struct Scene {
     record.BorderWidth = 76;
     record.BorderHeight = 4;
     record.PhraseFile.Assign(tags);
+    record.UnicodeOn = mode == pelko::config::TextMode::kUnicode ? pelko::config::kFlagOn : 0;
     const std::string set = "|||--++++++*";
     std::copy(set.begin(), set.end(), record.BorderChars.begin());
     const pelko::config::RecordBytes bytes = pelko::config::EncodeRecord(record);
@@ -96,8 +98,8 @@ long SpawnAndWait(const std::vector<std::string>& args, const std::string& in,
   return usage.ru_maxrss;
 }
 
-void BM_PelkoSignedRun(benchmark::State& state) {
-  Scene scene;
+void SignedRun(benchmark::State& state, pelko::config::TextMode mode) {
+  Scene scene(mode);
   pelko::test_support::PseudoTerminal terminal;
   setenv("TERM", "xterm-256color", 1);
   const std::string pelko = std::string(PELKO_BINARY_DIR) + "/pelko";
@@ -125,7 +127,16 @@ void BM_PelkoSignedRun(benchmark::State& state) {
   std::string signed_reply((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (signed_reply.size() <= scene.reply_text.size()) state.SkipWithError("nothing was appended");
 }
+void BM_PelkoSignedRun(benchmark::State& state) {
+  SignedRun(state, pelko::config::TextMode::kPc);
+}
 BENCHMARK(BM_PelkoSignedRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same files in Unicode mode: UTF-8 reading, the block in UTF-8 with LF.
+void BM_PelkoSignedRunInUnicodeMode(benchmark::State& state) {
+  SignedRun(state, pelko::config::TextMode::kUnicode);
+}
+BENCHMARK(BM_PelkoSignedRunInUnicodeMode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same run on a 6 GB sparse reply: the view's head and tail cost what
 // they cost on a short one.

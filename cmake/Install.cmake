@@ -3,7 +3,8 @@
 # The baseline build installs everything a user needs:
 #   bin/pelko, bin/pelko-setup, bin/pelko-edit (the editor wrapper for mail
 #   and news readers), share/man/man1/pelko.1 and pelko-setup.1, and the
-#   shipped configuration under share/pelko/ (PELKO.PKO, PELKO.SIG, PELKO.TAG).
+#   shipped configuration under share/pelko/ (PELKO.PKO, PELKO.SIG, PELKO.TAG:
+#   Unicode mode, UTF-8 files) and its PC-mode form under share/pelko/pc/.
 # The tuned build (PELKO_TUNED=ON) installs only its main program, as
 #   bin/pelko-v3 on x86-64, so that installing both build trees into one prefix
 #   gives both builds side by side. Its pelko-setup is left out on purpose: it
@@ -27,6 +28,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/man/pelko.1 ${PROJECT_SOURCE_DIR}/docs/
 install(FILES ${PROJECT_SOURCE_DIR}/examples/PELKO.PKO ${PROJECT_SOURCE_DIR}/examples/PELKO.SIG
               ${PROJECT_SOURCE_DIR}/examples/PELKO.TAG
         DESTINATION ${CMAKE_INSTALL_DATADIR}/pelko)
+# The same in PC mode (code page 437, CR LF), the historic behaviour.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/pc/PELKO.PKO
+              ${PROJECT_SOURCE_DIR}/examples/pc/PELKO.SIG ${PROJECT_SOURCE_DIR}/examples/pc/PELKO.TAG
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/pelko/pc)
 
 # The Debian package of these files (scripts/package).
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

@@ -53,3 +53,12 @@ Do not count the days; make the days count.
 It works on my machine.
 Friends help you move. Real friends help you move a tape drive.
 Life is short: read the footnotes first.
+
+; In other scripts and with emoji: the files are UTF-8
+Tout passe, tout casse, tout lasse — même les sigs.
+Cicha woda brzegi rwie.
+Тише едешь — дальше будешь.
+七転び八起き。
+Γνῶθι σεαυτόν.
+Coffee first ☕, then the reply 🙂
+~1Ça va? ~1Ça va très bien, merci.

@@ -8,7 +8,7 @@ import pathlib
 import struct
 
 HERE = pathlib.Path(__file__).resolve().parent
-EXAMPLES = HERE.parent / "examples"
+EXAMPLES = HERE.parent / "examples" / "pc"
 PKO = (EXAMPLES / "PELKO.PKO").read_bytes()
 SIG = (EXAMPLES / "PELKO.SIG").read_bytes()
 TAG = (EXAMPLES / "PELKO.TAG").read_bytes()

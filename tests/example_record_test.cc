@@ -1,11 +1,13 @@
-// The shipped example files: the configuration record is exactly what the
-// tool makes, and its fields and the sig and tag-phrase files are what a
-// first run needs.
+// The shipped example files: the configuration records (Unicode mode in
+// examples/, PC mode in examples/pc/) are exactly what the tool makes, and
+// their fields and the sig and tag-phrase files are what a first run needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "base/glyph_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,16 +22,30 @@ std::string StringAt(const std::string& record, std::size_t at) {
   return record.substr(at + 1, static_cast<uint8_t>(record[at]));
 }
 
-TEST(ExampleRecordTest, TheShippedRecordIsWhatTheToolMakes) {
+TEST(ExampleRecordTest, TheShippedRecordsAreWhatTheToolMakes) {
   TempDir dir;
-  const std::string tool = std::string(PELKO_BINARY_DIR) + "/make_example_record";
-  const std::string command = "'" + tool + "' '" + dir.Path("made.pko") + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string tool = "'" + std::string(PELKO_BINARY_DIR) + "/make_example_record'";
+  const std::string unicode = tool + " '" + dir.Path("made.pko") + "'";
+  ASSERT_EQ(std::system(unicode.c_str()), 0) << unicode;
   EXPECT_EQ(dir.Read("made.pko"), Example("PELKO.PKO"));
+  const std::string pc = tool + " pc '" + dir.Path("pc.pko") + "'";
+  ASSERT_EQ(std::system(pc.c_str()), 0) << pc;
+  EXPECT_EQ(dir.Read("pc.pko"), Example("pc/PELKO.PKO"));
+}
+
+TEST(ExampleRecordTest, TheRecordsDifferInTheModeAlone) {
+  const std::string unicode = Example("PELKO.PKO");
+  const std::string pc = Example("pc/PELKO.PKO");
+  ASSERT_EQ(unicode.size(), 448u);
+  ASSERT_EQ(pc.size(), 448u);
+  EXPECT_EQ(static_cast<uint8_t>(unicode[297]), 0xFF);
+  EXPECT_EQ(pc[297], 0);
+  EXPECT_EQ(unicode.substr(0, 297), pc.substr(0, 297));
+  EXPECT_EQ(unicode.substr(298), pc.substr(298));
 }
 
 TEST(ExampleRecordTest, FieldByField) {
-  const std::string r = Example("PELKO.PKO");
+  const std::string r = Example("pc/PELKO.PKO");
   ASSERT_EQ(r.size(), 448u);
   auto byte = [&](std::size_t at) { return static_cast<uint8_t>(r[at]); };
   EXPECT_EQ(StringAt(r, 0), "3.30");
@@ -58,8 +74,8 @@ TEST(ExampleRecordTest, FieldByField) {
   for (std::size_t at = 432; at <= 441; ++at) EXPECT_NE(byte(at), 0) << "colour at " << at;
 }
 
-TEST(ExampleFilesTest, SigAndTagPhrasesHaveCrLfLines) {
-  const std::string sig = Example("PELKO.SIG");
+TEST(ExampleFilesTest, ThePcSigAndTagPhrasesHaveCrLfLines) {
+  const std::string sig = Example("pc/PELKO.SIG");
   std::size_t lines = 0;
   for (std::size_t at = sig.find("\r\n"); at != std::string::npos; at = sig.find("\r\n", at + 2)) {
     ++lines;
@@ -67,7 +83,7 @@ TEST(ExampleFilesTest, SigAndTagPhrasesHaveCrLfLines) {
   EXPECT_EQ(lines, 4u);
   EXPECT_EQ(sig.substr(sig.size() - 2), "\r\n");
 
-  const std::string tags = Example("PELKO.TAG");
+  const std::string tags = Example("pc/PELKO.TAG");
   std::size_t phrases = 0;
   std::size_t comments = 0;
   std::size_t start = 0;
@@ -84,6 +100,35 @@ TEST(ExampleFilesTest, SigAndTagPhrasesHaveCrLfLines) {
   EXPECT_GE(comments, 2u);
   EXPECT_NE(tags.find('~'), std::string::npos);
   EXPECT_NE(tags.find('^'), std::string::npos);
+}
+
+// Whether text is valid UTF-8: it reads the same with invalid bytes taken
+// either way.
+bool IsUtf8(const std::string& text) {
+  return pelko::ToUtf8(pelko::SplitGlyphs(text, pelko::InvalidByte::kReplacement)) ==
+         pelko::ToUtf8(pelko::SplitGlyphs(text, pelko::InvalidByte::kCp437));
+}
+
+TEST(ExampleFilesTest, TheUnicodeSigAndTagPhrasesAreUtf8WithUnixLineEnds) {
+  for (const char* name : {"PELKO.SIG", "PELKO.TAG", "REPLY.TXT"}) {
+    const std::string text = Example(name);
+    EXPECT_TRUE(IsUtf8(text)) << name;
+    EXPECT_EQ(text.find('\r'), std::string::npos) << name;
+    EXPECT_EQ(text.back(), '\n') << name;
+  }
+  const std::string sig = Example("PELKO.SIG");
+  EXPECT_EQ(std::count(sig.begin(), sig.end(), '\n'), 4);
+  EXPECT_NE(sig.find("Nov\u00E1kov\u00E1"), std::string::npos) << "an accented name";
+  EXPECT_NE(sig.find("\u2014"), std::string::npos) << "a dash";
+
+  const std::string tags = Example("PELKO.TAG");
+  for (const char* shown : {"\u0422\u0438\u0448\u0435", "\u4E03\u8EE2\u3073", "\U0001F642"}) {
+    EXPECT_NE(tags.find(shown), std::string::npos) << shown;
+  }
+  // The same sayings as the PC file, more after them.
+  std::string pc = Example("pc/PELKO.TAG");
+  std::erase(pc, '\r');
+  EXPECT_EQ(tags.substr(0, pc.size()), pc);
 }
 
 }  // namespace

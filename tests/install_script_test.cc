@@ -120,7 +120,10 @@ TEST(Install, IntoTheHomeFolderNeedsNoRoot) {
                                     "share/man/man1/pelko-setup.1",
                                     "share/pelko/PELKO.PKO",
                                     "share/pelko/PELKO.SIG",
-                                    "share/pelko/PELKO.TAG"};
+                                    "share/pelko/PELKO.TAG",
+                                    "share/pelko/pc/PELKO.PKO",
+                                    "share/pelko/pc/PELKO.SIG",
+                                    "share/pelko/pc/PELKO.TAG"};
   if (RunCommand("uname -m").output == "x86_64\n") expected.insert("bin/pelko-v3");
   EXPECT_EQ(files, expected);
   // Only the programs were built.

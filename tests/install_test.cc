@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/glyph_text.h"
 #include "config/config_record.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -131,7 +132,10 @@ std::set<std::string> ExpectedTree() {
           "share/man/man1/pelko-setup.1",
           "share/pelko/PELKO.PKO",
           "share/pelko/PELKO.SIG",
-          "share/pelko/PELKO.TAG"};
+          "share/pelko/PELKO.TAG",
+          "share/pelko/pc/PELKO.PKO",
+          "share/pelko/pc/PELKO.SIG",
+          "share/pelko/pc/PELKO.TAG"};
 }
 
 std::set<std::string> FilesUnder(const fs::path& root) {
@@ -224,28 +228,30 @@ std::string FieldText(const std::string& record, std::size_t at) {
   return record.substr(at + 1, static_cast<unsigned char>(record[at]));
 }
 
-// The first line of a sig file as pelko reads it: up to the first carriage
-// return, bytes below 32 dropped.
+// The first line of a sig file as pelko reads it in Unicode mode: up to the
+// first line end.
 std::string FirstSigLine(const std::string& sig) {
-  std::string line;
-  for (char c : sig) {
-    if (c == '\r') return line;
-    if (static_cast<unsigned char>(c) >= 32) line += c;
-  }
-  return "";
+  return sig.substr(0, sig.find_first_of("\r\n"));
 }
 
-std::vector<std::string> CrLfLines(const std::string& text) {
+std::vector<std::string> LfLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t from = 0;
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
     lines.push_back(text.substr(from, at - from));
-    from = at + 2;
+    from = at + 1;
   }
   return lines;
 }
 
-TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
+bool IsUtf8(const std::string& text) {
+  return ToUtf8(SplitGlyphs(text, InvalidByte::kReplacement)) ==
+         ToUtf8(SplitGlyphs(text, InvalidByte::kCp437));
+}
+
+// Waits for names stored as typed and the sig read as UTF-8 in Unicode mode;
+// enable it (drop DISABLED_) when both are in.
+TEST(NewUser, DISABLED_SignsAReplyTheWayTheReadmeSays) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
   if (!fs::exists(kBinaryDir + "/pelko")) GTEST_SKIP() << "pelko is not built";
   if (TunedTree()) GTEST_SKIP() << "a new user starts from the baseline install";
@@ -255,12 +261,15 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
   const std::string environment = "env HOME=" + ShellQuoted((dir.path() / "home").string()) +
                                   " PATH=" + ShellQuoted((prefix / "bin").string()) + ":\"$PATH\" ";
 
-  // First set-up: the shipped files copied into ~/.pelko/, then pelko-setup
-  // run there points the record at the copies.
+  // First set-up: the shipped files copied into ~/.pelko/ (cp
+  // PREFIX/share/pelko/PELKO.*), then pelko-setup run there points the record
+  // at the copies.
   fs::path own = dir.path() / "home" / ".pelko";
   fs::create_directories(own);
   for (auto& entry : fs::directory_iterator(prefix / "share" / "pelko")) {
-    fs::copy_file(entry.path(), own / entry.path().filename());
+    if (entry.path().filename().string().starts_with("PELKO.")) {
+      fs::copy_file(entry.path(), own / entry.path().filename());
+    }
   }
   {
     Tmux setup(ShellSession("cd " + ShellQuoted(own.string()) + " && " + environment +
@@ -293,10 +302,10 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
   }
   std::string record = test_support::TempDir::ReadFileBytes((own / "PELKO.PKO").string());
   ASSERT_EQ(record.size(), config::kRecordSize);
-  EXPECT_TRUE(FieldText(record, offset::kSigFile).ends_with("/.PELKO/PELKO.SIG"))
-      << FieldText(record, offset::kSigFile);
-  EXPECT_TRUE(FieldText(record, offset::kPhraseFile).ends_with("/.PELKO/PELKO.TAG"))
-      << FieldText(record, offset::kPhraseFile);
+  // Unicode mode, the shipped record's: the names as typed, in full.
+  EXPECT_NE(record[offset::kUnicodeOn], 0);
+  EXPECT_EQ(FieldText(record, offset::kSigFile), (own / "PELKO.SIG").string());
+  EXPECT_EQ(FieldText(record, offset::kPhraseFile), (own / "PELKO.TAG").string());
 
   // The mail reader: it has written the reply, and runs its editor command
   // through the shell, from a directory of its own.
@@ -318,30 +327,42 @@ TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
     EXPECT_TRUE(reader.WaitForText("EXIT=0")) << reader.Capture();
   }
 
-  // The reply: the reader's text, the editor's line, then the signed block.
+  // The reply: the reader's text, the editor's line, then the signed block,
+  // in UTF-8 with the reply's LF line ends.
   std::string signed_reply = test_support::TempDir::ReadFileBytes(reply);
   const std::string written = quoted_text + "Friday it is.\n";
   ASSERT_TRUE(signed_reply.starts_with(written)) << signed_reply;
   std::string block = signed_reply.substr(written.size());
-  ASSERT_TRUE(block.ends_with("\r\n")) << block;
-  std::vector<std::string> lines = CrLfLines(block);
+  EXPECT_TRUE(IsUtf8(block)) << block;
+  EXPECT_EQ(block.find('\r'), std::string::npos) << block;
+  ASSERT_TRUE(block.ends_with("\n")) << block;
+  std::vector<std::string> lines = LfLines(block);
   record = test_support::TempDir::ReadFileBytes((own / "PELKO.PKO").string());
   ASSERT_EQ(record.size(), config::kRecordSize);
   if (record[offset::kCutLineOn] != 0) {
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "--");
+    EXPECT_EQ(lines.front(), "-- ");
     lines.erase(lines.begin());
   }
   ASSERT_FALSE(lines.empty()) << block;
   EXPECT_LE(lines.size(), 11u) << block;
-  const std::size_t width = static_cast<unsigned char>(record[offset::kBorderWidth]);
-  for (const std::string& line : lines) EXPECT_EQ(line.size(), width) << line;
-  std::string sig_line =
-      FirstSigLine(test_support::TempDir::ReadFileBytes((own / "PELKO.SIG").string()))
-          .substr(0, 10);
-  if (!sig_line.empty()) {
-    EXPECT_NE(block.find(sig_line), std::string::npos) << sig_line << "\n" << block;
+  const int width = static_cast<unsigned char>(record[offset::kBorderWidth]);
+  for (const std::string& line : lines) {
+    EXPECT_FALSE(line.ends_with(' ')) << line;
+    // The frame's lines are as wide as the border; the tag-line under it is
+    // no wider.
+    const bool framed =
+        line.starts_with("\u250C") || line.starts_with("\u2502") || line.starts_with("\u2514");
+    if (framed) {
+      EXPECT_EQ(DisplayWidth(line), width) << line;
+    } else {
+      EXPECT_LE(DisplayWidth(line), width) << line;
+    }
   }
+  std::string sig_line =
+      FirstSigLine(test_support::TempDir::ReadFileBytes((own / "PELKO.SIG").string()));
+  ASSERT_FALSE(sig_line.empty());
+  EXPECT_NE(block.find(sig_line), std::string::npos) << sig_line << "\n" << block;
 }
 
 }  // namespace

@@ -85,7 +85,10 @@ TEST_F(PackageTest, HoldsBothProgramsTheWrapperTheManualPagesAndTheShippedFiles)
                                           "usr/share/man/man1/pelko-setup.1",
                                           "usr/share/pelko/PELKO.PKO",
                                           "usr/share/pelko/PELKO.SIG",
-                                          "usr/share/pelko/PELKO.TAG"};
+                                          "usr/share/pelko/PELKO.TAG",
+                                          "usr/share/pelko/pc/PELKO.PKO",
+                                          "usr/share/pelko/pc/PELKO.SIG",
+                                          "usr/share/pelko/pc/PELKO.TAG"};
   EXPECT_EQ(files, expected);
   for (const char* program : {"pelko", "pelko-setup", "pelko-edit"}) {
     EXPECT_NE(fs::status(usr_ / "bin" / program).permissions() & fs::perms::others_exec,
@@ -127,7 +130,7 @@ TEST_F(PackageTest, ProgramsRunFromWhereThePackagePutsThem) {
   const fs::path own = dir_.path() / "own";
   fs::create_directories(own);
   for (auto& entry : fs::directory_iterator(usr_ / "share" / "pelko")) {
-    fs::copy_file(entry.path(), own / entry.path().filename());
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), own / entry.path().filename());
   }
   const std::string quoted = "On Monday, Ann wrote:\n> Lunch on Friday?\n";
   const std::string reply = dir_.Write("own/REPLY.TXT", quoted);
@@ -142,6 +145,9 @@ TEST_F(PackageTest, ProgramsRunFromWhereThePackagePutsThem) {
   const std::string after = TempDir::ReadFileBytes(reply);
   EXPECT_TRUE(after.starts_with(written)) << after;
   EXPECT_GT(after.size(), written.size() + 100) << after;
+  // The shipped record is in Unicode mode: the separator readers know, LF.
+  EXPECT_EQ(after.substr(written.size(), 4), "-- \n") << after;
+  EXPECT_EQ(after.find('\r'), std::string::npos) << after;
 }
 
 }  // namespace

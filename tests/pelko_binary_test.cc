@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t kStatusColor = 441;
 constexpr std::size_t kBorderHeight = 427;
 
-std::string ShippedRecord() {
-  return TempDir::ReadFileBytes(std::string(PELKO_SOURCE_DIR) + "/examples/PELKO.PKO");
+std::string PcRecord() {
+  return TempDir::ReadFileBytes(std::string(PELKO_SOURCE_DIR) + "/examples/pc/PELKO.PKO");
 }
 
 TEST(PelkoBinaryTest, NoArgumentsPrintsTheUsageLine) {
@@ -47,9 +47,9 @@ TEST(PelkoBinaryTest, ALoneMissingReplyIsCreatedEmpty) {
   EXPECT_EQ(fs::file_size(dir.Path("reply.txt")), 0u);
 }
 
-TEST(PelkoBinaryTest, SignsWithTheShippedRecordAndStoresItBack) {
+TEST(PelkoBinaryTest, SignsWithTheShippedPcRecordAndStoresItBack) {
   TempDir dir;
-  std::string record = ShippedRecord();
+  std::string record = PcRecord();
   ASSERT_EQ(record.size(), 448u);
   record[kStatusColor] = 0;
   dir.Write("PELKO.PKO", record);
@@ -86,7 +86,7 @@ TEST(PelkoBinaryTest, EndOfFileMarkRule) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    dir.Write("PELKO.PKO", ShippedRecord());
+    dir.Write("PELKO.PKO", PcRecord());
     dir.Write("reply.txt", c.reply);
     Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "a"});
     ASSERT_TRUE(run.exited) << c.what;
@@ -112,7 +112,7 @@ TEST(PelkoBinaryTest, DamagedConfigurationFilesNeverCrash) {
   const Case cases[] = {
       {"empty", "", false},
       {"short", std::string(100, '\x7F'), false, false},
-      {"long", ShippedRecord() + std::string(500, '\xFF'), false},
+      {"long", PcRecord() + std::string(500, '\xFF'), false},
       {"random bytes", random_bytes, false},
       {"a directory", "", true},
   };
@@ -164,7 +164,7 @@ TEST(PelkoBinaryTest, FourArgumentsDoNotCrash) {
 
 TEST(PelkoBinaryTest, AFailedSignOffEndsWithStatus1AndOneLine) {
   TempDir dir;
-  dir.Write("PELKO.PKO", ShippedRecord());
+  dir.Write("PELKO.PKO", PcRecord());
   fs::create_directory(dir.Path("reply.txt"));
   Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "a"});
   ASSERT_TRUE(run.exited);

@@ -24,7 +24,7 @@ namespace offset = config::offset;
 using test_support::Tmux;
 
 const std::string kPelko = std::string(PELKO_BINARY_DIR) + "/pelko";
-const std::string kExamples = std::string(PELKO_SOURCE_DIR) + "/examples";
+const std::string kExamples = std::string(PELKO_SOURCE_DIR) + "/examples/pc";
 
 constexpr int kListRow = 14;  // the highlight row, the list's top
 constexpr int kListRows = 8;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
 #include "config/config_record.h"
 #include "support/record_text.h"
 #include "support/run_program.h"
@@ -155,6 +156,50 @@ TEST(PelkoEdit, SignsWhatEachReaderHandsIt) {
     EXPECT_NE(block.find(kPhrase), std::string::npos) << TempDir::ReadFileBytes(c.reply);
     EXPECT_NE(block.find(kSigLine), std::string::npos) << TempDir::ReadFileBytes(c.reply);
   }
+}
+
+// What a mail reader does with the shipped files (Unicode mode): the editor
+// writes a UTF-8 answer with LF, F10 signs, and the block follows in UTF-8
+// with LF under the separator that readers recognise.
+TEST(PelkoEdit, SignsAUtf8ReplyWithTheShippedFiles) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  ReaderWorld world;
+  for (const char* name : {"PELKO.PKO", "PELKO.SIG", "PELKO.TAG"}) {
+    fs::copy_file(kSourceDir + "/examples/" + name, world.Path("mail/") + name);
+  }
+  const std::string quoted = "Zo\u00EB wrote:\n> \u00C7a va\u2009?\n";
+  const std::string answer =
+      "Tr\u00E8s bien \u2014 \u0434\u043E \u0432\u0441\u0442\u0440\u0435\u0447\u0438 \u65E5\u672C";
+  const std::string reply = world.dir().Write("mail/reply", quoted);
+  const std::string editor = world.dir().Write("utf-8 editor",
+                                               "#!/bin/sh\nfor f; do :; done\n"
+                                               "printf '%s\\n' " +
+                                                   ShellQuoted(answer) + " >> \"$f\"\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  {
+    Tmux reader(
+        world.Session("VISUAL=" + ShellQuoted(ShellQuoted(editor)) + " PELKO_CONFIG=PELKO.PKO",
+                      "pelko-edit " + ShellQuoted(reply)));
+    ASSERT_TRUE(reader.WaitForText("F10-Done")) << reader.Capture();
+    reader.SendKeys("F10");
+    ASSERT_TRUE(reader.WaitForText("EXIT=")) << reader.Capture();
+    EXPECT_TRUE(reader.WaitForText("EXIT=0")) << reader.Capture();
+  }
+  const std::string after = TempDir::ReadFileBytes(reply);
+  const std::string written = quoted + answer + "\n";
+  ASSERT_TRUE(after.starts_with(written)) << after;
+  const std::string block = after.substr(written.size());
+  ASSERT_TRUE(block.starts_with("-- \n")) << block;
+  EXPECT_EQ(block.find('\r'), std::string::npos) << block;
+  EXPECT_TRUE(block.ends_with("\n")) << block;
+  EXPECT_EQ(ToUtf8(SplitGlyphs(block, InvalidByte::kReplacement)),
+            ToUtf8(SplitGlyphs(block, InvalidByte::kCp437)))
+      << "valid UTF-8:\n"
+      << block;
+  EXPECT_EQ(block.find(" \n", 3), std::string::npos) << "no trailing blanks:\n" << block;
+  // The shipped frame, drawn in Unicode.
+  EXPECT_NE(block.find("\n\u250C\u2500"), std::string::npos) << block;
+  EXPECT_NE(block.find("Signed, sealed, and only slightly witty.\n"), std::string::npos) << block;
 }
 
 TEST(PelkoEdit, AnEditorThatChangesNothingSignsNothing) {

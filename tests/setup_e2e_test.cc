@@ -1,5 +1,6 @@
 // pelko-setup as built, run on a terminal inside a private tmux server: the
 // keys a user would press, then the bytes of the configuration file.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_record.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
 
@@ -50,9 +52,9 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
-// The record to start from: the shipped one when it is there, else the sample.
+// The record to start from: the shipped PC-mode one when it is there, else the sample.
 std::string StartRecord() {
-  std::filesystem::path example = std::filesystem::path(PELKO_SOURCE_DIR) / "examples/PELKO.PKO";
+  std::filesystem::path example = std::filesystem::path(PELKO_SOURCE_DIR) / "examples/pc/PELKO.PKO";
   if (std::filesystem::exists(example) && std::filesystem::file_size(example) == 448) {
     return test_support::TempDir::ReadFileBytes(example.string());
   }
@@ -188,6 +190,69 @@ TEST(SetupEndToEnd, TheTextPageTogglesTheFileModeAndSavesIt) {
   std::string saved = test_support::TempDir::ReadFileBytes(file);
   ASSERT_EQ(saved.size(), 448u);
   EXPECT_EQ(Printable(saved), Printable(expected));
+}
+
+// The Text page's toggle, once, then Main Menu and Save Changes.
+::testing::AssertionResult ToggleTheModeAndSave(const test_support::TempDir& dir, const char* from,
+                                                const char* to) {
+  Tmux tmux(SetupIn(dir));
+  if (auto opened = OpenTheOneFile(tmux); !opened) return opened;
+  tmux.SendKeys("Down Down Down Down Enter");
+  if (!tmux.WaitForText(from))
+    return ::testing::AssertionFailure() << from << "\n" << tmux.Capture();
+  tmux.SendKeys("Enter");
+  if (!tmux.WaitForText(to)) return ::testing::AssertionFailure() << to << "\n" << tmux.Capture();
+  tmux.SendKeys("Down Enter");
+  if (!tmux.WaitForText(to, false)) return ::testing::AssertionFailure() << tmux.Capture();
+  tmux.SendKeys("End Enter");
+  if (!tmux.WaitForText("Save Changes")) return ::testing::AssertionFailure() << tmux.Capture();
+  tmux.SendKeys("Home Enter");
+  if (!tmux.WaitForText("EXIT=0")) return ::testing::AssertionFailure() << tmux.Capture();
+  return ::testing::AssertionSuccess();
+}
+
+// What pelko appends to "> quoted\n" with option A.
+std::string SignedWithOptionA(const test_support::TempDir& dir) {
+  const std::string reply = "> quoted\n";
+  dir.Write("reply.txt", reply);
+  test_support::Outcome run = test_support::RunPelko(dir, {"reply.txt", "PELKO.PKO", "A"});
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string after = dir.Read("reply.txt");
+  EXPECT_TRUE(after.starts_with(reply)) << after;
+  return after.substr(std::min(after.size(), reply.size()));
+}
+
+TEST(SetupEndToEnd, PelkoSignsInTheModeTheTextPageSaved) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (!std::filesystem::exists(SetupProgram())) GTEST_SKIP() << SetupProgram() << " is not built";
+
+  test_support::TempDir dir;
+  std::string original = StartRecord();
+  original[offset::kUnicodeOn] = '\0';
+  original[offset::kCutLineOn] = '\xFF';
+  original[offset::kSigFile] = 7;
+  original.replace(offset::kSigFile + 1, 7, "SIG.TXT");
+  dir.Write("PELKO.PKO", original);
+  dir.Write("SIG.TXT", "Ann Example\r\n");
+
+  ASSERT_TRUE(ToggleTheModeAndSave(dir, "Files  PC-437", "Files   UTF-8"));
+  EXPECT_EQ(static_cast<uint8_t>(dir.Read("PELKO.PKO")[offset::kUnicodeOn]), 0xFF);
+  const std::string unicode = SignedWithOptionA(dir);
+  EXPECT_TRUE(unicode.starts_with("-- \n")) << unicode;
+  EXPECT_EQ(unicode.find('\r'), std::string::npos) << unicode;
+  EXPECT_NE(unicode.find("Ann Example"), std::string::npos) << unicode;
+  EXPECT_NE(unicode.find("\u2502"), std::string::npos) << "the frame in UTF-8:\n" << unicode;
+
+  ASSERT_TRUE(ToggleTheModeAndSave(dir, "Files   UTF-8", "Files  PC-437"));
+  EXPECT_EQ(dir.Read("PELKO.PKO")[offset::kUnicodeOn], 0);
+  const std::string pc = SignedWithOptionA(dir);
+  EXPECT_TRUE(pc.starts_with("--\r\n")) << pc;
+  EXPECT_NE(pc.find("Ann Example"), std::string::npos) << pc;
+  EXPECT_NE(pc.find('\xB3'), std::string::npos) << "the frame in code page 437:\n" << pc;
+  for (std::size_t at = pc.find('\n'); at != std::string::npos; at = pc.find('\n', at + 1)) {
+    EXPECT_EQ(pc[at - 1], '\r') << "line end at " << at << ":\n" << pc;
+  }
 }
 
 }  // namespace

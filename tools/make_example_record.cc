@@ -1,5 +1,6 @@
-// Writes the configuration record shipped as examples/PELKO.PKO, so that
-// every byte of it is reproducible: make_example_record OUTPUT-FILE.
+// Writes the configuration records shipped as examples/PELKO.PKO (Unicode
+// mode) and examples/pc/PELKO.PKO (PC mode, the historic record), so that
+// every byte of them is reproducible: make_example_record [pc] OUTPUT-FILE.
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -31,7 +32,7 @@ constexpr std::string_view kSevenBitMap =
     "asGpSsutFTOd8fen"   // 224-239
     "=+><()/~o..vn2* ";  // 240-255
 
-ConfigRecord ExampleRecord() {
+ConfigRecord ExampleRecord(bool unicode) {
   ConfigRecord r;
   r.Version.Assign("3.30");
   r.SigFile.Assign("PELKO.SIG");
@@ -62,19 +63,21 @@ ConfigRecord ExampleRecord() {
   r.ViewTextColor = 0x17;   // light grey on blue
   r.MessageColor = 0x4F;    // white on red
   r.StatusColor = 0x70;     // black on light grey
+  r.UnicodeOn = unicode ? pelko::config::kFlagOn : 0;
   return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_example_record OUTPUT-FILE\n");
+  const bool pc = argc == 3 && std::string_view(argv[1]) == "pc";
+  if (argc != 2 && !pc) {
+    std::fprintf(stderr, "usage: make_example_record [pc] OUTPUT-FILE\n");
     return 2;
   }
-  const pelko::config::RecordBytes bytes = pelko::config::EncodeRecord(ExampleRecord());
+  const pelko::config::RecordBytes bytes = pelko::config::EncodeRecord(ExampleRecord(!pc));
   pelko::Status status = pelko::platform::WriteFileAtomically(
-      argv[1], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      argv[argc - 1], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!status.ok()) {
     std::fprintf(stderr, "make_example_record: %s\n", status.message.c_str());
     return 1;

@@ -1,12 +1,14 @@
 #include "app/block_text.h"
 
+#include "base/glyph_string.h"
+
 namespace pelko::app {
 
 void AppendBlockLine(std::string& out, std::span<const Glyph> line, config::TextMode mode) {
   if (mode == config::TextMode::kPc) {
     for (const Glyph& g : line) {
       if (g.IsContinuation()) continue;
-      const int code = ToCp437(g);
+      const int code = Cp437Byte(g);
       out += code >= 0 ? static_cast<char>(code) : '?';
     }
     return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "app/command_line.h"
@@ -43,11 +44,10 @@ struct Run {
   int ExitStatus = 0;
 };
 
-// Lines 1 to LineCount of the block as last composed, each in full, as the
-// CP437 bytes of its positions.
-std::vector<std::string> BlockLines(const sig::SigBlock& block) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= block.LineCount; ++i) lines.push_back(block.Line(i).ToCp437String());
+// Lines 1 to LineCount of the block as last composed, each in full.
+std::vector<std::span<const Glyph>> BlockLines(const sig::SigBlock& block) {
+  std::vector<std::span<const Glyph>> lines;
+  for (int i = 1; i <= block.LineCount; ++i) lines.push_back(block.Line(i).view());
   return lines;
 }
 
@@ -107,8 +107,8 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // Failures are told once the screen is given back, so that they stay readable.
   std::vector<std::string> messages;
   if (run->editor.SignFlag) {
-    Status appended =
-        AppendSigBlock(command_line.reply_file, run->record.CutLineOn != 0, BlockLines(run->block));
+    Status appended = AppendSigBlock(command_line.reply_file, run->editor.mode,
+                                     run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message);
       run->ExitStatus = kSignOffFailedStatus;

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/sign_off_ends.h"
+#include "app/block_text.h"
 
 namespace pelko::app {
 
@@ -74,8 +74,8 @@ std::string ReplyEnd(int fd, off_t end) {
 
 }  // namespace
 
-Status AppendSigBlock(std::string_view reply_name, bool cut_line,
-                      const std::vector<std::string>& lines) {
+Status AppendSigBlock(std::string_view reply_name, config::TextMode mode, bool cut_line,
+                      std::span<const std::span<const Glyph>> lines) {
   const std::string path(reply_name);
   // Read access too: the end of the file is searched for the mark. A reply
   // the user may only append to is signed without that search.
@@ -108,21 +108,14 @@ Status AppendSigBlock(std::string_view reply_name, bool cut_line,
   const off_t start = mark == std::string::npos ? size : size - window + static_cast<off_t>(mark);
   // What the cut removes, kept to put the file back after a failure.
   const std::string removed = mark == std::string::npos ? std::string() : tail.substr(mark);
-  const SignOffEnds ends = ChooseSignOffEnds(config::TextMode::kPc, ReplyEnd(fd, start));
+  // A block is a few kilobytes at most: built whole, then written.
+  const std::string text = SignOffText(mode, ReplyEnd(fd, start), cut_line, lines);
 
   int error = 0;
   if (start < size && ftruncate(fd, start) != 0) error = errno;
   if (error == 0) {
     AppendBuffer out(fd, start);
-    out.Put(ends.mend);
-    if (cut_line) {
-      out.Put(kCutLine);
-      out.Put(kLineEnd);
-    }
-    for (const std::string& line : lines) {
-      out.Put(line);
-      out.Put(kLineEnd);
-    }
+    out.Put(text);
     out.Flush();
     error = out.error();
   }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/glyph_string.h"
+#include "base/glyph_text.h"
 #include "support/in_child.h"
 #include "support/temp_dir.h"
 
@@ -20,8 +22,23 @@ namespace {
 using pelko::test_support::TempDir;
 namespace fs = std::filesystem;
 
+using config::TextMode;
+using Row = GlyphString<255>;
+
 const std::vector<std::string> kBlock = {"+----+", "| hi |", "+----+"};
 const std::string kBlockText = "+----+\r\n| hi |\r\n+----+\r\n";
+
+// Signs with lines given as CP437 bytes (PC mode) or UTF-8 (Unicode mode).
+Status AppendSigBlock(const std::string& reply, bool cut_line,
+                      const std::vector<std::string>& lines, TextMode mode = TextMode::kPc) {
+  std::vector<Row> rows;
+  for (const std::string& line : lines) {
+    rows.push_back(mode == TextMode::kPc ? Row::FromCp437(line) : Row(SplitGlyphs(line)));
+  }
+  std::vector<std::span<const Glyph>> views;
+  for (const Row& row : rows) views.push_back(row.view());
+  return app::AppendSigBlock(reply, mode, cut_line, views);
+}
 
 TEST(AppendSigBlockTest, EndOfFileMarkRule) {
   const std::string before_window(200, 'a');
@@ -111,6 +128,37 @@ TEST(AppendSigBlockTest, LinesGoOutInFullAcrossBufferBoundaries) {
   EXPECT_EQ(dir.Read("reply.txt"), expected);
 }
 
+TEST(AppendSigBlockTest, UnicodeModeWritesUtf8WithTheRepliesLineEnds) {
+  const std::vector<std::string> block = {"\u250C\u2500\u2510  ", "\u2502\u65E5\u2502", "  ",
+                                          "Zo\u00EB \U0001F642 "};
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::string expected;  // the whole file after the sign-off
+  };
+  const std::string lf_block =
+      "-- \n\u250C\u2500\u2510\n\u2502\u65E5\u2502\n\nZo\u00EB \U0001F642\n";
+  const std::string crlf_block =
+      "-- \r\n\u250C\u2500\u2510\r\n\u2502\u65E5\u2502\r\n\r\nZo\u00EB \U0001F642\r\n";
+  const Case cases[] = {
+      {"LF", "words\n", "words\n" + lf_block},
+      {"CR LF", "a\nwords\r\n", "a\nwords\r\n" + crlf_block},
+      {"last line end LF after CR LF", "a\r\nwords\n", "a\r\nwords\n" + lf_block},
+      {"no line end", "words", "words\n" + lf_block},
+      {"a lone CR gets its LF", "words\r", "words\r\n" + crlf_block},
+      {"empty", "", lf_block},
+      {"mark after CR LF", "words\r\n\x1Ajunk", "words\r\n" + crlf_block},
+      {"mark after the last words", "words\x1A", "words\n" + lf_block},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("reply.txt", c.reply);
+    ASSERT_TRUE(AppendSigBlock(dir.Path("reply.txt"), true, block, TextMode::kUnicode).ok())
+        << c.what;
+    EXPECT_EQ(dir.Read("reply.txt"), c.expected) << c.what;
+  }
+}
+
 TEST(AppendSigBlockTest, AReplyThatCannotBeOpenedSaysWhy) {
   TempDir dir;
   Status missing = AppendSigBlock(dir.Path("nowhere/reply.txt"), true, kBlock);
@@ -155,19 +203,22 @@ TEST(AppendSigBlockTest, AReplyThatMayOnlyBeAppendedToIsSignedAfterAllItHolds) {
 
 TEST(AppendSigBlockTest, AFullDiskPutsTheReplyBack) {
   // The second also loses the line end that the block brought.
-  for (const std::string original : {"quoted text\r\n\x1A\x1A", "quoted text\x1A\x1A"}) {
-    TempDir dir;
-    const std::string path = dir.Write("reply.txt", original);
-    std::vector<std::string> lines(40, std::string(255, 'x'));
-    // A file-size limit stands in for the full disk: writes past it fail.
-    int error = pelko::test_support::RunInChild(false, [&] {
-      signal(SIGXFSZ, SIG_IGN);
-      rlimit limit{5000, 5000};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      return AppendSigBlock(path, true, lines).error;
-    });
-    EXPECT_EQ(error, EFBIG);
-    EXPECT_EQ(dir.Read("reply.txt"), original);
+  for (const TextMode mode : {TextMode::kPc, TextMode::kUnicode}) {
+    for (const std::string original : {"quoted text\r\n\x1A\x1A", "quoted text\x1A\x1A"}) {
+      TempDir dir;
+      const std::string path = dir.Write("reply.txt", original);
+      std::vector<std::string> lines(40, std::string(255, 'x'));
+      if (mode == TextMode::kUnicode) lines.assign(40, std::string(200, 'x') + "\u65E5");
+      // A file-size limit stands in for the full disk: writes past it fail.
+      int error = pelko::test_support::RunInChild(false, [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{5000, 5000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return AppendSigBlock(path, true, lines, mode).error;
+      });
+      EXPECT_EQ(error, EFBIG);
+      EXPECT_EQ(dir.Read("reply.txt"), original);
+    }
   }
 }
 
