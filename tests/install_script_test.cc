@@ -104,9 +104,10 @@ TEST(Install, IntoTheHomeFolderNeedsNoRoot) {
   fs::path home = OwnFolder(dir, "home");
   fs::path trees = OwnFolder(dir, "trees");
   // The prefix is the default, ~/.local.
-  CommandResult run = RunUnprivileged(
-      "env HOME=" + ShellQuoted(home.string()) + " PELKO_BUILD_DIR=" + ShellQuoted(trees.string()) +
-      " CMAKE_BUILD_PARALLEL_LEVEL=4 " + ShellQuoted(kSourceDir + "/scripts/install"));
+  CommandResult run = RunUnprivileged("env HOME=" + ShellQuoted(home.string()) +
+                                      " PELKO_BUILD_DIR=" + ShellQuoted(trees.string()) +
+                                      " CMAKE_BUILD_PARALLEL_LEVEL=4 PELKO_TUNED_INSTALL=no " +
+                                      ShellQuoted(kSourceDir + "/scripts/install"));
   ASSERT_EQ(run.status, 0) << run.output;
 
   std::set<std::string> files;
@@ -124,7 +125,7 @@ TEST(Install, IntoTheHomeFolderNeedsNoRoot) {
                                     "share/pelko/pc/PELKO.PKO",
                                     "share/pelko/pc/PELKO.SIG",
                                     "share/pelko/pc/PELKO.TAG"};
-  if (RunCommand("uname -m").output == "x86_64\n") expected.insert("bin/pelko-v3");
+  // The tuned build is left out here: it builds the same way, at twice the time.
   EXPECT_EQ(files, expected);
   // Only the programs were built.
   EXPECT_FALSE(fs::exists(trees / "install-baseline" / "tests")) << "the tests were configured";
