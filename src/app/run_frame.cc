@@ -26,7 +26,7 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 
   state.phrases.PhrasesModified = false;
   sig::LoadPhraseList(state.phrases, state.record.PhraseFile.view());
-  sig::LoadSig(state.block, state.SigFileName.view());
+  sig::LoadSig(state.block, state.SigFileName.view(), state.mode);
   state.reply_name = std::string(reply_name);
   editor::LoadReplyView(reply_name, state.reply_view);
 }

@@ -37,7 +37,7 @@ bool LoadTypedSig(EditorState& state, std::string_view typed) {
   // The file is opened by the name the directory holds, so that it is found
   // on a file system that tells case apart; the stored name is upper-case,
   // as the programs keep names for display and for the record.
-  sig::LoadSig(state.block, directory + found.front().name);
+  sig::LoadSig(state.block, directory + found.front().name, state.mode);
   sig::RebuildSigBlock(state.block, state.record, state.layout.CharSet, state.TagLineShown);
   state.SigFileName.Assign(platform::ExpandPath(parts.directory + found.front().name));
   UpcaseString(state.SigFileName);
