@@ -79,7 +79,7 @@ void RunGlyphPhrase(const std::string& record_bytes, const std::string& sig_path
   screen::Screen screen(display);
   sig::SigBlock block;
   sig::TagPhraseList phrases;
-  sig::ParsePhraseList(phrases, tags);
+  sig::ParsePhraseList(phrases, tags, config::TextModeOf(record));
   editor::EditorState state(screen, record, block, phrases);
   block.LineWidth = record.BorderWidth;
   state.layout.PhraseRight = record.BorderWidth;

@@ -94,7 +94,8 @@ uint16_t FindPhrase(const sig::TagPhraseList& phrases, std::string_view upcased,
   // Only phrases that exist are examined: from start (phrase 1 at the
   // lowest) to PhraseCount, with no wrap-around.
   for (uint32_t n = start < 1 ? 1 : start; n <= phrases.PhraseCount(); ++n) {
-    const ShortString<255> phrase = UpcasedCopy(sig::ReadPhrase(phrases, static_cast<uint16_t>(n)));
+    const ShortString<255> phrase =
+        UpcasedCopy(ShortString<255>(sig::ReadPhrase(phrases, static_cast<uint16_t>(n)).view()));
     if (phrase.view().find(upcased) != std::string_view::npos) return static_cast<uint16_t>(n);
   }
   return 0;
