@@ -28,7 +28,7 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
   sig::LoadPhraseList(state.phrases, state.record.PhraseFile.view(), state.mode);
   sig::LoadSig(state.block, state.SigFileName.view(), state.mode);
   state.reply_name = std::string(reply_name);
-  editor::LoadReplyView(reply_name, state.reply_view);
+  editor::LoadReplyView(reply_name, state.reply_view, state.mode);
 }
 
 Status EndRun(editor::EditorState& state, RunFrame& frame) {
