@@ -197,6 +197,65 @@ TEST(SavePhraseListTest, RewriteKeepsEveryUntouchedByte) {
   }
 }
 
+// What the F2 command does to the file in Unicode mode (and an edit): the
+// new phrase last, as UTF-8 with the file's own line end, every other byte
+// as it was.
+TEST(SavePhraseListTest, UnicodeModeRewriteKeepsTheFileAsItIs) {
+  struct SaveCase {
+    std::string name;
+    std::string file;
+    std::string edit;  // phrase 1's new text; none when empty
+    std::string expected;
+  };
+  const std::string added = "neu — ß";
+  const std::vector<SaveCase> cases = {
+      {"lf file", "; c\n\xFF bad\nzwei\n", "", "; c\n\xFF bad\nzwei\nneu — ß\n"},
+      {"cr lf file", "eins\r\n\xFF\r\n\r\n", "", "eins\r\n\xFF\r\n\r\nneu — ß\r\n"},
+      {"cr file", "a\rb\r", "", "a\rb\rneu — ß\r"},
+      {"the first line end is the file's", "a\r\nb\nc", "", "a\r\nb\nc\r\nneu — ß\r\n"},
+      {"last line without end", "a\nb", "", "a\nb\nneu — ß\n"},
+      {"no line end at all", "a", "", "a\nneu — ß\n"},
+      {"empty file", "", "", "neu — ß\n"},
+      {"only a mark", "\xEF\xBB\xBF", "", "\xEF\xBB\xBFneu — ß\n"},
+      {"byte 26 is no end", "a\n\x1A;x\n", "", "a\n\x1A;x\nneu — ß\n"},
+      {"an edited phrase in place, an invalid byte kept", "\xEF\xBB\xBF  one\xE9\n;c\n\xFE\ntwo\n",
+       "uno", "\xEF\xBB\xBF  uno\n;c\n\xFE\ntwo\nneu — ß\n"},
+      {"an edited long line keeps its rest as a line", Repeat("ł", 300) + "\r\nzwei\r\n", "uno",
+       "uno\r\n" + Repeat("ł", 45) + "\r\nzwei\r\nneu — ß\r\n"},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pelko::test_support::TempDir dir;
+    const std::string name = dir.Write("TAGS.TXT", c.file);
+    TagPhraseList list;
+    LoadPhraseList(list, name, kUnicode);
+    if (!c.edit.empty()) {
+      ASSERT_TRUE(ReplacePhrase(list, 1, c.edit));
+    }
+    ASSERT_TRUE(AppendPhrase(list, added));
+    list.PhrasesModified = true;
+    EXPECT_TRUE(SavePhraseList(list, name).ok());
+    EXPECT_EQ(dir.Read("TAGS.TXT"), c.expected);
+    // Read back, the file holds the run's phrases.
+    LoadPhraseList(list, name, kUnicode);
+    ASSERT_GE(list.PhraseCount(), 1);
+    EXPECT_EQ(ReadPhrase(list, list.PhraseCount()).str(), added);
+  }
+}
+
+TEST(AppendPhraseTest, TypedTextIsCutToAPhraseOfTheListsMode) {
+  pelko::test_support::TempDir dir;
+  const std::string name = dir.Write("TAGS.TXT", "");
+  TagPhraseList pc;
+  LoadPhraseList(pc, name, kPc);
+  ASSERT_TRUE(AppendPhrase(pc, Repeat("ł", 200)));
+  EXPECT_EQ(ReadPhrase(pc, 1).size(), 255u);
+  TagPhraseList unicode;
+  LoadPhraseList(unicode, name, kUnicode);
+  ASSERT_TRUE(AppendPhrase(unicode, Repeat("ł", 300)));
+  EXPECT_EQ(ReadPhrase(unicode, 1).str(), Repeat("ł", 255));
+}
+
 TEST(SavePhraseListTest, ChangesOnDiskDuringTheRunAreKept) {
   pelko::test_support::TempDir dir;
   const std::string name = dir.Write("TAGS.TXT", "one\r\ntwo\r\n");
