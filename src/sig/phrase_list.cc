@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/text_lines.h"
-
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "sig/phrase_changes.h"
@@ -15,8 +14,9 @@
 namespace pelko::sig {
 namespace {
 
-// The stored form of a typed text: control bytes dropped, cut to a phrase's
-// length in the list's mode.
+// The stored form of a typed text, kept in the list's storage: control bytes
+// dropped, cut to a phrase's length in the list's mode. Empty (and nothing
+// kept) when no text remains.
 std::string_view StoreTyped(TagPhraseList& list, std::string_view text) {
   std::string stored = TypedText(text);
   if (list.mode == config::TextMode::kUnicode) {
@@ -156,13 +156,17 @@ const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n) {
 }
 
 bool AppendPhrase(TagPhraseList& list, std::string_view text) {
-  if (list.phrases.size() >= MaxPhrases || TypedText(text).empty()) return false;
-  list.phrases.emplace_back(StoreTyped(list, text));
+  if (list.phrases.size() >= MaxPhrases) return false;
+  const std::string_view stored = StoreTyped(list, text);
+  if (stored.empty()) return false;
+  list.phrases.emplace_back(stored);
   return true;
 }
 
 bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text) {
-  if (!HasPhrase(list, n) || TypedText(text).empty()) return false;
+  if (!HasPhrase(list, n)) return false;
+  const std::string_view stored = StoreTyped(list, text);
+  if (stored.empty()) return false;
   PhraseText& phrase = list.phrases[static_cast<std::size_t>(n - 1)];
   // An added phrase is simply added with its new text.
   const bool loaded = n <= list.loaded_count;
@@ -170,7 +174,7 @@ bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text) {
                              [n](const TagPhraseList::Edit& e) { return e.number == n; })) {
     list.edits.push_back({n, phrase});
   }
-  phrase = PhraseText(StoreTyped(list, text));
+  phrase = PhraseText(stored);
   return true;
 }
 
