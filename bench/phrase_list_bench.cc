@@ -1,6 +1,7 @@
 // The tag-phrase file is read once at start-up: loading a full list of 8192
 // phrases of 255 characters (about 2 MB) should cost within 3 times one read
-// of the same file into memory. Both run here side by side on one file.
+// of the same file into memory, in either mode. They run here side by side
+// on one file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,17 +48,22 @@ void BM_ReadFileInOneRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFileInOneRead)->Unit(benchmark::kMicrosecond);
 
+// Arg 0: PC mode; 1: Unicode mode, on the same (ASCII) file.
+pelko::config::TextMode ModeOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? pelko::config::TextMode::kPc : pelko::config::TextMode::kUnicode;
+}
+
 void BM_LoadPhraseList(benchmark::State& state) {
   const std::string& path = PhraseFile();
   pelko::sig::TagPhraseList list;
   for (auto _ : state) {
-    pelko::sig::LoadPhraseList(list, path);
+    pelko::sig::LoadPhraseList(list, path, ModeOf(state));
     benchmark::DoNotOptimize(list.phrases.data());
   }
   if (list.PhraseCount() != pelko::sig::MaxPhrases) state.SkipWithError("not all phrases loaded");
   state.SetBytesProcessed(state.iterations() * 8192 * 257);
 }
-BENCHMARK(BM_LoadPhraseList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadPhraseList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The load without the file read, to tell the two costs apart.
 void BM_ParsePhraseList(benchmark::State& state) {
@@ -65,12 +71,12 @@ void BM_ParsePhraseList(benchmark::State& state) {
   pelko::platform::ReadFile(PhraseFile(), bytes);
   pelko::sig::TagPhraseList list;
   for (auto _ : state) {
-    pelko::sig::ParsePhraseList(list, bytes);
+    pelko::sig::ParsePhraseList(list, bytes, ModeOf(state));
     benchmark::DoNotOptimize(list.phrases.data());
   }
   state.SetBytesProcessed(state.iterations() * 8192 * 257);
 }
-BENCHMARK(BM_ParsePhraseList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParsePhraseList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The platform's whole-file read alone.
 void BM_PlatformReadFile(benchmark::State& state) {

@@ -79,7 +79,7 @@ void RunGlyphPhrase(const std::string& record_bytes, const std::string& sig_path
   screen::Screen screen(display);
   sig::SigBlock block;
   sig::TagPhraseList phrases;
-  sig::ParsePhraseList(phrases, tags);
+  sig::ParsePhraseList(phrases, tags, config::TextModeOf(record));
   editor::EditorState state(screen, record, block, phrases);
   block.LineWidth = record.BorderWidth;
   state.layout.PhraseRight = record.BorderWidth;
@@ -90,7 +90,7 @@ void RunGlyphPhrase(const std::string& record_bytes, const std::string& sig_path
   state.random = [](uint16_t) { return uint16_t{0}; };
   state.placed_glyphs = SplitGlyphs(utf8);
   editor::DrawMainScreen(screen, 0, record);
-  sig::LoadSig(block, sig_path);
+  sig::LoadSig(block, sig_path, config::TextModeOf(record));
   sig::RebuildSigBlock(block, record, state.layout.CharSet, state.TagLineShown);
   for (uint16_t key : keys) display.PushKey(key);
   try {

@@ -2,22 +2,26 @@
 // and additions, then SavePhraseList. Applying no change leaves the bytes as
 // they were; applying changes keeps every line that no edit touched, in
 // order, the bytes after a byte 26, and puts the added phrases at the end of
-// the read part.
+// the read part. Each input runs in both modes, each by its own rules (in
+// Unicode mode the whole file is the read part).
 //
 // Input: a section with the tag-phrase file as it stands on disk, then
 // steps up to the end: a byte (even: add, odd: edit phrase
 // 1 + (byte / 2) % PhraseCount) and a section with the typed text.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/text_lines.h"
 #include "fuzz_input.h"
 #include "sig/phrase_changes.h"
 #include "sig/phrase_lines.h"
 #include "sig/phrase_list.h"
+#include "sig/unicode_phrase_lines.h"
 
 namespace {
 
@@ -32,39 +36,58 @@ std::vector<std::string> Phrases(const sig::TagPhraseList& list) {
   return out;
 }
 
-// Every line of the read part, comments too, as its bytes.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
+bool Unicode(config::TextMode mode) {
+  return mode == config::TextMode::kUnicode;
+}
+
+// One line of the read part as its bytes, and the phrase an edit of its
+// loaded text may have replaced (empty for a comment or a blank line).
+struct FileLine {
+  std::string_view bytes;
+  std::string_view phrase;
+};
+
+// Every line of the read part, comments too, by the mode's rules.
+std::vector<FileLine> Lines(std::string_view text, config::TextMode mode) {
+  std::vector<FileLine> lines;
+  if (Unicode(mode)) {
+    pelko::TextLineSplitter splitter(text);
+    while (const std::optional<pelko::TextLine> line = splitter.Next()) {
+      const sig::UnicodePhraseLine read = sig::ClassifyUnicodePhraseLine(line->text);
+      lines.push_back({line->text, sig::CutUnicodePhrase(read.phrase)});
+    }
+    return lines;
+  }
   std::size_t pos = 0;
   sig::PhraseLine line;
   while (sig::NextPhraseLine(text, pos, line)) {
-    lines.push_back(text.substr(line.start, line.end - line.start));
+    const std::string_view bytes = text.substr(line.start, line.end - line.start);
+    lines.push_back({bytes, line.comment ? std::string_view() : line.Phrase(text)});
   }
   return lines;
 }
 
-}  // namespace
+std::string_view ReadPart(std::string_view file, config::TextMode mode) {
+  return Unicode(mode) ? file : sig::ReadPart(file);
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  fuzz::InputReader input(data, size);
-  const std::string file = input.Section();
+void RunMode(config::TextMode mode, const std::string& file, const std::string& script) {
   fuzz::ClearScratchDirectory();
   const std::string path = fuzz::WriteScratchFile("PELKO.TAG", file);
 
   sig::TagPhraseList list;
-  Check(sig::LoadPhraseList(list, path).ok(), "the file loads");
+  Check(sig::LoadPhraseList(list, path, mode).ok(), "the file loads");
   Check(list.PhraseCount() <= sig::MaxPhrases, "at most MaxPhrases");
   for (const sig::PhraseText& phrase : list.phrases) Check(!phrase.empty(), "no empty phrase");
   sig::TagPhraseList parsed;
-  sig::ParsePhraseList(parsed, file);
+  sig::ParsePhraseList(parsed, file, mode);
   Check(Phrases(parsed) == Phrases(list), "parse and load agree");
 
-  Check(sig::ApplyPhraseChanges(file, {}, {}) == file, "no change keeps the bytes");
+  Check(sig::ApplyPhraseChanges(file, {}, {}, mode) == file, "no change keeps the bytes");
 
   // The loaded texts of the phrases the steps edit: a line holding one of
   // them may be the one replaced.
   std::set<std::string> edited_old;
-  const std::string script = input.Rest();
   std::string_view steps = script;
   for (int step = 0; step < kMaxSteps && !steps.empty(); ++step) {
     const auto op = static_cast<uint8_t>(steps[0]);
@@ -93,23 +116,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string now = fuzz::ReadScratchFile("PELKO.TAG");
   if (!changed) {
     Check(now == file, "a run without changes leaves the file");
-    return 0;
+    return;
   }
 
-  const std::string_view old_text = sig::ReadPart(file);
-  const std::string_view new_text = sig::ReadPart(now);
+  const std::string_view old_text = ReadPart(file, mode);
+  const std::string_view new_text = ReadPart(now, mode);
   Check(std::string_view(now).substr(new_text.size()) ==
             std::string_view(file).substr(old_text.size()),
         "the bytes from the byte 26 on are kept");
   // Every untouched line, in order.
-  const std::vector<std::string_view> new_lines = Lines(new_text);
+  const std::vector<FileLine> new_lines = Lines(new_text, mode);
   std::size_t at = 0;
-  for (std::string_view line : Lines(old_text)) {
+  for (const FileLine& line : Lines(old_text, mode)) {
     const bool may_be_replaced =
-        line.front() != ';' &&
-        edited_old.count(std::string(line.substr(0, sig::kPhraseCapacity))) != 0;
+        !line.phrase.empty() && edited_old.count(std::string(line.phrase)) != 0;
     if (may_be_replaced) continue;
-    while (at < new_lines.size() && new_lines[at] != line) ++at;
+    while (at < new_lines.size() && new_lines[at].bytes != line.bytes) ++at;
     Check(at < new_lines.size(), "every untouched line is kept, in order");
     ++at;
   }
@@ -117,8 +139,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string tail;
   for (const std::string& phrase : added) {
     tail += phrase;
-    tail += sig::FileLineEnd(old_text);
+    tail += Unicode(mode) ? pelko::UnicodeFileLineEnd(old_text) : sig::FileLineEnd(old_text);
   }
   Check(new_text.ends_with(tail), "the added phrases are at the end");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  fuzz::InputReader input(data, size);
+  const std::string file = input.Section();
+  const std::string script = input.Rest();
+  for (config::TextMode mode : {config::TextMode::kPc, config::TextMode::kUnicode}) {
+    RunMode(mode, file, script);
+  }
   return 0;
 }

@@ -1,5 +1,5 @@
 // The reply view: LoadReplyView on a reply file of any bytes, then the view
-// shown once on a headless page and closed by one key.
+// shown once on a headless page and closed by one key, in either mode.
 //
 // Input: byte 0 the key that closes the view (see DecodeKeys: one byte, or
 // 0xF0-0xFF and two more for a raw code); the rest is the reply file.
@@ -33,26 +33,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::ClearScratchDirectory();
   const std::string path = fuzz::WriteScratchFile("REPLY.TXT", reply);
 
-  screen::HeadlessDisplay display;
-  for (uint16_t key : fuzz::DecodeKeys(key_bytes)) display.PushKey(key);
-  screen::Screen screen(display);
-  config::ConfigRecord record;
-  record.ViewFrameColor = 0x1F;
-  record.ViewTextColor = 0x17;
-  sig::SigBlock block;
-  sig::TagPhraseList phrases;
-  editor::EditorState state(screen, record, block, phrases);
-  state.reply_name = path;
+  for (config::TextMode mode : {config::TextMode::kPc, config::TextMode::kUnicode}) {
+    screen::HeadlessDisplay display;
+    for (uint16_t key : fuzz::DecodeKeys(key_bytes)) display.PushKey(key);
+    screen::Screen screen(display);
+    config::ConfigRecord record;
+    record.ViewFrameColor = 0x1F;
+    record.ViewTextColor = 0x17;
+    sig::SigBlock block;
+    sig::TagPhraseList phrases;
+    editor::EditorState state(screen, record, block, phrases);
+    state.reply_name = path;
+    state.mode = mode;
 
-  editor::LoadReplyView(path, state.reply_view);
-  if (reply.find('\n') == std::string::npos) {
-    Check(state.reply_view.ReplyHead[1].empty(), "a file without a line end has one line at most");
-  }
+    editor::LoadReplyView(path, state.reply_view, mode);
+    const bool unicode = mode == config::TextMode::kUnicode;
+    if (reply.find_first_of(unicode ? "\r\n" : "\n") == std::string::npos) {
+      Check(state.reply_view.ReplyHead[1].empty(),
+            "a file without a line end has one line at most");
+    }
 
-  try {
-    editor::ViewReply(state);
-  } catch (const screen::KeysExhausted&) {
-    Check(false, "the view waits for one key only");
+    try {
+      editor::ViewReply(state);
+    } catch (const screen::KeysExhausted&) {
+      Check(false, "the view waits for one key only");
+    }
   }
   return 0;
 }

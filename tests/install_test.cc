@@ -249,9 +249,7 @@ bool IsUtf8(const std::string& text) {
          ToUtf8(SplitGlyphs(text, InvalidByte::kCp437));
 }
 
-// Waits for names stored as typed and the sig read as UTF-8 in Unicode mode;
-// enable it (drop DISABLED_) when both are in.
-TEST(NewUser, DISABLED_SignsAReplyTheWayTheReadmeSays) {
+TEST(NewUser, SignsAReplyTheWayTheReadmeSays) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
   if (!fs::exists(kBinaryDir + "/pelko")) GTEST_SKIP() << "pelko is not built";
   if (TunedTree()) GTEST_SKIP() << "a new user starts from the baseline install";

@@ -211,9 +211,7 @@ TEST(UnicodeBlockTest, IsThePcBlockConvertedForTheSameFiles) {
   ExpectThePcBlockConverted(PcSig(), PcTags());
 }
 
-// Needs the sig and tag-phrases read as UTF-8 in Unicode mode; enable it
-// (drop DISABLED_) when that is in.
-TEST(UnicodeBlockTest, DISABLED_IsThePcBlockConvertedFromUtf8Files) {
+TEST(UnicodeBlockTest, IsThePcBlockConvertedFromUtf8Files) {
   std::string tags = "; one phrase\n" + kPhrase + "\n";
   ExpectThePcBlockConverted(LfLines({kSigLines[0], kSigLines[1], kSigLines[2]}), tags);
 }
@@ -232,9 +230,7 @@ TEST(UnicodeBlockTest, TheShippedFrameInUtf8) {
 
 // Latin, Polish, Cyrillic and CJK in the sig, an emoji in the phrase: the
 // rules hold in every layout, and the text goes out as it was written.
-// Needs the sig and tag-phrases read as UTF-8 in Unicode mode; enable it
-// (drop DISABLED_) when that is in.
-TEST(UnicodeBlockTest, DISABLED_TextOfAnyScriptInEveryLayout) {
+TEST(UnicodeBlockTest, TextOfAnyScriptInEveryLayout) {
   const std::vector<std::string> sig = {"Zo\u00EB M\u00E4kinen", "\u0141\u00F3d\u017A",
                                         "\u0410\u043D\u043D\u0430 \u041F.",
                                         "\u5C71\u7530\u592A\u90CE"};

@@ -25,10 +25,10 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
   editor::DrawMainScreen(screen, state.page, state.record);
 
   state.phrases.PhrasesModified = false;
-  sig::LoadPhraseList(state.phrases, state.record.PhraseFile.view());
-  sig::LoadSig(state.block, state.SigFileName.view());
+  sig::LoadPhraseList(state.phrases, state.record.PhraseFile.view(), state.mode);
+  sig::LoadSig(state.block, state.SigFileName.view(), state.mode);
   state.reply_name = std::string(reply_name);
-  editor::LoadReplyView(reply_name, state.reply_view);
+  editor::LoadReplyView(reply_name, state.reply_view, state.mode);
 }
 
 Status EndRun(editor::EditorState& state, RunFrame& frame) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/glyph_text.h"
 #include "config/config_record.h"
 #include "editor/editor_state.h"
 #include "screen/headless_display.h"
@@ -120,6 +121,23 @@ TEST(RunFrameTest, PhraseFileRewrittenOnlyWhenChanged) {
     EXPECT_EQ(r.dir.Read("TAGS.TXT"),
               modified ? "; comment\r\nOne\r\nTwo\r\n" : "; comment\r\nOne\r\n");
   }
+}
+
+TEST(RunFrameTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
+  RunFixture r;
+  r.state.mode = config::TextMode::kUnicode;
+  r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "; c\nEins \xFF\nZwei"));
+  r.state.SigFileName.Assign(r.dir.Write("SIG.TXT", "Jörg\nlast"));
+  std::string reply = r.dir.Write("REPLY.TXT", "Grüße\nWelt");
+  StartRun(r.state, r.frame, false, reply);
+  ASSERT_EQ(r.phrases.PhraseCount(), 2);
+  EXPECT_EQ(r.block.LineCount, 2);
+  EXPECT_EQ(ToUtf8(r.block.Line(1).view()).substr(0, 5), "Jörg");
+  EXPECT_EQ(r.state.reply_view.ReplyHead[1].view(), "Welt");
+  sig::AppendPhrase(r.phrases, "Drei — ß");
+  r.phrases.PhrasesModified = true;
+  EndRun(r.state, r.frame);
+  EXPECT_EQ(r.dir.Read("TAGS.TXT"), "; c\nEins \xFF\nZwei\nDrei — ß\n");
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ class EditorFixture {
     };
 
     DrawMainScreen(screen, 0, record);
-    sig::LoadSig(block, state.SigFileName.view());
+    sig::LoadSig(block, state.SigFileName.view(), state.mode);
     sig::RebuildSigBlock(block, record, state.layout.CharSet, state.TagLineShown);
   }
 

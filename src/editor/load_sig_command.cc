@@ -41,7 +41,7 @@ bool LoadTypedSig(EditorState& state, std::string_view typed) {
   // on a file system that tells case apart; PC mode stores the name
   // upper-case, as it keeps names for display and for the record, Unicode
   // mode as the directory holds it.
-  sig::LoadSig(state.block, directory + found.front().name);
+  sig::LoadSig(state.block, directory + found.front().name, state.mode);
   sig::RebuildSigBlock(state.block, state.record, state.layout.CharSet, state.TagLineShown);
   const std::string name = platform::ExpandPath(parts.directory + found.front().name);
   if (pc) {

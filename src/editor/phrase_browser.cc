@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "base/text_lines.h"
 
 namespace pelko::editor {
 
@@ -16,13 +19,33 @@ constexpr uint8_t kBarColumn = 79;
 constexpr screen::Rect kListWindow{kListLeft, kListTopRow, kListRight, kListBottomRow};
 constexpr std::size_t kRowWidth = 78;
 
+bool Unicode(const EditorState& state) {
+  return state.mode == config::TextMode::kUnicode;
+}
+
+// The bytes a row shows: PC mode its first 78 bytes; Unicode mode the whole
+// phrase, which PutRow cuts at 78 columns.
 std::string_view RowText(const EditorState& state, uint16_t number) {
-  return state.PhraseText(number).substr(0, kRowWidth);
+  const std::string_view text = state.PhraseText(number);
+  return Unicode(state) ? text : text.substr(0, kRowWidth);
+}
+
+// A row of the list from its left column: PC mode each byte its CP437
+// glyph; Unicode mode the UTF-8 a phrase is placed by (a tab one blank, a
+// wide glyph that would pass column 78 left out), padded to 78 columns.
+void PutRow(EditorState& state, uint8_t colour, uint8_t row, std::string_view text) {
+  if (!Unicode(state)) {
+    state.screen.PutString(state.page, colour, kListLeft, row, text);
+    return;
+  }
+  std::vector<Glyph> glyphs = DecodeTextLine(
+      text, {.tabs = TabStops::kOneBlank, .max_columns = kRowWidth, .continuations = true});
+  glyphs.resize(kRowWidth, Glyph::Blank());
+  state.screen.PutGlyphs(state.page, colour, kListLeft, row, glyphs);
 }
 
 void PutPhraseRow(EditorState& state, uint16_t number, uint8_t row) {
-  state.screen.PutString(state.page, state.record.PhraseColor, kListLeft, row,
-                         RowText(state, number));
+  PutRow(state, state.record.PhraseColor, row, RowText(state, number));
 }
 
 }  // namespace
@@ -59,9 +82,9 @@ void DrawHighlightRow(EditorState& state) {
     colour = state.record.PhraseColor;  // nothing to select: the area stays empty
   } else {
     state.highlight_text.assign(RowText(state, state.ListTop));
-    state.highlight_text.resize(kRowWidth, ' ');
+    if (!Unicode(state)) state.highlight_text.resize(kRowWidth, ' ');
   }
-  state.screen.PutString(state.page, colour, kListLeft, kListTopRow, state.highlight_text);
+  PutRow(state, colour, kListTopRow, state.highlight_text);
 }
 
 void DrawScrollBar(EditorState& state) {
@@ -84,7 +107,7 @@ bool ListUp(EditorState& state) {
   if (state.ListTop <= 1) return false;
   --state.ListTop;
   uint8_t colour = state.record.PhraseColor;
-  state.screen.PutString(state.page, colour, kListLeft, kListTopRow, state.highlight_text);
+  PutRow(state, colour, kListTopRow, state.highlight_text);
   state.screen.ScrollDown(1, colour, kListWindow);
   return true;
 }

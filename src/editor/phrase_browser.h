@@ -23,7 +23,9 @@ void ClampListOnEntry(EditorState& state);
 
 // Full redraw of the list window.
 void DrawPhraseList(EditorState& state);
-// The highlight row in SelectColor, padded to 78; kept in highlight_text.
+// The highlight row in SelectColor, padded to 78 columns; its text kept in
+// highlight_text. Rows show a phrase in the mode of the run: its bytes as
+// CP437 in PC mode, as UTF-8 in Unicode mode.
 void DrawHighlightRow(EditorState& state);
 // Track of 0xB0 in column 79, rows 14-21, and the thumb 0xDB.
 void DrawScrollBar(EditorState& state);

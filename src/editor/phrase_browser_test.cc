@@ -188,6 +188,25 @@ TEST(PhraseListTest, LongPhraseShowsItsFirst78Characters) {
   EXPECT_EQ(f.Char(79, 15), 0xB0) << "the frame column is the scroll bar's, not the phrase's";
 }
 
+TEST(PhraseListTest, UnicodeModeShowsPhrasesAsUtf8In78Columns) {
+  EditorFixture f(EditorSetup{.phrases = 0});
+  f.state.mode = config::TextMode::kUnicode;
+  f.record.UnicodeOn = 0xFF;
+  std::string wide;
+  for (int i = 0; i < 40; ++i) wide += "日";
+  sig::ParsePhraseList(f.phrases, "Zażółć\t— \x82\n" + wide + "\n", config::TextMode::kUnicode);
+  f.display.PushKey(key::F(10));
+  RunEditor(f.state);
+  auto row = [&](int r) {
+    std::string text;
+    for (int c = 1; c <= 78; ++c) f.display.CellAt(0, c, r).glyph.AppendTo(text);
+    return text;
+  };
+  EXPECT_EQ(row(14), "Zażółć — é" + std::string(68, ' '));
+  EXPECT_EQ(row(15), wide.substr(0, 39 * std::string("日").size()));
+  EXPECT_EQ(f.Char(79, 15), 0xB0) << "the frame column is the scroll bar's, not the phrase's";
+}
+
 TEST(PhraseListTest, AfterAddTheNewPhraseStandsAlone) {
   EditorFixture f(EditorSetup{.phrases = 3});
   f.state.ListSpan = 7;

@@ -52,7 +52,7 @@ bool AddPhrase(EditorState& state) {
     return false;
   }
   std::string text;
-  AskText(state, PromptRows::kThree, "Add Tag-Phrase:", text, kPhraseBytes);
+  AskText(state, PromptRows::kThree, "Add Tag-Phrase:", text, PhraseBytes(state.mode));
   std::string_view stored = StoredForm(text);
   switch (Judge(stored)) {
     case Verdict::kEmpty:
@@ -74,7 +74,7 @@ bool EditPhrase(EditorState& state) {
   sig::TagPhraseList& phrases = state.phrases;
   const std::string_view old_text = sig::ReadPhrase(phrases, state.CurrentPhrase);
   std::string text(old_text);
-  AskText(state, PromptRows::kThree, "Edit Tag-Phrase:", text, kPhraseBytes);
+  AskText(state, PromptRows::kThree, "Edit Tag-Phrase:", text, PhraseBytes(state.mode));
   // Esc, or Enter on the text as it was: no change, and no message either.
   // The block is recomposed all the same.
   if (text == old_text) return true;

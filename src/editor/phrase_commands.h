@@ -14,7 +14,7 @@
 namespace pelko::editor {
 
 // Both prompt in the run's mode (AskText): Unicode mode takes any glyph
-// whose UTF-8 fits kPhraseBytes.
+// whose UTF-8 fits PhraseBytes.
 //
 // Appends the typed text as phrase PhraseCount + 1 and sets PhrasesModified;
 // the new phrase becomes ListTop and CurrentPhrase. Leading bytes of 32 or
@@ -30,9 +30,12 @@ bool AddPhrase(EditorState& state);
 // A CurrentPhrase outside 1 .. PhraseCount does nothing and returns false.
 bool EditPhrase(EditorState& state);
 
-// The bytes a phrase may have as the phrase storage holds it; a prompt in
-// Unicode mode takes a glyph only whole within them.
-inline constexpr std::size_t kPhraseBytes = sig::PhraseText::kCapacity;
+// The bytes a typed phrase may have: 255 in PC mode; in Unicode mode room
+// for 255 characters of UTF-8, the list then keeping the first 255
+// characters. A prompt takes a glyph only whole within them.
+inline constexpr std::size_t PhraseBytes(config::TextMode mode) {
+  return mode == config::TextMode::kPc ? 255 : 4 * 255;
+}
 
 // What a search compares: PC mode the text upper-cased for a to z; Unicode
 // mode its case folding (NFC; bytes that are not UTF-8 read as CP437).

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+#include "base/text_lines.h"
 
 #include "editor/editor_state.h"
 #include "editor/line_reader.h"
@@ -17,9 +20,73 @@ namespace {
 // Columns 1 to 77: the inside of the view's box.
 constexpr std::size_t kShownWidth = 77;
 constexpr screen::Rect kBox{0, 1, 78, 23};
+
+// Unicode mode: how a line is shown, as glyphs.
+std::vector<Glyph> ShownGlyphs(std::string_view utf8, bool continuations) {
+  return DecodeTextLine(
+      utf8,
+      {.tabs = TabStops::kEveryEight, .max_columns = kShownWidth, .continuations = continuations});
+}
+
+// Unicode mode: a line as the view keeps it, the UTF-8 of its shown glyphs
+// (as many as 255 bytes hold).
+ShortString<255> KeptLine(std::string_view line) {
+  std::string utf8;
+  for (const Glyph& g : ShownGlyphs(line, false)) {
+    if (utf8.size() + g.Utf8().size() > ShortString<255>::kCapacity) break;
+    g.AppendTo(utf8);
+  }
+  return ShortString<255>(utf8);
+}
+
+// Unicode mode: the lines of fd from its offset on, given to on_line until it
+// returns false or the file ends.
+template <typename OnLine>
+void StreamLines(int fd, OnLine&& on_line) {
+  // No more bytes of a line than the view's columns could show.
+  TextLineStream stream(kShownWidth * Glyph::kMaxBytes);
+  std::array<char, kLineReaderBlock> block;
+  bool more = true;
+  auto take = [&](const TextLine& line) {
+    if (more) more = on_line(line.text);
+  };
+  while (more) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n <= 0) break;  // the end, or a failure, which ends the file here
+    stream.Feed(std::string_view(block.data(), static_cast<std::size_t>(n)), take);
+  }
+  if (more) stream.Finish(take);
+}
+
+void LoadUnicodeView(int fd, off_t size, ReplyView& view) {
+  std::size_t head = 0;
+  StreamLines(fd, [&](std::string_view line) {
+    view.ReplyHead[head++] = KeptLine(line);
+    return head < view.ReplyHead.size();
+  });
+  view.ReplyTail = view.ReplyHead;
+  if (head < view.ReplyHead.size()) return;
+  // The last ten lines lie within the last ten line feeds' lines, since each
+  // line feed ends a line; a lone CR only adds lines.
+  const LastLines last = FindLastLines(fd, 0, size, kReplyViewLines);
+  if (last.count <= 0 || ::lseek(fd, last.start, SEEK_SET) != last.start) return;
+  std::array<ShortString<255>, kReplyViewLines> ring{};
+  std::size_t count = 0;
+  StreamLines(fd, [&](std::string_view line) {
+    ring[count++ % ring.size()] = KeptLine(line);
+    return true;
+  });
+  // Ten lines or fewer in all: the tail is the head.
+  if (last.start == 0 && count <= ring.size()) return;
+  if (count < ring.size()) return;  // a failed read: the tail stays the head
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    view.ReplyTail[i] = ring[(count + i) % ring.size()];
+  }
+}
+
 }  // namespace
 
-void LoadReplyView(std::string_view reply_name, ReplyView& view) {
+void LoadReplyView(std::string_view reply_name, ReplyView& view, config::TextMode mode) {
   for (auto& line : view.ReplyHead) line.clear();
   for (auto& line : view.ReplyTail) line.clear();
   // The program keeps the reply name upper-cased; the file may not be.
@@ -30,6 +97,11 @@ void LoadReplyView(std::string_view reply_name, ReplyView& view) {
   struct stat st;
   // Only a regular file has an end to read the tail back from.
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  if (mode == config::TextMode::kUnicode) {
+    LoadUnicodeView(fd, st.st_size, view);
     ::close(fd);
     return;
   }
@@ -77,13 +149,18 @@ bool ViewReply(EditorState& state) {
   screen.PutString(page, ViewFrameColor, 1, 1, std::string_view(head_title).substr(0, kShownWidth));
   screen.PutString(page, ViewFrameColor, 1, 12,
                    std::string_view(tail_title).substr(0, kShownWidth));
+  const bool unicode = state.mode == config::TextMode::kUnicode;
+  auto put = [&](int row, std::string_view line) {
+    if (unicode) {
+      screen.PutGlyphs(page, ViewTextColor, 1, static_cast<uint8_t>(row), ShownGlyphs(line, true));
+    } else {
+      screen.PutString(page, ViewTextColor, 1, static_cast<uint8_t>(row),
+                       line.substr(0, kShownWidth));
+    }
+  };
   for (int i = 1; i <= kReplyViewLines; ++i) {
-    std::string_view head = view.ReplyHead[static_cast<std::size_t>(i - 1)].view();
-    std::string_view tail = view.ReplyTail[static_cast<std::size_t>(i - 1)].view();
-    screen.PutString(page, ViewTextColor, 1, static_cast<uint8_t>(i + 1),
-                     head.substr(0, kShownWidth));
-    screen.PutString(page, ViewTextColor, 1, static_cast<uint8_t>(i + 12),
-                     tail.substr(0, kShownWidth));
+    put(i + 1, view.ReplyHead[static_cast<std::size_t>(i - 1)].view());
+    put(i + 12, view.ReplyTail[static_cast<std::size_t>(i - 1)].view());
   }
   ReadKey(screen, state.keys);
   screen.RestoreScreen(page, state.popup_image);

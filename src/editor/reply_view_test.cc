@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text_lines.h"
 #include "editor/editor_test_fixture.h"
 #include "screen/keys.h"
 #include "support/temp_dir.h"
@@ -136,6 +137,82 @@ TEST(LoadReplyViewTest, TheTailReadBackwardsShowsWhatAForwardReadShows) {
   }
 }
 
+// Unicode mode as a forward read of the whole file with the text reader
+// gives it: each line its glyphs of 77 columns, as UTF-8.
+ReplyView UnicodeForwardView(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (const std::vector<Glyph>& glyphs :
+       ReadTextLines(bytes, {.tabs = TabStops::kEveryEight, .max_columns = 77})) {
+    std::string utf8;
+    for (const Glyph& g : glyphs) {
+      if (utf8.size() + g.Utf8().size() > 255) break;
+      g.AppendTo(utf8);
+    }
+    lines.push_back(utf8);
+  }
+  ReplyView view;
+  for (std::size_t i = 0; i < kReplyViewLines && i < lines.size(); ++i) {
+    view.ReplyHead[i].Assign(lines[i]);
+  }
+  view.ReplyTail = view.ReplyHead;
+  if (lines.size() > kReplyViewLines) {
+    for (std::size_t i = 0; i < kReplyViewLines; ++i) {
+      view.ReplyTail[i].Assign(lines[lines.size() - kReplyViewLines + i]);
+    }
+  }
+  return view;
+}
+
+std::string Repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(LoadReplyViewTest, UnicodeModeReadsUtf8LinesOfAnyLineEnd) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> head;  // the first lines, when checked
+  };
+  const Case cases[] = {
+      {"empty", "", {}},
+      {"lf", "Zażółć\ngęślą\n", {"Zażółć", "gęślą"}},
+      {"cr lf", "один\r\nдва\r\n", {"один", "два"}},
+      {"lone cr", "a\rb\r", {"a", "b"}},
+      {"last line without end", "a\nlast words", {"a", "last words"}},
+      {"byte-order mark", "\xEF\xBB\xBFhello\n", {"hello"}},
+      {"invalid bytes as cp437", "\x82t\xE9\n", {"étΘ"}},
+      {"tab and nul", std::string("a\tb\0c\n", 6), {"a       bc"}},
+      {"a wide glyph at column 77 is left out", Repeat("x", 76) + "日本\n", {Repeat("x", 76)}},
+      {"wide glyphs cut at 77 columns", Repeat("日", 40) + "\n", {Repeat("日", 38)}},
+      {"many lines", Numbered(1, 25), {}},
+      {"cr lines after the last line feeds", Numbered(1, 12) + "a\rb\rc\rd\r", {}},
+      {"cr only", Repeat("c\r", 30) + "end", {}},
+      {"long lines",
+       Numbered(1, 8) + Long('x', 300) + "\n" + Repeat("ł", 5000) + "\r\n" + Numbered(9, 12) +
+           Long('z', 9000),
+       {}},
+      {"lines across blocks",
+       Numbered(1, 10) + Repeat("ж", 3000) + "\n" + Long('b', 4096) + "\n" + Numbered(11, 20),
+       {}},
+  };
+  pelko::test_support::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReplyView expected = UnicodeForwardView(c.bytes);
+    for (std::size_t i = 0; i < c.head.size(); ++i) {
+      EXPECT_EQ(expected.ReplyHead[i].str(), c.head[i]) << "head " << i + 1;
+    }
+    ReplyView view;
+    LoadReplyView(dir.Write("r.txt", c.bytes), view, config::TextMode::kUnicode);
+    for (int i = 1; i <= kReplyViewLines; ++i) {
+      EXPECT_EQ(Half(view.ReplyHead, i), Half(expected.ReplyHead, i)) << "head " << i;
+      EXPECT_EQ(Half(view.ReplyTail, i), Half(expected.ReplyTail, i)) << "tail " << i;
+    }
+  }
+}
+
 // Holes read as zeros, which lines drop: passed over, they change nothing.
 TEST(LoadReplyViewTest, HolesOfASparseReplyShowAsZerosWould) {
   struct Case {
@@ -249,6 +326,29 @@ TEST_F(ViewReplyTest, ShowsTitlesAndLinesCutAt77WithTabsDropped) {
   EXPECT_EQ(display.ShotRow(0, 11).substr(1, 8), "line 10 ");
   EXPECT_EQ(display.ShotRow(0, 13).substr(1, 8), "line 16 ");
   EXPECT_EQ(display.ShotRow(0, 22).substr(1, 8), "line 25 ");
+}
+
+TEST_F(ViewReplyTest, UnicodeModeShowsTheGlyphsOfAUtf8Reply) {
+  f.state.mode = config::TextMode::kUnicode;
+  LoadReplyView(dir.Write("r.txt", "Łódź, 東京\n" + Repeat("x", 76) + "日本\n" + Numbered(3, 25)),
+                view, config::TextMode::kUnicode);
+  display.PushKey(screen::key::F(10));
+  View();
+  ASSERT_EQ(display.shots.size(), 1u);
+  auto row = [&](int r, int from, int length) {
+    std::string text;
+    for (int column = from; column < from + length; ++column) {
+      display.shots[0][static_cast<std::size_t>(r * screen::kColumns + column)].glyph.AppendTo(
+          text);
+    }
+    return text;
+  };
+  // 東 and 京 take two cells each: the row has room for 77 columns as ever.
+  EXPECT_EQ(row(2, 1, 11), "Łódź, 東京 ");
+  // The wide glyph that would take columns 77 and 78 is not split: a blank.
+  EXPECT_EQ(row(3, 1, 77), Repeat("x", 76) + " ");
+  EXPECT_EQ(row(13, 1, 8), "line 16 ");
+  EXPECT_EQ(row(22, 1, 8), "line 25 ");
 }
 
 TEST_F(ViewReplyTest, EmptyReplyShowsEmptyHalves) {

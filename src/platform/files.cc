@@ -317,9 +317,30 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
     close(fd);
     return NotRegular(name, st.st_mode);
   }
-  // Room for the whole file at once, and reads of 64 KiB: a large file then
-  // costs little more than the copy from the kernel.
-  contents.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes));
+  // The size the file has is read straight into place, so that it costs
+  // little more than the copy from the kernel; whatever the file has grown
+  // by since then follows in reads of 64 KiB.
+  const std::size_t expected =
+      std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes);
+  contents.resize(expected);
+  std::size_t got = 0;
+  while (got < expected) {
+    ssize_t n = read(fd, contents.data() + got, expected - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      close(fd);
+      contents.clear();
+      return Status::Failed(error, ErrorText(name, error));
+    }
+    if (n == 0) break;  // the file shrank
+    got += static_cast<std::size_t>(n);
+  }
+  contents.resize(got);
+  if (got < expected) {
+    close(fd);
+    return Status::Ok();
+  }
   char buffer[65536];
   while (contents.size() < max_bytes) {
     const std::size_t want = std::min(sizeof buffer, max_bytes - contents.size());

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
 #include "sig/placement.h"
 #include "sig/sig_test_support.h"
+#include "support/temp_dir.h"
 
 namespace pelko::sig {
 namespace {
@@ -82,6 +84,31 @@ TEST(RedrawBorderSetTest, WarnsOnceForExtendedSigText) {
     }
     EXPECT_EQ(s.block.Line(2).ToCp437String().substr(2, c.sig[0].size()),
               c.sig[0]);  // the letter stays
+  }
+}
+
+TEST(RedrawBorderSetTest, AUnicodeSigKeepsItsTextAndWarnsForAnythingBeyondAscii) {
+  struct Case {
+    std::string sig;
+    bool warns;
+  };
+  const Case cases[] = {{"plain ~^", false}, {"Jörg", true}, {"Łukasz", true}, {"東京", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sig);
+    pelko::test_support::TempDir dir;
+    config::ConfigRecord record = MakeRecord(20, true);
+    record.UnicodeOn = 0xFF;
+    SigBlock block;
+    block.LineWidth = 20;
+    LoadSig(block, dir.Write("SIG.TXT", c.sig + "\n"), config::TextMode::kUnicode);
+    bool shown = false;
+    RebuildSigBlock(block, record, config::kExtendedSet, shown);
+    std::vector<std::string> messages;
+    RedrawBorderSet(block, record, config::kSevenBitSet, shown,
+                    [&](std::string_view text) { messages.emplace_back(text); });
+    EXPECT_EQ(messages, c.warns ? std::vector<std::string>{std::string(kSigExtendedMessage)}
+                                : std::vector<std::string>{});
+    EXPECT_EQ(ToUtf8(block.Line(2).view()).substr(2, c.sig.size()), c.sig);
   }
 }
 

@@ -1,13 +1,18 @@
 #include "sig/phrase_changes.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "base/text_lines.h"
 #include "sig/phrase_lines.h"
+#include "sig/unicode_phrase_lines.h"
 
 namespace pelko::sig {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Replacement {
   std::size_t start;
@@ -21,24 +26,61 @@ bool Replaced(const std::vector<Replacement>& done, std::size_t start) {
                      [start](const Replacement& r) { return r.start == start; });
 }
 
+// A phrase line of the read part: where its phrase starts, the bytes of the
+// line from there, and the bytes of them the phrase keeps.
+struct FoundLine {
+  std::size_t start;
+  std::size_t length;
+  std::size_t kept;
+};
+
+std::vector<FoundLine> PhraseLinesOf(std::string_view text, config::TextMode mode) {
+  std::vector<FoundLine> found;
+  if (mode == config::TextMode::kUnicode) {
+    TextLineSplitter lines(text);
+    while (const std::optional<TextLine> line = lines.Next()) {
+      const UnicodePhraseLine read = ClassifyUnicodePhraseLine(line->text);
+      if (read.kind != PhraseLineKind::kPhrase) continue;
+      found.push_back({static_cast<std::size_t>(read.phrase.data() - text.data()),
+                       read.phrase.size(), CutUnicodePhrase(read.phrase).size()});
+    }
+  } else {
+    std::size_t pos = 0;
+    PhraseLine line;
+    while (NextPhraseLine(text, pos, line)) {
+      if (line.comment) continue;
+      const std::size_t length = line.end - line.start;
+      found.push_back({line.start, length, std::min(length, kPhraseCapacity)});
+    }
+  }
+  return found;
+}
+
+// Does a file's text (its read part) end so that a line added after it
+// starts a line of its own?
+bool EndsLine(std::string_view text, config::TextMode mode) {
+  if (mode == config::TextMode::kPc) return EndsWithLineEnd(text);
+  return text.empty() || text == kByteOrderMark || text.back() == '\n' || text.back() == '\r';
+}
+
 }  // namespace
 
 std::string ApplyPhraseChanges(std::string_view file, std::span<const PhraseEdit> edits,
-                               std::span<const std::string_view> added) {
-  const std::string_view text = ReadPart(file);
+                               std::span<const std::string_view> added, config::TextMode mode) {
+  const bool unicode = mode == config::TextMode::kUnicode;
+  const std::string_view text = unicode ? file : ReadPart(file);
   std::vector<Replacement> replaced;
   std::vector<std::string_view> appended;
+  const std::vector<FoundLine> lines =
+      edits.empty() ? std::vector<FoundLine>() : PhraseLinesOf(text, mode);
   for (const PhraseEdit& edit : edits) {
-    std::size_t pos = 0;
-    PhraseLine line;
     bool found = false;
-    while (NextPhraseLine(text, pos, line)) {
-      if (line.comment || line.Phrase(text) != edit.old_text || Replaced(replaced, line.start)) {
+    for (const FoundLine& line : lines) {
+      if (text.substr(line.start, line.kept) != edit.old_text || Replaced(replaced, line.start)) {
         continue;
       }
-      const bool split = line.end - line.start > kPhraseCapacity;
-      replaced.push_back(
-          {line.start, split ? line.start + kPhraseCapacity : line.end, edit.new_text, split});
+      const bool split = line.kept < line.length;
+      replaced.push_back({line.start, line.start + line.kept, edit.new_text, split});
       found = true;
       break;
     }
@@ -48,7 +90,7 @@ std::string ApplyPhraseChanges(std::string_view file, std::span<const PhraseEdit
   std::sort(replaced.begin(), replaced.end(),
             [](const Replacement& a, const Replacement& b) { return a.start < b.start; });
 
-  const std::string_view line_end = FileLineEnd(text);
+  const std::string_view line_end = unicode ? UnicodeFileLineEnd(text) : FileLineEnd(text);
   std::size_t extra = 2;
   for (const Replacement& r : replaced) extra += r.text.size() + 2;
   for (std::string_view phrase : appended) extra += phrase.size() + 2;
@@ -63,7 +105,7 @@ std::string ApplyPhraseChanges(std::string_view file, std::span<const PhraseEdit
   }
   out.append(text.substr(copied));
   if (!appended.empty()) {
-    if (!EndsWithLineEnd(text)) out.append(line_end);
+    if (!EndsLine(text, mode)) out.append(line_end);
     for (std::string_view phrase : appended) {
       out.append(phrase);
       out.append(line_end);

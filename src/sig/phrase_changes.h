@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "config/config_record.h"
+
 namespace pelko::sig {
 
 // A phrase that this run edited: the text it had when loaded and its text now.
@@ -25,7 +27,12 @@ struct PhraseEdit {
 // added phrases follow, in order. New lines go at the end of the read part
 // (before a byte 26), each ended by the file's own line end, after a line
 // end when the file does not end with one. No change gives the bytes back.
+// The file's rules are those of the mode: in Unicode mode lines, phrases and
+// their 255 characters as the loader reads them (unicode_phrase_lines.h),
+// no byte 26, and the file's own line end its first one (LF, CR LF or CR;
+// LF for a file without any).
 std::string ApplyPhraseChanges(std::string_view file, std::span<const PhraseEdit> edits,
-                               std::span<const std::string_view> added);
+                               std::span<const std::string_view> added,
+                               config::TextMode mode = config::TextMode::kPc);
 
 }  // namespace pelko::sig

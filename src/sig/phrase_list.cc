@@ -1,15 +1,62 @@
 #include "sig/phrase_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "base/text_lines.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "sig/phrase_changes.h"
 #include "sig/phrase_lines.h"
+#include "sig/unicode_phrase_lines.h"
 
 namespace pelko::sig {
 namespace {
+
+// The stored form of a typed text, kept in the list's storage: control bytes
+// dropped, cut to a phrase's length in the list's mode. Empty (and nothing
+// kept) when no text remains.
+std::string_view StoreTyped(TagPhraseList& list, std::string_view text) {
+  std::string stored = TypedText(text);
+  if (list.mode == config::TextMode::kUnicode) {
+    stored.resize(CutUnicodePhrase(stored).size());
+  } else {
+    stored.resize(std::min(stored.size(), kPhraseCapacity));
+  }
+  if (stored.empty()) return {};
+  return list.storage.emplace_back(std::move(stored));
+}
+
+// Empties the list and parses the file's bytes, which it keeps.
+void ParseFileBytes(TagPhraseList& list, std::string&& bytes, config::TextMode mode) {
+  list.phrases.clear();
+  list.edits.clear();
+  list.storage.clear();
+  list.mode = mode;
+  const std::string_view file = list.storage.emplace_back(std::move(bytes));
+  // Lines past the 8192nd phrase stay in the file only: a rewrite applies
+  // the run's changes to the file's bytes and so keeps them.
+  if (mode == config::TextMode::kUnicode) {
+    TextLineSplitter lines(file);
+    while (list.phrases.size() < MaxPhrases) {
+      const std::optional<TextLine> line = lines.Next();
+      if (!line) break;
+      const UnicodePhraseLine read = ClassifyUnicodePhraseLine(line->text);
+      if (read.kind == PhraseLineKind::kPhrase) {
+        list.phrases.emplace_back(CutUnicodePhrase(read.phrase));
+      }
+    }
+  } else {
+    const std::string_view text = ReadPart(file);
+    std::size_t pos = 0;
+    PhraseLine line;
+    while (list.phrases.size() < MaxPhrases && NextPhraseLine(text, pos, line)) {
+      if (!line.comment) list.phrases.emplace_back(line.Phrase(text));
+    }
+  }
+  list.loaded_count = static_cast<uint16_t>(list.phrases.size());
+}
 
 std::vector<PhraseEdit> EditsOf(const TagPhraseList& list) {
   std::vector<PhraseEdit> edits;
@@ -62,7 +109,7 @@ Status RewritePhraseFile(const TagPhraseList& list, std::string_view name) {
   std::string bytes;
   Status read = platform::ReadFile(path, bytes);
   if (!read.ok() && !read.missing()) return WithChanges(std::move(read), edits, added);
-  const std::string changed = ApplyPhraseChanges(bytes, edits, added);
+  const std::string changed = ApplyPhraseChanges(bytes, edits, added, list.mode);
   if (read.ok() && changed == bytes) return Status::Ok();
   Status written = platform::WriteFileAtomically(path, changed);
   if (!written.ok()) return WithChanges(std::move(written), edits, added);
@@ -71,25 +118,16 @@ Status RewritePhraseFile(const TagPhraseList& list, std::string_view name) {
 
 }  // namespace
 
-Status LoadPhraseList(TagPhraseList& list, std::string_view name) {
+Status LoadPhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode) {
   std::string contents;
   Status status = platform::ReadFile(name, contents);
-  ParsePhraseList(list, contents);
+  if (!status.ok()) contents.clear();
+  ParseFileBytes(list, std::move(contents), mode);
   return status;
 }
 
-void ParsePhraseList(TagPhraseList& list, std::string_view bytes) {
-  list.phrases.clear();
-  list.edits.clear();
-  const std::string_view text = ReadPart(bytes);
-  std::size_t pos = 0;
-  PhraseLine line;
-  // Lines past the 8192nd phrase stay in the file only: a rewrite applies
-  // the run's changes to the file's bytes and so keeps them.
-  while (list.phrases.size() < MaxPhrases && NextPhraseLine(text, pos, line)) {
-    if (!line.comment) list.phrases.emplace_back(line.Phrase(text));
-  }
-  list.loaded_count = static_cast<uint16_t>(list.phrases.size());
+void ParsePhraseList(TagPhraseList& list, std::string_view bytes, config::TextMode mode) {
+  ParseFileBytes(list, std::string(bytes), mode);
 }
 
 bool HasPhraseChanges(const TagPhraseList& list) {
@@ -105,6 +143,7 @@ Status SavePhraseList(TagPhraseList& list, std::string_view name) {
   list.phrases.clear();
   list.edits.clear();
   list.loaded_count = 0;
+  list.storage.clear();
   return status;
 }
 
@@ -117,15 +156,17 @@ const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n) {
 }
 
 bool AppendPhrase(TagPhraseList& list, std::string_view text) {
-  const std::string stored = TypedText(text);
-  if (stored.empty() || list.phrases.size() >= MaxPhrases) return false;
+  if (list.phrases.size() >= MaxPhrases) return false;
+  const std::string_view stored = StoreTyped(list, text);
+  if (stored.empty()) return false;
   list.phrases.emplace_back(stored);
   return true;
 }
 
 bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text) {
-  const std::string stored = TypedText(text);
-  if (!HasPhrase(list, n) || stored.empty()) return false;
+  if (!HasPhrase(list, n)) return false;
+  const std::string_view stored = StoreTyped(list, text);
+  if (stored.empty()) return false;
   PhraseText& phrase = list.phrases[static_cast<std::size_t>(n - 1)];
   // An added phrase is simply added with its new text.
   const bool loaded = n <= list.loaded_count;
@@ -133,7 +174,7 @@ bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text) {
                              [n](const TagPhraseList::Edit& e) { return e.number == n; })) {
     list.edits.push_back({n, phrase});
   }
-  phrase.Assign(stored);
+  phrase = PhraseText(stored);
   return true;
 }
 

@@ -4,30 +4,52 @@
 // what the run changed is written: the file is read again as it is then and
 // the run's edits and additions are applied to its bytes (phrase_changes.h).
 //
-// Memory: the table of 8192 entries of one 256-byte block each is reserved
-// once, when the list is made, so no phrase costs an allocation of its own
-// and a phrase's reference stays valid for the list's life. Running out of
-// memory throws std::bad_alloc, which the program's edge turns into exit
-// status 203 after giving the terminal back; nothing is written then.
+// Memory grows with the file: a loaded phrase is a view into the file's
+// bytes, which the list keeps, and a phrase typed in the run is a text of its
+// own; the table of 8192 views is reserved once, when the list is made, so a
+// phrase's reference stays valid for the list's life. Running out of memory
+// throws std::bad_alloc, which the program's edge turns into exit status 203
+// after giving the terminal back; nothing is written then.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/short_string.h"
 #include "base/typed_text.h"
+#include "config/config_record.h"
 #include "platform/status.h"
 
 namespace pelko::sig {
 
 inline constexpr uint16_t MaxPhrases = 8192;
 
-using PhraseText = ShortString<255>;
+// A phrase's bytes, held by the list that stores it: at most 255 bytes in
+// PC mode, 255 characters (up to 1020 bytes) in Unicode mode.
+class PhraseText {
+ public:
+  PhraseText() = default;
+  explicit PhraseText(std::string_view text) : text_(text) {}
+  std::string_view view() const { return text_; }
+  std::string str() const { return std::string(text_); }
+  std::size_t size() const { return text_.size(); }
+  bool empty() const { return text_.empty(); }
+  operator std::string_view() const { return text_; }
+
+ private:
+  std::string_view text_;
+};
 
 struct TagPhraseList {
   TagPhraseList() { phrases.reserve(MaxPhrases); }
+  // The phrases are views into the list's own storage, which a move takes
+  // along in place and a copy would not.
+  TagPhraseList(const TagPhraseList&) = delete;
+  TagPhraseList& operator=(const TagPhraseList&) = delete;
+  TagPhraseList(TagPhraseList&&) = default;
+  TagPhraseList& operator=(TagPhraseList&&) = default;
 
   uint16_t PhraseCount() const { return static_cast<uint16_t>(phrases.size()); }
 
@@ -46,16 +68,29 @@ struct TagPhraseList {
     PhraseText old_text;
   };
   std::vector<Edit> edits;
+  // How the file was read, and so how it is rewritten and how a typed
+  // phrase is cut: PC mode (255 bytes) or Unicode mode (255 characters).
+  config::TextMode mode = config::TextMode::kPc;
+  // The bytes the phrases view: the file's as loaded, then the texts typed
+  // in this run (added or edited). A deque's elements never move, not even
+  // when the list does, so the views hold until the phrases are released.
+  std::deque<std::string> storage;
 };
 
-// Empties the list and loads it from the file: lines end at a carriage
-// return, a byte 26 ends the file, bytes of 32 or less before a line are
-// skipped, lines starting with ";" are comments, a phrase keeps its first
-// 255 characters. A file that cannot be read gives an empty list.
-Status LoadPhraseList(TagPhraseList& list, std::string_view name);
+// Empties the list and loads it from the file in the given mode. PC mode:
+// lines end at a carriage return, a byte 26 ends the file, bytes of 32 or
+// less before a line are skipped, lines starting with ";" are comments, a
+// phrase keeps its first 255 bytes. Unicode mode: the lines of
+// TextLineSplitter (LF, CR LF or a lone CR, a last line without one, a
+// byte-order mark skipped) told apart by ClassifyUnicodePhraseLine, a phrase
+// its bytes (invalid ones included) up to 255 characters. A file that
+// cannot be read gives an empty list.
+Status LoadPhraseList(TagPhraseList& list, std::string_view name,
+                      config::TextMode mode = config::TextMode::kPc);
 
-// The same from the file's bytes already in memory.
-void ParsePhraseList(TagPhraseList& list, std::string_view bytes);
+// The same from the file's bytes already in memory (the list keeps a copy).
+void ParsePhraseList(TagPhraseList& list, std::string_view bytes,
+                     config::TextMode mode = config::TextMode::kPc);
 
 // Did the run add a phrase, or edit one to a text other than it was loaded
 // with?
@@ -66,8 +101,9 @@ bool HasPhraseChanges(const TagPhraseList& list);
 // and then its added phrases to those bytes (ApplyPhraseChanges) and
 // replaces the file atomically with the result. A file that exists but
 // cannot be locked or read is left as it is: the failure's message then
-// names what the run changed, so that the user can redo it. In every case
-// then releases all phrases. The status is that of the rewrite (Ok when
+// names what the run changed, so that the user can redo it. The file is
+// read and written in the mode the list was loaded in. In every case then
+// releases all phrases. The status is that of the rewrite (Ok when
 // nothing was written).
 Status SavePhraseList(TagPhraseList& list, std::string_view name);
 
@@ -76,11 +112,11 @@ const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n);
 // Is n a phrase number of the list?
 bool HasPhrase(const TagPhraseList& list, uint16_t n);
 
-// Appends TypedText(text) as phrase PhraseCount() + 1. False (nothing
-// stored) when that is empty or the list holds MaxPhrases. Does not set
-// PhrasesModified.
+// Appends TypedText(text), cut to a phrase's length in the list's mode, as
+// phrase PhraseCount() + 1. False (nothing stored) when that is empty or the
+// list holds MaxPhrases. Does not set PhrasesModified.
 bool AppendPhrase(TagPhraseList& list, std::string_view text);
-// Replaces phrase n with TypedText(text), remembering the text it was loaded
+// Replaces phrase n with TypedText(text), cut likewise, remembering the text it was loaded
 // with. False when n is no phrase number or that text is empty. Does not set
 // PhrasesModified.
 bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text);

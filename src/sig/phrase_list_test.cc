@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
+#include "sig/phrase_words.h"
 #include "support/in_child.h"
 #include "support/temp_dir.h"
 
@@ -19,37 +21,120 @@ std::vector<std::string> Texts(const TagPhraseList& list) {
   return out;
 }
 
+constexpr config::TextMode kPc = config::TextMode::kPc;
+constexpr config::TextMode kUnicode = config::TextMode::kUnicode;
+
+std::string Repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 struct FileCase {
   std::string name;
+  config::TextMode mode;
   std::string bytes;
-  std::vector<std::string> phrases;
+  std::vector<std::string> phrases;  // the bytes stored
+  std::vector<std::string> glyphs;   // what the placement reads of them, as UTF-8
 };
 
 TEST(LoadPhraseListTest, FileFormats) {
   const std::string long_line = std::string(255, 'a') + std::string(45, 'b');
   const std::vector<FileCase> cases = {
-      {"cr lf", "one\r\ntwo\r\n", {"one", "two"}},
-      {"cr only", "one\rtwo\r", {"one", "two"}},
-      {"last line without cr", "one\r\ntwo", {"one", "two"}},
+      {"cr lf", kPc, "one\r\ntwo\r\n", {"one", "two"}, {"one", "two"}},
+      {"cr only", kPc, "one\rtwo\r", {"one", "two"}, {"one", "two"}},
+      {"last line without cr", kPc, "one\r\ntwo", {"one", "two"}, {"one", "two"}},
       {"comments",
+       kPc,
        "; c1\r\n   ;indented comment\r\nreal; not a comment\r\n;last",
+       {"real; not a comment"},
        {"real; not a comment"}},
-      {"leading tab and blanks skipped", "\t  x y \r\n", {"x y "}},
-      {"empty lines", "\r\n\r\n  \r\na\r\n\r\n", {"a"}},
-      {"300 characters", long_line + "\r\nnext\r\n", {std::string(255, 'a'), "next"}},
-      {"line feeds only", "one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
-      {"byte 26 in the middle", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
-      {"byte 26 at a line start", "one\r\n\x1Atwo\r\n", {"one"}},
-      {"control characters inside", "a\x01\tb\r\n", {"a\x01\tb"}},
-      {"empty", "", {}},
-      {"only comments and blanks", " \r\n;x\r\n\t\r\n", {}},
+      {"leading tab and blanks skipped", kPc, "\t  x y \r\n", {"x y "}, {"x y "}},
+      {"empty lines", kPc, "\r\n\r\n  \r\na\r\n\r\n", {"a"}, {"a"}},
+      {"300 characters",
+       kPc,
+       long_line + "\r\nnext\r\n",
+       {std::string(255, 'a'), "next"},
+       {std::string(255, 'a'), "next"}},
+      {"line feeds only", kPc, "one\ntwo\nthree\n", {"one\ntwo\nthree\n"}, {"one◙two◙three◙"}},
+      {"byte 26 in the middle", kPc, "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}, {"one", "tw"}},
+      {"byte 26 at a line start", kPc, "one\r\n\x1Atwo\r\n", {"one"}, {"one"}},
+      {"control characters inside", kPc, "a\x01\tb\r\n", {"a\x01\tb"}, {"a☺○b"}},
+      {"cp437 bytes", kPc, "caf\x82 \xEF\xBB\xBF\r\n", {"caf\x82 \xEF\xBB\xBF"}, {"café ∩╗┐"}},
+      {"empty", kPc, "", {}, {}},
+      {"only comments and blanks", kPc, " \r\n;x\r\n\t\r\n", {}, {}},
+      {"lf", kUnicode, "one\ntwo\n", {"one", "two"}, {"one", "two"}},
+      {"cr lf", kUnicode, "one\r\ntwo\r\n", {"one", "two"}, {"one", "two"}},
+      {"lone cr", kUnicode, "one\rtwo\r", {"one", "two"}, {"one", "two"}},
+      {"last line without end", kUnicode, "one\ntwo", {"one", "two"}, {"one", "two"}},
+      {"byte-order mark", kUnicode, "\xEF\xBB\xBFone\n", {"one"}, {"one"}},
+      {"byte-order mark before a comment", kUnicode, "\xEF\xBB\xBF;c\ntwo", {"two"}, {"two"}},
+      {"comments and blank lines",
+       kUnicode,
+       " \n;x\n\t\n  ;y\r\n\r\nreal; not a comment\n",
+       {"real; not a comment"},
+       {"real; not a comment"}},
+      {"leading tab and blanks skipped", kUnicode, "\t  x y \n", {"x y "}, {"x y "}},
+      {"utf-8", kUnicode, "Zażółć — 東京 😀\n", {"Zażółć — 東京 😀"}, {"Zażółć — 東京 😀"}},
+      {"invalid bytes kept, read as cp437",
+       kUnicode,
+       "caf\xE9 \x82\xC3\n",
+       {"caf\xE9 \x82\xC3"},
+       {"cafΘ é├"}},
+      {"a tab is one blank", kUnicode, "a\tb\n", {"a\tb"}, {"a b"}},
+      {"nul and byte 26 are characters dropped",
+       kUnicode,
+       std::string("a\0b\x1A"
+                   "c\n;after\n",
+                   13),
+       {std::string("a\0b\x1A"
+                    "c",
+                    5)},
+       {"abc"}},
+      {"decomposed text kept, placed composed",
+       kUnicode,
+       "e\xCC\x81t\xC3\xA9\n",
+       {"e\xCC\x81t\xC3\xA9"},
+       {"été"}},
+      {"300 characters",
+       kUnicode,
+       long_line + "\nnext\n",
+       {std::string(255, 'a'), "next"},
+       {std::string(255, 'a'), "next"}},
+      {"255 non-ASCII characters load whole",
+       kUnicode,
+       Repeat("ł", 255) + "\n",
+       {Repeat("ł", 255)},
+       {Repeat("ł", 255)}},
+      {"300 non-ASCII characters keep 255",
+       kUnicode,
+       Repeat("ł", 300) + "\n",
+       {Repeat("ł", 255)},
+       {Repeat("ł", 255)}},
+      {"255 four-byte characters load whole, the placement takes what 255 columns hold",
+       kUnicode,
+       Repeat("😀", 255),
+       {Repeat("😀", 255)},
+       {Repeat("😀", 127)}},
+      {"invalid bytes count one character each",
+       kUnicode,
+       Repeat("\xFF", 300) + "\n",
+       {Repeat("\xFF", 255)},
+       {Repeat("\u00A0", 255)}},
+      {"empty", kUnicode, "", {}, {}},
+      {"only a mark", kUnicode, "\xEF\xBB\xBF", {}, {}},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
     pelko::test_support::TempDir dir;
     TagPhraseList list;
-    EXPECT_EQ(LoadPhraseList(list, dir.Write("TAGS.TXT", c.bytes)).kind, Status::Kind::kOk);
+    EXPECT_EQ(LoadPhraseList(list, dir.Write("TAGS.TXT", c.bytes), c.mode).kind, Status::Kind::kOk);
     EXPECT_EQ(Texts(list), c.phrases);
+    std::vector<std::string> glyphs;
+    for (uint16_t n = 1; n <= list.PhraseCount(); ++n) {
+      glyphs.push_back(ToUtf8(DecodePhrase(ReadPhrase(list, n), c.mode).view()));
+    }
+    EXPECT_EQ(glyphs, c.glyphs);
   }
 }
 
@@ -110,6 +195,65 @@ TEST(SavePhraseListTest, RewriteKeepsEveryUntouchedByte) {
     EXPECT_EQ(dir.Read("TAGS.TXT"), c.expected);
     EXPECT_EQ(list.PhraseCount(), 0);
   }
+}
+
+// What the F2 command does to the file in Unicode mode (and an edit): the
+// new phrase last, as UTF-8 with the file's own line end, every other byte
+// as it was.
+TEST(SavePhraseListTest, UnicodeModeRewriteKeepsTheFileAsItIs) {
+  struct SaveCase {
+    std::string name;
+    std::string file;
+    std::string edit;  // phrase 1's new text; none when empty
+    std::string expected;
+  };
+  const std::string added = "neu — ß";
+  const std::vector<SaveCase> cases = {
+      {"lf file", "; c\n\xFF bad\nzwei\n", "", "; c\n\xFF bad\nzwei\nneu — ß\n"},
+      {"cr lf file", "eins\r\n\xFF\r\n\r\n", "", "eins\r\n\xFF\r\n\r\nneu — ß\r\n"},
+      {"cr file", "a\rb\r", "", "a\rb\rneu — ß\r"},
+      {"the first line end is the file's", "a\r\nb\nc", "", "a\r\nb\nc\r\nneu — ß\r\n"},
+      {"last line without end", "a\nb", "", "a\nb\nneu — ß\n"},
+      {"no line end at all", "a", "", "a\nneu — ß\n"},
+      {"empty file", "", "", "neu — ß\n"},
+      {"only a mark", "\xEF\xBB\xBF", "", "\xEF\xBB\xBFneu — ß\n"},
+      {"byte 26 is no end", "a\n\x1A;x\n", "", "a\n\x1A;x\nneu — ß\n"},
+      {"an edited phrase in place, an invalid byte kept", "\xEF\xBB\xBF  one\xE9\n;c\n\xFE\ntwo\n",
+       "uno", "\xEF\xBB\xBF  uno\n;c\n\xFE\ntwo\nneu — ß\n"},
+      {"an edited long line keeps its rest as a line", Repeat("ł", 300) + "\r\nzwei\r\n", "uno",
+       "uno\r\n" + Repeat("ł", 45) + "\r\nzwei\r\nneu — ß\r\n"},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pelko::test_support::TempDir dir;
+    const std::string name = dir.Write("TAGS.TXT", c.file);
+    TagPhraseList list;
+    LoadPhraseList(list, name, kUnicode);
+    if (!c.edit.empty()) {
+      ASSERT_TRUE(ReplacePhrase(list, 1, c.edit));
+    }
+    ASSERT_TRUE(AppendPhrase(list, added));
+    list.PhrasesModified = true;
+    EXPECT_TRUE(SavePhraseList(list, name).ok());
+    EXPECT_EQ(dir.Read("TAGS.TXT"), c.expected);
+    // Read back, the file holds the run's phrases.
+    LoadPhraseList(list, name, kUnicode);
+    ASSERT_GE(list.PhraseCount(), 1);
+    EXPECT_EQ(ReadPhrase(list, list.PhraseCount()).str(), added);
+  }
+}
+
+TEST(AppendPhraseTest, TypedTextIsCutToAPhraseOfTheListsMode) {
+  pelko::test_support::TempDir dir;
+  const std::string name = dir.Write("TAGS.TXT", "");
+  TagPhraseList pc;
+  LoadPhraseList(pc, name, kPc);
+  ASSERT_TRUE(AppendPhrase(pc, Repeat("ł", 200)));
+  EXPECT_EQ(ReadPhrase(pc, 1).size(), 255u);
+  TagPhraseList unicode;
+  LoadPhraseList(unicode, name, kUnicode);
+  ASSERT_TRUE(AppendPhrase(unicode, Repeat("ł", 300)));
+  EXPECT_EQ(ReadPhrase(unicode, 1).str(), Repeat("ł", 255));
 }
 
 TEST(SavePhraseListTest, ChangesOnDiskDuringTheRunAreKept) {

@@ -1,5 +1,6 @@
 #include "sig/phrase_words.h"
 
+#include "base/text_lines.h"
 #include "sig/char_set.h"
 
 namespace pelko::sig {
@@ -32,8 +33,9 @@ void DropFront(PhraseWord& word, std::size_t count) {
 
 }  // namespace
 
-PhraseGlyphs DecodePhrase(std::string_view bytes) {
-  return PhraseGlyphs::FromCp437(bytes);
+PhraseGlyphs DecodePhrase(std::string_view bytes, config::TextMode mode) {
+  if (mode == config::TextMode::kPc) return PhraseGlyphs::FromCp437(bytes);
+  return PhraseGlyphs(DecodeTextLine(bytes, {.tabs = TabStops::kOneBlank, .max_glyphs = 255}));
 }
 
 void NextWord(std::span<const Glyph> phrase, std::size_t& P, uint8_t CharSet,

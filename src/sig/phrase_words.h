@@ -17,14 +17,16 @@
 
 namespace pelko::sig {
 
-// A phrase as glyphs and one of its words as positions; a phrase holds at
-// most 255 bytes, which never make more than 255 positions.
+// A phrase as glyphs and one of its words as positions, at most 255
+// positions (what a line of the block can show).
 using PhraseGlyphs = GlyphString<255>;
 using PhraseWord = GlyphString<255>;
 
-// The glyphs of a stored phrase's bytes: each byte's CP437 glyph. The one
-// place where the placement reads phrase bytes.
-PhraseGlyphs DecodePhrase(std::string_view bytes);
+// The glyphs of a stored phrase's bytes, the one place where the placement
+// reads them. PC mode: each byte's CP437 glyph. Unicode mode: UTF-8 as
+// DecodeTextLine reads it (a tab one blank, at most 255 glyphs, an invalid
+// byte its CP437 glyph), the positions that fit.
+PhraseGlyphs DecodePhrase(std::string_view bytes, config::TextMode mode);
 
 // The next blank-separated word of phrase from the 1-based glyph position P,
 // which ends just past the word; empty at the end of the phrase. A word

@@ -13,7 +13,7 @@ namespace {
 TEST(NextWordTest, SplitsAtBlanksOnly) {
   const config::ConfigRecord record = test_support::MakeRecord();
   const std::string phrase = "  one\ttwo  ~1x \x82 ";
-  const PhraseGlyphs glyphs = DecodePhrase(phrase);
+  const PhraseGlyphs glyphs = DecodePhrase(phrase, config::TextMode::kPc);
   std::vector<std::string> words;
   std::size_t position = 1;
   PhraseWord word;
@@ -30,7 +30,8 @@ TEST(NextWordTest, SevenBitSetReplacesOnce) {
   record.SevenBitMap[0x82 - 128] = 0x83;  // a replacement that is itself extended stays
   std::size_t position = 1;
   PhraseWord word;
-  NextWord(DecodePhrase("\x82\x41").view(), position, config::kSevenBitSet, record, word);
+  NextWord(DecodePhrase("\x82\x41", config::TextMode::kPc).view(), position, config::kSevenBitSet,
+           record, word);
   EXPECT_EQ(word.ToCp437String(), "\x83\x41");
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 #include "base/glyph_row.h"
+#include "sig/seven_bit_glyphs.h"
 #include "sig/tag_line.h"
 
 namespace pelko::sig {
@@ -27,6 +29,8 @@ class Placement {
 
   void Run(bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
            const ShowMessageFn& show_message);
+  // The phrase is in the 7-bit set already: its words are not mapped again.
+  void SetWordsMapped() { words_mapped_ = true; }
 
  private:
   // The positions of a row a phrase glyph may take: 1 to the limit.
@@ -75,6 +79,7 @@ class Placement {
   std::array<uint8_t, kSigSlots + 1> row_alignment_{};  // by row, from 1
   int start_ = 0;                                       // L
   int column_ = 0;                                      // C
+  bool words_mapped_ = false;
 };
 
 void Placement::WriteWord(int row, const PhraseWord& word) {
@@ -160,7 +165,8 @@ void Placement::Run(bool TagLineShown, std::span<const Glyph> phrase, bool& Auto
   if (first_row <= last_row) {
     for (;;) {
       PhraseWord& word = word_;
-      NextWord(phrase, position, layout_.CharSet, record_, word);
+      NextWord(phrase, position, words_mapped_ ? config::kExtendedSet : layout_.CharSet, record_,
+               word);
       if (word.empty()) break;
       const bool fits = column_ + VisibleLength(word.view()) + 1 <= layout_.PhraseRight - 2;
       if (fits && (word[0] != kTilde || !layout_.FormatActive)) {
@@ -196,13 +202,21 @@ void PlacePhraseGlyphs(SigBlock& block, const config::ConfigRecord& record, cons
                        bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
                        const ShowMessageFn& show_message) {
   Placement placement(block, record, layout);
+  if (config::TextModeOf(record) == config::TextMode::kUnicode &&
+      layout.CharSet == config::kSevenBitSet) {
+    // Any glyph, not only those of CP437, becomes ASCII, once.
+    const std::vector<Glyph> ascii = SevenBitGlyphs(phrase, record);
+    placement.SetWordsMapped();
+    placement.Run(TagLineShown, ascii, AutoMode, show_message);
+    return;
+  }
   placement.Run(TagLineShown, phrase, AutoMode, show_message);
 }
 
 void PlacePhraseText(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
                      bool TagLineShown, std::string_view phrase, bool& AutoMode,
                      const ShowMessageFn& show_message) {
-  const PhraseGlyphs glyphs = DecodePhrase(phrase);
+  const PhraseGlyphs glyphs = DecodePhrase(phrase, config::TextModeOf(record));
   PlacePhraseGlyphs(block, record, layout, TagLineShown, glyphs.view(), AutoMode, show_message);
 }
 

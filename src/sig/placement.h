@@ -43,13 +43,15 @@ void PlacePhrase(SigBlock& block, const config::ConfigRecord& record, const Layo
                  bool TagLineShown, const TagPhraseList& list, uint16_t n, bool& AutoMode,
                  const ShowMessageFn& show_message);
 
-// The same for a phrase given as its stored bytes (DecodePhrase).
+// The same for a phrase given as its stored bytes (DecodePhrase in the
+// record's mode).
 void PlacePhraseText(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
                      bool TagLineShown, std::string_view phrase, bool& AutoMode,
                      const ShowMessageFn& show_message);
 
 // The same for a phrase given as glyphs: what the placement does with text
-// that is not CP437 (tests and fuzzing reach it with decoded UTF-8).
+// that is not CP437 (tests and fuzzing reach it with decoded UTF-8). In
+// Unicode mode the 7-bit set makes the phrase ASCII first (SevenBitGlyphs).
 void PlacePhraseGlyphs(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
                        bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
                        const ShowMessageFn& show_message);

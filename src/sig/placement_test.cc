@@ -153,6 +153,23 @@ TEST(PlacePhraseTest, SevenBitSetReplacesExtendedCharacters) {
   EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, " caf\x82"));
 }
 
+TEST(PlacePhraseTest, UnicodeModeDecodesThePhraseAsUtf8) {
+  Composition comp({kSig16}, 40, true, 1);
+  comp.record.UnicodeOn = 0xFF;
+  // A tab is one blank, an invalid byte its CP437 character.
+  comp.Place("Łódź\t日本 \x82");
+  auto area = [&] {
+    std::string utf8 = ToUtf8(comp.block.Line(2).view());
+    return utf8.substr(utf8.find('|') + 1);
+  };
+  EXPECT_EQ(area(), " Łódź 日本 é" + std::string(7, ' ') + "]");
+  // The 7-bit set makes every glyph ASCII: through SevenBitMap where CP437
+  // has it (ó and é), the letters without accents (ź), else "?".
+  comp.layout.CharSet = config::kSevenBitSet;
+  comp.Place("Łódź\t日本 \x82");
+  EXPECT_EQ(area(), " ??dz ?? e" + std::string(9, ' ') + "]");
+}
+
 TEST(PlacePhraseTest, TooLargeWarnsOnceAndKeepsShortWordsOnTheLastRow) {
   Composition comp({"ab"}, 30, true);  // one inner line, divider at 6
   comp.Place("aaaaaaaaaa bbbbbbbbbb cc dddddddd e");

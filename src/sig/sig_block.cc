@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/text_lines.h"
 #include "platform/files.h"
 #include "sig/tag_line.h"
 
@@ -13,23 +14,8 @@ uint8_t SaturatingAdd(int a, int b) {
   return static_cast<uint8_t>(std::min(a + b, 255));
 }
 
-}  // namespace
-
-void BlankLine(SigBlock& block, int i) {
-  SigLine& line = block.Line(i);
-  line.clear();
-  line.Resize(block.LineWidth);
-}
-
-Status LoadSig(SigBlock& block, std::string_view name) {
-  // Every position blank, so that a later SetLength exposes blanks.
-  for (SigLine& line : block.lines) line.Blank();
-  block.LineCount = 0;
-  block.DividerColumn = 0;
-
-  std::string contents;
-  const Status status = platform::ReadFile(name, contents);
-
+// PC mode: CR-ended lines, each byte >= 32 its CP437 glyph.
+void ReadPcSig(SigBlock& block, std::string_view contents) {
   int complete = 0;
   for (char ch : contents) {
     if (complete >= kMaxSigLines) break;  // nothing after the eighth line is kept
@@ -46,6 +32,43 @@ Status LoadSig(SigBlock& block, std::string_view name) {
   block.LineCount = static_cast<uint8_t>(complete);
   // The unfinished line after the last carriage return is not part of the sig.
   if (complete < kMaxSigLines) block.lines[static_cast<std::size_t>(complete)].Blank();
+}
+
+// Unicode mode: UTF-8 lines of any line end, the last one without an end
+// included, tabs to the next multiple of 8 columns.
+void ReadUnicodeSig(SigBlock& block, std::string_view contents) {
+  const std::vector<std::vector<Glyph>> lines = ReadTextLines(
+      contents, {.tabs = TabStops::kEveryEight, .max_lines = kMaxSigLines, .max_columns = 255});
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SigLine& line = block.lines[i];
+    line.Assign(lines[i]);
+    block.DividerColumn =
+        std::max<uint8_t>(block.DividerColumn, SaturatingAdd(static_cast<int>(line.size()), 1));
+  }
+  block.LineCount = static_cast<uint8_t>(lines.size());
+}
+
+}  // namespace
+
+void BlankLine(SigBlock& block, int i) {
+  SigLine& line = block.Line(i);
+  line.clear();
+  line.Resize(block.LineWidth);
+}
+
+Status LoadSig(SigBlock& block, std::string_view name, config::TextMode mode) {
+  // Every position blank, so that a later SetLength exposes blanks.
+  for (SigLine& line : block.lines) line.Blank();
+  block.LineCount = 0;
+  block.DividerColumn = 0;
+
+  std::string contents;
+  const Status status = platform::ReadFile(name, contents);
+  if (mode == config::TextMode::kUnicode) {
+    ReadUnicodeSig(block, contents);
+  } else {
+    ReadPcSig(block, contents);
+  }
 
   for (int i = 1; i <= kMaxBlockLines; ++i) block.Line(i).SetLength(block.LineWidth);
   block.MinLineCount = block.LineCount;

@@ -43,12 +43,16 @@ struct SigBlock {
   const SigLine& Line(int i) const { return lines[static_cast<std::size_t>(i - 1)]; }
 };
 
-// Replaces every line with the first eight carriage-return-ended lines of
-// the file (bytes below 32 dropped, each other byte its CP437 glyph, each
-// line cut to 255 positions, then padded or cut to LineWidth); sets
-// LineCount, DividerColumn (saturating at 255) and MinLineCount. A file that cannot be read gives
-// an empty sig; the result only tells why.
-Status LoadSig(SigBlock& block, std::string_view name);
+// Replaces every line with the first eight lines of the file, each cut to
+// 255 positions, then padded or cut to LineWidth; sets LineCount,
+// DividerColumn (1 + the widest line's positions, saturating at 255) and
+// MinLineCount. PC mode: carriage-return-ended lines (an unfinished last
+// line is no line), bytes below 32 dropped, each other byte its CP437 glyph.
+// Unicode mode: the lines as ReadTextLines reads them (UTF-8, any line end,
+// a tab to the next multiple of 8 columns, a wide glyph with its
+// continuation). A file that cannot be read gives an empty sig; the result
+// only tells why.
+Status LoadSig(SigBlock& block, std::string_view name, config::TextMode mode);
 
 // Frames lines 1 to LineCount with the border set CharSet (0 or 12) of the
 // record: at least BorderHeight inner lines, never more than 8, so the block

@@ -17,46 +17,101 @@ using test_support::MakeRecord;
 using test_support::MakeSig;
 using test_support::Pad;
 
+constexpr config::TextMode kPc = config::TextMode::kPc;
+constexpr config::TextMode kUnicode = config::TextMode::kUnicode;
+
 struct LoadCase {
   std::string name;
+  config::TextMode mode;
   std::string bytes;
-  std::vector<std::string> lines;  // the sig lines, before padding
+  std::vector<std::string> lines;  // the sig lines as UTF-8, trailing blanks left out
   int divider;
 };
+
+std::string Repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
 
 TEST(LoadSigTest, FileFormats) {
   const std::string long_line(300, 'x');
   const std::vector<LoadCase> cases = {
-      {"cr only", "ab\rhello\r", {"ab", "hello"}, 6},
-      {"cr lf", "ab\r\nhello\r\n", {"ab", "hello"}, 6},
-      {"lf only", "ab\nhello\n", {}, 0},
-      {"tab and byte 26 dropped", "a\tb\x1A c\rnext\r", {"ab c", "next"}, 5},
-      {"last line without cr", "one\rtwo", {"one"}, 4},
-      {"empty line", "one\r\rthree\r", {"one", "", "three"}, 6},
-      {"300 characters", long_line + "\rb\r", {std::string(255, 'x'), "b"}, 255},
-      {"254 characters", std::string(254, 'y') + "\r", {std::string(254, 'y')}, 255},
+      {"cr only", kPc, "ab\rhello\r", {"ab", "hello"}, 6},
+      {"cr lf", kPc, "ab\r\nhello\r\n", {"ab", "hello"}, 6},
+      {"lf only", kPc, "ab\nhello\n", {}, 0},
+      {"tab and byte 26 dropped", kPc, "a\tb\x1A c\rnext\r", {"ab c", "next"}, 5},
+      {"last line without cr", kPc, "one\rtwo", {"one"}, 4},
+      {"empty line", kPc, "one\r\rthree\r", {"one", "", "three"}, 6},
+      {"pc bytes are cp437", kPc, "\x82t\xC4\xEF\xBB\xBF\r", {"ét─∩╗┐"}, 7},
+      {"nul dropped", kPc, std::string("a\0b\r", 4), {"ab"}, 3},
+      {"300 characters", kPc, long_line + "\rb\r", {std::string(255, 'x'), "b"}, 255},
+      {"254 characters", kPc, std::string(254, 'y') + "\r", {std::string(254, 'y')}, 255},
       {"nine lines",
+       kPc,
        "1\r2\r3\r4\r5\r6\r7\r8\rninth line\r",
        {"1", "2", "3", "4", "5", "6", "7", "8"},
        2},
       {"text after the eighth line",
+       kPc,
        "1\r2\r3\r4\r5\r6\r7\r8\rtail",
        {"1", "2", "3", "4", "5", "6", "7", "8"},
        2},
-      {"empty file", "", {}, 0},
+      {"empty file", kPc, "", {}, 0},
+      {"lf", kUnicode, "ab\nhello\n", {"ab", "hello"}, 6},
+      {"cr lf", kUnicode, "ab\r\nhello\r\n", {"ab", "hello"}, 6},
+      {"lone cr", kUnicode, "ab\rhello\r", {"ab", "hello"}, 6},
+      {"last line without end", kUnicode, "one\ntwo", {"one", "two"}, 4},
+      {"empty lines", kUnicode, "one\n\r\n\rfour\n", {"one", "", "", "four"}, 5},
+      {"byte-order mark",
+       kUnicode,
+       "\xEF\xBB\xBFZa\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\n",
+       {"Zażółć"},
+       7},
+      {"invalid bytes as cp437", kUnicode, "\x82t\xE9\xC3\n", {"étΘ├"}, 5},
+      {"tab to the next multiple of 8", kUnicode, "a\tb\n\tc\n", {"a       b", "        c"}, 10},
+      {"nul and other controls dropped",
+       kUnicode,
+       std::string("a\0b\x1A\x7F"
+                   "c\n",
+                   7),
+       {"abc"},
+       4},
+      {"wide glyphs take two positions", kUnicode, "日本\n", {"日本"}, 5},
+      {"decomposed text is composed", kUnicode, "e\xCC\x81t\xC3\xA9\n", {"été"}, 4},
+      {"300 characters", kUnicode, long_line + "\nb\n", {std::string(255, 'x'), "b"}, 255},
+      {"a wide glyph one column short is left out",
+       kUnicode,
+       Repeat("日", 128) + "\n",
+       {Repeat("日", 127)},
+       255},
+      {"nine lines",
+       kUnicode,
+       "1\n2\n3\n4\n5\n6\n7\n8\nninth line\n",
+       {"1", "2", "3", "4", "5", "6", "7", "8"},
+       2},
+      {"empty file", kUnicode, "", {}, 0},
+      {"only a mark", kUnicode, "\xEF\xBB\xBF", {}, 0},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.name);
     pelko::test_support::TempDir dir;
     SigBlock block;
     block.LineWidth = 40;
-    EXPECT_EQ(LoadSig(block, dir.Write("SIG.TXT", c.bytes)).kind, Status::Kind::kOk);
+    EXPECT_EQ(LoadSig(block, dir.Write("SIG.TXT", c.bytes), c.mode).kind, Status::Kind::kOk);
     EXPECT_EQ(block.LineCount, c.lines.size());
     EXPECT_EQ(block.MinLineCount, c.lines.size());
     EXPECT_EQ(block.DividerColumn, c.divider);
+    // The whole lines, before they are cut to LineWidth.
+    SigBlock whole;
+    whole.LineWidth = 255;
+    LoadSig(whole, dir.Path("SIG.TXT"), c.mode);
     for (int i = 1; i <= kMaxBlockLines; ++i) {
       const std::string text = i <= static_cast<int>(c.lines.size()) ? c.lines[i - 1] : "";
-      EXPECT_EQ(block.Line(i).ToCp437String(), Pad(text, 40)) << "line " << i;
+      std::string utf8 = ToUtf8(whole.Line(i).view());
+      utf8.erase(utf8.find_last_not_of(' ') + 1);
+      EXPECT_EQ(utf8, text) << "line " << i;
+      EXPECT_EQ(block.Line(i).size(), 40u) << "line " << i;
     }
   }
 }
@@ -64,7 +119,7 @@ TEST(LoadSigTest, FileFormats) {
 TEST(LoadSigTest, MissingFileGivesAnEmptySig) {
   pelko::test_support::TempDir dir;
   SigBlock block = MakeSig({"old", "lines"}, 30);
-  EXPECT_EQ(LoadSig(block, dir.Path("NONE.SIG")).kind, Status::Kind::kMissing);
+  EXPECT_EQ(LoadSig(block, dir.Path("NONE.SIG"), kPc).kind, Status::Kind::kMissing);
   EXPECT_EQ(block.LineCount, 0);
   EXPECT_EQ(block.DividerColumn, 0);
   for (int i = 1; i <= kMaxBlockLines; ++i) EXPECT_EQ(block.Line(i).ToCp437String(), Pad("", 30));

@@ -1,6 +1,10 @@
 #include "sig/tag_line.h"
 
 #include <string_view>
+#include <vector>
+
+#include "base/text_lines.h"
+#include "sig/seven_bit_glyphs.h"
 
 namespace pelko::sig {
 
@@ -18,7 +22,15 @@ SigLine TagLineText(const config::ConfigRecord& record, uint8_t CharSet, uint8_t
   text.Append(Glyph::Blank());
   text.Append(mark);
   text.Append(Glyph::Blank());
-  append_bytes(text, record.TagLine.view());
+  if (config::TextModeOf(record) == config::TextMode::kUnicode) {
+    // UTF-8; the 7-bit set makes it ASCII as it does a phrase.
+    std::vector<Glyph> glyphs =
+        DecodeTextLine(record.TagLine.view(), {.tabs = TabStops::kOneBlank});
+    if (CharSet == config::kSevenBitSet) glyphs = SevenBitGlyphs(glyphs, record);
+    text.Append(glyphs);
+  } else {
+    append_bytes(text, record.TagLine.view());
+  }
   text.Resize(LineWidth);
   return text;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/glyph_text.h"
 #include "sig/sig_test_support.h"
 
 namespace pelko::sig {
@@ -22,6 +23,15 @@ TEST(TagLineTextTest, MarksFrameTheProductAndTheTextIsCut) {
   EXPECT_EQ(TagLineText(record, config::kSevenBitSet, 20).ToCp437String(), "# Pelko 3.30 # ttttt");
   EXPECT_EQ(TagLineText(MakeRecord(30, true, "Hi"), config::kExtendedSet, 30).ToCp437String(),
             Pad("* Pelko 3.30 * Hi", 30));
+}
+
+TEST(TagLineTextTest, UnicodeModeReadsTheTagLineAsUtf8) {
+  config::ConfigRecord record = MakeRecord(40, true, "Zażółć 東京 \x82");
+  record.UnicodeOn = 0xFF;
+  std::string extended = ToUtf8(TagLineText(record, config::kExtendedSet, 40).view());
+  EXPECT_EQ(extended, "* Pelko 3.30 * Zażółć 東京 é" + std::string(12, ' '));
+  std::string seven_bit = ToUtf8(TagLineText(record, config::kSevenBitSet, 40).view());
+  EXPECT_EQ(seven_bit, "# Pelko 3.30 # Zaz??c ?? e" + std::string(14, ' '));
 }
 
 TEST(AddTagLineTest, NeedsTextAndRoom) {

@@ -5,6 +5,7 @@
 // tab and at most 255 characters).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace pelko::sig {
@@ -24,5 +25,13 @@ struct UnicodePhraseLine {
 
 // `line` is one line's bytes without its line end.
 UnicodePhraseLine ClassifyUnicodePhraseLine(std::string_view line);
+
+// A phrase keeps at most this many characters of its line.
+inline constexpr std::size_t kUnicodePhraseCharacters = 255;
+
+// The first kUnicodePhraseCharacters characters of a phrase line's bytes: a
+// character is a code point of valid UTF-8 or one byte that is not part of
+// it (which reads as its CP437 character).
+std::string_view CutUnicodePhrase(std::string_view phrase);
 
 }  // namespace pelko::sig
