@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/in_child.h"
+#include "support/installed_files.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 
@@ -114,17 +115,7 @@ TEST(Install, IntoTheHomeFolderNeedsNoRoot) {
   for (auto& entry : fs::recursive_directory_iterator(home / ".local")) {
     if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), home / ".local"));
   }
-  std::set<std::string> expected = {"bin/pelko",
-                                    "bin/pelko-setup",
-                                    "bin/pelko-edit",
-                                    "share/man/man1/pelko.1",
-                                    "share/man/man1/pelko-setup.1",
-                                    "share/pelko/PELKO.PKO",
-                                    "share/pelko/PELKO.SIG",
-                                    "share/pelko/PELKO.TAG",
-                                    "share/pelko/pc/PELKO.PKO",
-                                    "share/pelko/pc/PELKO.SIG",
-                                    "share/pelko/pc/PELKO.TAG"};
+  const std::set<std::string> expected = test_support::BaselineInstallFiles();
   // The tuned build is left out here: it builds the same way, at twice the time.
   EXPECT_EQ(files, expected);
   // Only the programs were built.

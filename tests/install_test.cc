@@ -15,6 +15,7 @@
 
 #include "base/glyph_text.h"
 #include "config/config_record.h"
+#include "support/installed_files.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
@@ -125,17 +126,7 @@ bool TunedTree() {
 // What the README lists, relative to the prefix.
 std::set<std::string> ExpectedTree() {
   if (TunedTree()) return {"bin/pelko-v3"};
-  return {"bin/pelko",
-          "bin/pelko-setup",
-          "bin/pelko-edit",
-          "share/man/man1/pelko.1",
-          "share/man/man1/pelko-setup.1",
-          "share/pelko/PELKO.PKO",
-          "share/pelko/PELKO.SIG",
-          "share/pelko/PELKO.TAG",
-          "share/pelko/pc/PELKO.PKO",
-          "share/pelko/pc/PELKO.SIG",
-          "share/pelko/pc/PELKO.TAG"};
+  return test_support::BaselineInstallFiles();
 }
 
 std::set<std::string> FilesUnder(const fs::path& root) {
