@@ -64,6 +64,18 @@ class SignalsEndToEndTest : public ::testing::Test {
     EXPECT_EQ(names.size(), 6u) << ::testing::PrintToString(names);
   }
 
+  // The run still answers keys (F3 opens the view, Esc closes it) and F10
+  // signs, with the terminal given back.
+  void ExpectAnswersAndSigns(Tmux& tmux) const {
+    tmux.SendKeys("F3");
+    ASSERT_TRUE(tmux.WaitForText("Head of")) << tmux.Capture();
+    tmux.SendKeys("Escape");
+    ASSERT_TRUE(tmux.WaitForText("Head of", false)) << tmux.Capture();
+    tmux.SendKeys("F10");
+    ExpectTerminalGivenBack(tmux, 0);
+    EXPECT_NE(TempDir::ReadFileBytes(reply_).find("answer\r\n--\r\n"), std::string::npos);
+  }
+
   void ExpectTerminalGivenBack(Tmux& tmux, int status) const {
     ASSERT_TRUE(tmux.WaitForPrompt()) << tmux.Capture();
     EXPECT_EQ(tmux.ExitStatus(), status);
@@ -111,13 +123,7 @@ TEST_F(SignalsEndToEndTest, PelkoKeepsTheSignalsItsStarterIgnored) {
   ASSERT_TRUE(pid.has_value());
   ASSERT_EQ(kill(*pid, SIGHUP), 0);
   ASSERT_EQ(kill(*pid, SIGINT), 0);
-  tmux.SendKeys("F3");
-  ASSERT_TRUE(tmux.WaitForText("Head of")) << tmux.Capture();
-  tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitForText("Head of", false)) << tmux.Capture();
-  tmux.SendKeys("F10");
-  ExpectTerminalGivenBack(tmux, 0);
-  EXPECT_NE(TempDir::ReadFileBytes(reply_).find("answer\r\n--\r\n"), std::string::npos);
+  ExpectAnswersAndSigns(tmux);
 }
 
 // Bytes that start no UTF-8 character, a few hundred of them at once as a
@@ -138,13 +144,7 @@ TEST_F(SignalsEndToEndTest, PelkoOutlivesABurstOfUndecodableInput) {
   tmux.Run("send-keys -t t -H" + hex);
   ASSERT_TRUE(tmux.WaitForQuiet(std::chrono::milliseconds(700)));
   EXPECT_FALSE(fs::exists(dir_.Path("status"))) << "still running";
-  tmux.SendKeys("F3");
-  ASSERT_TRUE(tmux.WaitForText("Head of")) << tmux.Capture();
-  tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitForText("Head of", false)) << tmux.Capture();
-  tmux.SendKeys("F10");
-  ExpectTerminalGivenBack(tmux, 0);
-  EXPECT_NE(TempDir::ReadFileBytes(reply_).find("answer\r\n--\r\n"), std::string::npos);
+  ExpectAnswersAndSigns(tmux);
 }
 
 // A terminal that cannot move the cursor is refused as no terminal is, and
