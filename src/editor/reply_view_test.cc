@@ -59,6 +59,22 @@ TEST(LoadReplyViewTest, ElevenLinesShiftTheTailByOne) {
   EXPECT_EQ(Half(view.ReplyTail, 10), "line 11");
 }
 
+// The head is the first ten lines, the tail the last ten, or the head again
+// for ten lines or fewer.
+ReplyView ViewOfLines(const std::vector<std::string>& lines) {
+  ReplyView view;
+  for (std::size_t i = 0; i < kReplyViewLines && i < lines.size(); ++i) {
+    view.ReplyHead[i].Assign(lines[i]);
+  }
+  view.ReplyTail = view.ReplyHead;
+  if (lines.size() > kReplyViewLines) {
+    for (std::size_t i = 0; i < kReplyViewLines; ++i) {
+      view.ReplyTail[i].Assign(lines[lines.size() - kReplyViewLines + i]);
+    }
+  }
+  return view;
+}
+
 // The view as a forward read of the whole file gives it: lines split at line
 // feeds (one that ends the file starts no further line), bytes below 32
 // dropped, 255 characters kept; the head the first ten, the tail the last
@@ -78,17 +94,7 @@ ReplyView ForwardView(const std::string& bytes) {
     }
   }
   if (open) lines.push_back(line);
-  ReplyView view;
-  for (std::size_t i = 0; i < kReplyViewLines && i < lines.size(); ++i) {
-    view.ReplyHead[i].Assign(lines[i]);
-  }
-  view.ReplyTail = view.ReplyHead;
-  if (lines.size() > kReplyViewLines) {
-    for (std::size_t i = 0; i < kReplyViewLines; ++i) {
-      view.ReplyTail[i].Assign(lines[lines.size() - kReplyViewLines + i]);
-    }
-  }
-  return view;
+  return ViewOfLines(lines);
 }
 
 std::string Long(char c, std::size_t n) {
@@ -150,17 +156,7 @@ ReplyView UnicodeForwardView(const std::string& bytes) {
     }
     lines.push_back(utf8);
   }
-  ReplyView view;
-  for (std::size_t i = 0; i < kReplyViewLines && i < lines.size(); ++i) {
-    view.ReplyHead[i].Assign(lines[i]);
-  }
-  view.ReplyTail = view.ReplyHead;
-  if (lines.size() > kReplyViewLines) {
-    for (std::size_t i = 0; i < kReplyViewLines; ++i) {
-      view.ReplyTail[i].Assign(lines[lines.size() - kReplyViewLines + i]);
-    }
-  }
-  return view;
+  return ViewOfLines(lines);
 }
 
 std::string Repeat(std::string_view s, int n) {
