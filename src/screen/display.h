@@ -95,6 +95,28 @@ class Display {
       ++index;
     }
   }
+  // Glyphs into consecutive cells from cell index `index` on, as a move of
+  // the cursor and a single write each; a continuation right after a wide
+  // glyph is that glyph's own second cell and is passed over. The cursor is
+  // left on the last cell written; cells past the page's last one are
+  // dropped. A model may do it in one go.
+  virtual void WriteGlyphRun(uint8_t page, int index, std::span<const Glyph> glyphs,
+                             uint8_t attribute) {
+    int covered = 0;  // cells still taken by the wide glyph before
+    for (const Glyph& g : glyphs) {
+      if (index < 0 || index >= kPageCells) return;
+      if (g.IsContinuation() && covered > 0) {
+        --covered;
+        ++index;
+        continue;
+      }
+      MoveCursor(page, static_cast<uint8_t>(index % kColumns),
+                 static_cast<uint8_t>(index / kColumns));
+      WriteCharAttr(page, g, attribute, 1);
+      covered = g.IsWide() && index % kColumns + 1 < kColumns ? 1 : 0;
+      ++index;
+    }
+  }
   // The cell at the page's cursor.
   virtual Cell ReadCharAttr(uint8_t page) = 0;
   virtual void MoveCursor(uint8_t page, uint8_t column, uint8_t row) = 0;

@@ -77,6 +77,10 @@ void Screen::PutString(uint8_t page, uint8_t attribute, uint8_t column, uint8_t 
 void Screen::PutGlyphs(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
                        std::span<const Glyph> glyphs) {
   int index = IndexOf(column, row);
+  if (!DirectVideo) {
+    display_.WriteGlyphRun(page, index, glyphs, attribute);
+    return;
+  }
   int covered = 0;  // cells already taken by the wide glyph before
   for (const Glyph& g : glyphs) {
     if (g.IsContinuation() && covered > 0) {

@@ -110,6 +110,32 @@ void VideoModel::WriteCp437Run(uint8_t page, int index, std::string_view bytes, 
                                    static_cast<uint8_t>((end - 1) / kColumns)};
 }
 
+void VideoModel::WriteGlyphRun(uint8_t page, int index, std::span<const Glyph> glyphs,
+                               uint8_t attribute) {
+  if (index < 0 || index >= kPageCells || glyphs.empty()) return;
+  ScreenImage& cells = Writable(page);
+  Cursor& cursor = cursors_[page % kPages];
+  int covered = 0;
+  for (const Glyph& g : glyphs) {
+    if (index >= kPageCells) return;
+    if (g.IsContinuation() && covered > 0) {
+      --covered;
+      ++index;
+      continue;
+    }
+    cursor = Cursor{static_cast<uint8_t>(index % kColumns), static_cast<uint8_t>(index / kColumns)};
+    if (g.Width() == 1 && cells[index].glyph.Width() == 1) {
+      // One narrow glyph over another, as WriteCharAttr does it.
+      cells[index].glyph = g;
+      cells[index].attribute = attribute;
+    } else {
+      VideoModel::WriteCharAttr(page, g, attribute, 1);
+    }
+    covered = g.IsWide() && index % kColumns + 1 < kColumns ? 1 : 0;
+    ++index;
+  }
+}
+
 Cell VideoModel::ReadCharAttr(uint8_t page) {
   // By cell index, like WriteCharAttr, so that a read and a write at the same
   // cursor always meet the same cell; past the page's last cell reads a blank.

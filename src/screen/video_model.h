@@ -27,6 +27,8 @@ class VideoModel : public Display {
   using Display::WriteCharAttr;
   void WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribute, uint16_t count) override;
   void WriteCp437Run(uint8_t page, int index, std::string_view bytes, uint8_t attribute) override;
+  void WriteGlyphRun(uint8_t page, int index, std::span<const Glyph> glyphs,
+                     uint8_t attribute) override;
   Cell ReadCharAttr(uint8_t page) override;
   void MoveCursor(uint8_t page, uint8_t column, uint8_t row) override;
   void ReadCursor(uint8_t page, uint8_t& column, uint8_t& row) override;
