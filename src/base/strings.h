@@ -2,7 +2,9 @@
 // the letters a to z; every other code, 128 to 255 included, stays.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/short_string.h"
 
@@ -30,5 +32,14 @@ ShortString<255> Spaces(uint8_t n);
 // Two decimal digits, a leading 0 below 10. Numbers above 99 keep the rule
 // digit by digit (the tens digit then runs past '9'), as the set-up never passes them.
 ShortString<255> TwoDigits(uint8_t n);
+
+// The longest start of UTF-8 text within max_bytes that cuts no sequence, as
+// a text or a name is cut to its field in Unicode mode.
+inline std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  std::size_t end = max_bytes;
+  while (end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
 
 }  // namespace pelko

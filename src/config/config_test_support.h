@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_record.h"
 #include "support/temp_dir.h"
 
 namespace pelko::test_support {
@@ -22,8 +23,8 @@ namespace pelko::test_support {
 inline std::string MakeFile(const test_support::TempDir& dir, const std::string& name,
                             std::size_t size, int64_t stamp, uint8_t unicode_on = 0) {
   std::string bytes(size, 'x');
-  constexpr std::size_t kUnicodeOn = 297;
-  if (size > kUnicodeOn) bytes[kUnicodeOn] = static_cast<char>(unicode_on);
+  if (size > config::offset::kUnicodeOn)
+    bytes[config::offset::kUnicodeOn] = static_cast<char>(unicode_on);
   std::string path = dir.Write(name, bytes);
   timespec times[2] = {{stamp, 0}, {stamp, 0}};
   EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;

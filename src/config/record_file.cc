@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string>
 
-#include "config/prompt_rule.h"
+#include "base/strings.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 
@@ -165,17 +165,17 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
 
 Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values,
                    const LoadedRecord& loaded) {
-  uint8_t line_count = values.LineCount;
+  uint8_t LineCount = values.LineCount;
   if (values.TagLineShown) {
     record.TagLineOn = kFlagOn;
     // The tag-line is the block's last line and is not part of the height.
-    if (line_count > 0) --line_count;
+    if (LineCount > 0) --LineCount;
   } else {
     record.TagLineOn = kFlagOff;
   }
   record.FormatOn = values.FormatActive ? kFlagOn : kFlagOff;
   // Lines inside the border; a block of fewer than two lines has none.
-  record.BorderHeight = line_count >= 2 ? static_cast<uint8_t>(line_count - 2) : 0;
+  record.BorderHeight = LineCount >= 2 ? static_cast<uint8_t>(LineCount - 2) : 0;
   record.BorderHeight = std::min(record.BorderHeight, kMaxBorderHeight);
   // Unicode mode cuts a long name before a character, never inside one.
   const bool unicode = TextModeOf(record) == TextMode::kUnicode;

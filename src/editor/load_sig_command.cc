@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/strings.h"
-#include "config/prompt_rule.h"
 #include "editor/layout_commands.h"
 #include "editor/message_box.h"
 #include "editor/prompt_window.h"
@@ -48,7 +47,7 @@ bool LoadTypedSig(EditorState& state, std::string_view typed) {
     state.SigFileName.Assign(name);
     UpcaseString(state.SigFileName);
   } else {
-    state.SigFileName = ShortString<255>(config::Utf8Prefix(name, 255));
+    state.SigFileName = ShortString<255>(Utf8Prefix(name, 255));
   }
   return true;
 }

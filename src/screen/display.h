@@ -50,9 +50,10 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// The glyph of a CP437 byte by reference, so that drawing bytes copies no
-// glyph on its way to the page.
-inline const Glyph& Cp437Glyph(uint8_t c) {
+// The glyph a CP437 byte shows in a cell (byte 0 a blank, as Glyph::FromCp437;
+// unlike base's Cp437Glyph, which keeps byte 0 for text), by reference, so
+// that drawing bytes copies no glyph on its way to the page.
+inline const Glyph& Cp437CellGlyph(uint8_t c) {
   return glyph_internal::kCp437Glyphs[c];
 }
 
@@ -80,7 +81,7 @@ class Display {
                              uint16_t count) = 0;
   // The same for a CP437 byte.
   void WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute, uint16_t count) {
-    WriteCharAttr(page, Cp437Glyph(character), attribute, count);
+    WriteCharAttr(page, Cp437CellGlyph(character), attribute, count);
   }
   // The glyphs of CP437 bytes with the attribute, one cell each from cell
   // index `index` on, as that many moves of the cursor to the next cell and

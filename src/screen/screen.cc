@@ -18,7 +18,7 @@ constexpr uint8_t kLeftTee = 195;
 constexpr uint8_t kRightTee = 180;
 
 const Glyph& GlyphOf(uint16_t cell) {
-  return Cp437Glyph(static_cast<uint8_t>(cell & 0xFF));
+  return Cp437CellGlyph(static_cast<uint8_t>(cell & 0xFF));
 }
 constexpr uint8_t AttributeOf(uint16_t cell) {
   return static_cast<uint8_t>(cell >> 8);
@@ -52,7 +52,7 @@ int Screen::WriteCellAt(uint8_t page, int index, const Glyph& glyph, uint8_t att
 
 void Screen::PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
                      uint8_t character) {
-  WriteCellAt(page, IndexOf(column, row), Cp437Glyph(character), attribute);
+  WriteCellAt(page, IndexOf(column, row), Cp437CellGlyph(character), attribute);
 }
 
 void Screen::PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
@@ -70,7 +70,7 @@ void Screen::PutString(uint8_t page, uint8_t attribute, uint8_t column, uint8_t 
     return;
   }
   for (char c : text) {
-    WriteCellAt(page, index++, Cp437Glyph(static_cast<uint8_t>(c)), attribute);
+    WriteCellAt(page, index++, Cp437CellGlyph(static_cast<uint8_t>(c)), attribute);
   }
 }
 

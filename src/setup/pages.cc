@@ -160,7 +160,7 @@ std::string_view FilesText(uint8_t UnicodeOn) {
 
 ShortString<78> ExpandedFileName(std::string_view name, config::TextMode mode) {
   if (mode == config::TextMode::kUnicode) {
-    return ShortString<78>(config::Utf8Prefix(platform::ExpandPath(name), 78));
+    return ShortString<78>(Utf8Prefix(platform::ExpandPath(name), 78));
   }
   ShortString<255> full(platform::ExpandPath(name));
   UpcaseString(full);
