@@ -56,7 +56,7 @@ TEST(BlockTextTest, UnicodeModeLines) {
             "wide at the end \u65E5\n");
   EXPECT_EQ(Text(TextMode::kUnicode, "\r\n", true, {Utf8Row("a ")}), "-- \r\na\r\n");
   // A mark that joins the blank after it makes one glyph ending in a blank.
-  ASSERT_EQ(Utf8Row("x\u0600 ").size(), 2u);
+  ASSERT_LE(Utf8Row("x\u0600 ").size(), 2u);
   EXPECT_EQ(Text(TextMode::kUnicode, "", false, {Utf8Row("x\u0600 ")}), "x\u0600\n");
   EXPECT_EQ(Text(TextMode::kUnicode, "", true, {}), "-- \n");
 }

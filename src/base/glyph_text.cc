@@ -97,7 +97,11 @@ class Splitter {
     utf8proc_int32_t state = 0;
     for (std::size_t i = 1; i <= points.size(); ++i) {
       if (i < points.size()) {
-        const bool joined = !utf8proc_grapheme_break_stateful(points[i - 1], points[i], &state);
+        // A character of no width of its own (a zero-width space, a format
+        // mark) is drawn by terminals as part of what stands before it, so it
+        // joins that glyph and columns count as the terminal counts them.
+        const bool joined = !utf8proc_grapheme_break_stateful(points[i - 1], points[i], &state) ||
+                            utf8proc_charwidth(points[i]) == 0;
         if (joined && !IsControl(points[i - 1]) && !IsControl(points[i])) continue;
       }
       EmitCluster(points.subspan(start, i - start));

@@ -58,6 +58,12 @@ TEST(GlyphTextTest, ClustersAndWidths) {
        {{"\u0600"
          "1"},
         {1}}},  // a prefix mark joins the ASCII after it
+      // Characters of no width of their own join the glyph before them, as
+      // terminals draw them: a zero-width space, a word joiner, a mark of
+      // direction, U+FEFF inside a text.
+      {"ab\u200Bcd", {{"a", "b\u200B", "c", "d"}, {1, 1, 1, 1}}},
+      {"\u65E5\u2060\u672C\u200E", {{"\u65E5\u2060", "\u672C\u200E"}, {2, 2}}},
+      {"ef\uFEFFgh", {{"e", "f\uFEFF", "g", "h"}, {1, 1, 1, 1}}},
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitOf(c.text), c.glyphs) << c.text;

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -278,6 +279,19 @@ int TerminalDisplay::Impl::DrawCell(int row, int column, int shown_columns,
     text[1] = L'\0';
   } else if (cell.glyph.IsWide()) {
     width = 2;
+    // A wide cluster whose first character is narrow (a flag: two regional
+    // indicators) is no single curses cell: each character goes to a column
+    // of its own, and the terminal joins them into one glyph of two.
+    if (count >= 2 && wcwidth(text[0]) == 1 && wcwidth(text[1]) == 1) {
+      CellLook look = LookOfAttribute(cell.attribute, color_mode);
+      for (int half = 0; half < 2; ++half) {
+        const wchar_t one[2] = {text[half], L'\0'};
+        cchar_t curses_cell;
+        setcchar(&curses_cell, one, CursesAttributes(look), static_cast<short>(look.pair), nullptr);
+        mvwadd_wch(stdscr, row, column + half, &curses_cell);
+      }
+      return width;
+    }
   }
   CellLook look = LookOfAttribute(cell.attribute, color_mode);
   cchar_t curses_cell;
