@@ -101,7 +101,8 @@ void VideoModel::WriteCp437Run(uint8_t page, int index, std::string_view bytes, 
   ScreenImage& cells = Writable(page);
   const int end = std::min<int>(kPageCells, index + static_cast<int>(bytes.size()));
   for (int at = index; at < end; ++at) {
-    const Glyph& g = Cp437CellGlyph(static_cast<uint8_t>(bytes[static_cast<std::size_t>(at - index)]));
+    const Glyph& g =
+        Cp437CellGlyph(static_cast<uint8_t>(bytes[static_cast<std::size_t>(at - index)]));
     WriteCellFast(RowOf(cells, at / kColumns), static_cast<std::size_t>(at % kColumns), g,
                   attribute);
   }
