@@ -98,8 +98,11 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   run->editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
 
   StartRun(run->editor, run->frame, command_line.SecondPage, command_line.reply_file);
-  // The view's titles show the name as the program keeps it, upper case.
-  run->editor.reply_name = command_line.reply_name.str();
+  // The view's titles show the name as the program keeps it: upper case in
+  // PC mode, as typed in Unicode mode.
+  if (run->editor.mode == config::TextMode::kPc) {
+    run->editor.reply_name = command_line.reply_name.str();
+  }
   sig::RebuildSigBlock(run->block, run->record, run->editor.layout.CharSet,
                        run->editor.TagLineShown);
   editor::RunEditor(run->editor);

@@ -146,10 +146,16 @@ bool ViewReply(EditorState& state) {
   std::string head_title = " Head of " + std::string(reply_name) + " ";
   std::string tail_title = " Tail of " + std::string(reply_name) + " ";
   // A long name would run over the frame and on into the next row.
-  screen.PutString(page, ViewFrameColor, 1, 1, std::string_view(head_title).substr(0, kShownWidth));
-  screen.PutString(page, ViewFrameColor, 1, 12,
-                   std::string_view(tail_title).substr(0, kShownWidth));
   const bool unicode = state.mode == config::TextMode::kUnicode;
+  if (unicode) {
+    screen.PutGlyphs(page, ViewFrameColor, 1, 1, ShownGlyphs(head_title, true));
+    screen.PutGlyphs(page, ViewFrameColor, 1, 12, ShownGlyphs(tail_title, true));
+  } else {
+    screen.PutString(page, ViewFrameColor, 1, 1,
+                     std::string_view(head_title).substr(0, kShownWidth));
+    screen.PutString(page, ViewFrameColor, 1, 12,
+                     std::string_view(tail_title).substr(0, kShownWidth));
+  }
   auto put = [&](int row, std::string_view line) {
     if (unicode) {
       screen.PutGlyphs(page, ViewTextColor, 1, static_cast<uint8_t>(row), ShownGlyphs(line, true));

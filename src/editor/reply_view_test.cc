@@ -326,6 +326,7 @@ TEST_F(ViewReplyTest, ShowsTitlesAndLinesCutAt77WithTabsDropped) {
 
 TEST_F(ViewReplyTest, UnicodeModeShowsTheGlyphsOfAUtf8Reply) {
   f.state.mode = config::TextMode::kUnicode;
+  f.state.reply_name = "odpowiedź 日本.txt";  // shown as typed, not as CP437 bytes
   LoadReplyView(dir.Write("r.txt", "Łódź, 東京\n" + Repeat("x", 76) + "日本\n" + Numbered(3, 25)),
                 view, config::TextMode::kUnicode);
   display.PushKey(screen::key::F(10));
@@ -339,6 +340,8 @@ TEST_F(ViewReplyTest, UnicodeModeShowsTheGlyphsOfAUtf8Reply) {
     }
     return text;
   };
+  EXPECT_EQ(row(1, 1, 28), " Head of odpowiedź 日本.txt ");
+  EXPECT_EQ(row(12, 1, 28), " Tail of odpowiedź 日本.txt ");
   // 東 and 京 take two cells each: the row has room for 77 columns as ever.
   EXPECT_EQ(row(2, 1, 11), "Łódź, 東京 ");
   // The wide glyph that would take columns 77 and 78 is not split: a blank.
