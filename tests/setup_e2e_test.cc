@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_record.h"
+#include "support/record_text.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
@@ -59,16 +60,6 @@ std::string StartRecord() {
     return test_support::TempDir::ReadFileBytes(example.string());
   }
   return SampleRecord();
-}
-
-// The bytes with the changes that opening for editing makes.
-std::string Opened(std::string bytes) {
-  bytes.replace(offset::kVersion, 11, std::string(11, '\0'));
-  bytes[offset::kVersion] = 4;
-  bytes.replace(offset::kVersion + 1, 4, "3.30");
-  bytes[offset::kReserved248] = static_cast<char>(0x80);
-  bytes[offset::kBorderHeight] = 0;
-  return bytes;
 }
 
 std::string SetupProgram() {
@@ -145,7 +136,7 @@ TEST(SetupEndToEnd, PickToggleStepEditAndSave) {
   ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
   EXPECT_EQ(tmux.Capture().find("Signature ..."), std::string::npos) << "terminal not given back";
 
-  std::string expected = Opened(original);
+  std::string expected = test_support::OpenedForEditing(original);
   expected[offset::kBorderOn] = static_cast<char>(~border_on);
   expected[offset::kBorderWidth] = static_cast<char>(new_width);
   expected[offset::kTagLine] = static_cast<char>(tag_line.size());
@@ -185,7 +176,7 @@ TEST(SetupEndToEnd, TheTextPageTogglesTheFileModeAndSavesIt) {
   tmux.SendKeys("Home Enter");
   ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
 
-  std::string expected = Opened(original);
+  std::string expected = test_support::OpenedForEditing(original);
   expected[offset::kUnicodeOn] = static_cast<char>(0xFF);
   std::string saved = test_support::TempDir::ReadFileBytes(file);
   ASSERT_EQ(saved.size(), 448u);

@@ -13,6 +13,7 @@
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "support/record_text.h"
 #include "support/temp_dir.h"
 
 namespace pelko::setup {
@@ -62,16 +63,6 @@ std::string RecordFile() {
   bytes[offset::kBorderHeight] = 5;
   bytes[offset::kCharSet] = 12;
   bytes[offset::kCharSet + 1] = 0;
-  return bytes;
-}
-
-// The bytes with the changes that opening for editing makes.
-std::string Opened(std::string bytes) {
-  bytes.replace(offset::kVersion, 11, std::string(11, '\0'));
-  bytes[offset::kVersion] = 4;
-  bytes.replace(offset::kVersion + 1, 4, "3.30");
-  bytes[offset::kReserved248] = static_cast<char>(0x80);
-  bytes[offset::kBorderHeight] = 0;
   return bytes;
 }
 
@@ -168,7 +159,7 @@ TEST_F(SetupMainTest, SaveChangesWritesTheRecord) {
   EXPECT_FALSE(run.waiting);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  std::string expected = Opened(original_);
+  std::string expected = test_support::OpenedForEditing(original_);
   expected[offset::kBorderOn] = static_cast<char>(0xFF);
   expected[offset::kBorderWidth] = 73;
   expected[offset::kTagLine] = 8;
@@ -198,7 +189,7 @@ TEST_F(SetupMainTest, TheTextPageTogglesTheFileModeAndSaveWritesIt) {
     Outcome run = RunSetup(display, Args());
     EXPECT_FALSE(run.waiting) << test.presses;
     EXPECT_EQ(run.status, 0) << test.presses;
-    std::string expected = Opened(original_);
+    std::string expected = test_support::OpenedForEditing(original_);
     expected[offset::kUnicodeOn] = static_cast<char>(test.saved);
     EXPECT_EQ(FileNow(), expected) << test.presses;
   }

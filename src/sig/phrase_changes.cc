@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text_lines.h"
+#include "sig/phrase_file_lines.h"
 #include "sig/phrase_lines.h"
 #include "sig/unicode_phrase_lines.h"
 
@@ -36,23 +37,10 @@ struct FoundLine {
 
 std::vector<FoundLine> PhraseLinesOf(std::string_view text, config::TextMode mode) {
   std::vector<FoundLine> found;
-  if (mode == config::TextMode::kUnicode) {
-    TextLineSplitter lines(text);
-    while (const std::optional<TextLine> line = lines.Next()) {
-      const UnicodePhraseLine read = ClassifyUnicodePhraseLine(line->text);
-      if (read.kind != PhraseLineKind::kPhrase) continue;
-      found.push_back({static_cast<std::size_t>(read.phrase.data() - text.data()),
-                       read.phrase.size(), CutUnicodePhrase(read.phrase).size()});
-    }
-  } else {
-    std::size_t pos = 0;
-    PhraseLine line;
-    while (NextPhraseLine(text, pos, line)) {
-      if (line.comment) continue;
-      const std::size_t length = line.end - line.start;
-      found.push_back({line.start, length, std::min(length, kPhraseCapacity)});
-    }
-  }
+  ForEachPhraseLine(text, mode, [&found](std::size_t start, std::size_t length, std::size_t kept) {
+    found.push_back({start, length, kept});
+    return true;
+  });
   return found;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "sig/phrase_changes.h"
+#include "sig/phrase_file_lines.h"
 #include "sig/phrase_lines.h"
 #include "sig/unicode_phrase_lines.h"
 
@@ -37,24 +38,11 @@ void ParseFileBytes(TagPhraseList& list, std::string&& bytes, config::TextMode m
   const std::string_view file = list.storage.emplace_back(std::move(bytes));
   // Lines past the 8192nd phrase stay in the file only: a rewrite applies
   // the run's changes to the file's bytes and so keeps them.
-  if (mode == config::TextMode::kUnicode) {
-    TextLineSplitter lines(file);
-    while (list.phrases.size() < MaxPhrases) {
-      const std::optional<TextLine> line = lines.Next();
-      if (!line) break;
-      const UnicodePhraseLine read = ClassifyUnicodePhraseLine(line->text);
-      if (read.kind == PhraseLineKind::kPhrase) {
-        list.phrases.emplace_back(CutUnicodePhrase(read.phrase));
-      }
-    }
-  } else {
-    const std::string_view text = ReadPart(file);
-    std::size_t pos = 0;
-    PhraseLine line;
-    while (list.phrases.size() < MaxPhrases && NextPhraseLine(text, pos, line)) {
-      if (!line.comment) list.phrases.emplace_back(line.Phrase(text));
-    }
-  }
+  const std::string_view text = mode == config::TextMode::kUnicode ? file : ReadPart(file);
+  ForEachPhraseLine(text, mode, [&](std::size_t start, std::size_t, std::size_t kept) {
+    list.phrases.emplace_back(text.substr(start, kept));
+    return list.phrases.size() < MaxPhrases;
+  });
   list.loaded_count = static_cast<uint16_t>(list.phrases.size());
 }
 

@@ -41,4 +41,16 @@ inline config::ConfigRecord SampleRecord(std::string_view phrase_file = "") {
   return record;
 }
 
+// The record's bytes with the changes that pelko-setup's opening for editing
+// makes: its version "3.30", byte 248 set to 128, BorderHeight 0.
+inline std::string OpenedForEditing(std::string bytes) {
+  namespace offset = config::offset;
+  bytes.replace(offset::kVersion, 11, std::string(11, '\0'));
+  bytes[offset::kVersion] = 4;
+  bytes.replace(offset::kVersion + 1, 4, "3.30");
+  bytes[offset::kReserved248] = static_cast<char>(0x80);
+  bytes[offset::kBorderHeight] = 0;
+  return bytes;
+}
+
 }  // namespace pelko::test_support
