@@ -246,5 +246,54 @@ TEST(SetupEndToEnd, PelkoSignsInTheModeTheTextPageSaved) {
   }
 }
 
+TEST(SetupEndToEnd, AColourSavedOnTheColorsPageShowsInPelkosFrame) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (!std::filesystem::exists(SetupProgram())) GTEST_SKIP() << SetupProgram() << " is not built";
+  const std::string pelko = std::string(PELKO_BINARY_DIR) + "/pelko";
+  if (!std::filesystem::exists(pelko)) GTEST_SKIP() << pelko << " is not built";
+
+  test_support::TempDir dir;
+  const std::string examples = std::string(PELKO_SOURCE_DIR) + "/examples/pc/";
+  for (const char* name : {"PELKO.SIG", "PELKO.TAG", "REPLY.TXT"}) {
+    std::filesystem::copy_file(examples + name, dir.path() / name);
+  }
+  std::string original = StartRecord();
+  original[offset::kFrameColor] = 0x1B;  // light cyan on blue
+  dir.Write("PELKO.PKO", original);
+  std::filesystem::create_directory(dir.path() / "state");
+
+  {
+    Tmux tmux(SetupIn(dir));
+    ASSERT_TRUE(OpenTheOneFile(tmux));
+    tmux.SendKeys("Down Down Down Down Down Enter");
+    ASSERT_TRUE(tmux.WaitForText("Tag-Phrases")) << tmux.Capture();
+    tmux.SendKeys("Enter");  // Frame
+    ASSERT_TRUE(tmux.WaitForText("Sample Text")) << tmux.Capture();
+    tmux.SendKeys("Left Enter");
+    ASSERT_TRUE(tmux.WaitForText("Sample Text", false)) << tmux.Capture();
+    tmux.SendKeys("End Enter");  // Main Menu
+    ASSERT_TRUE(tmux.WaitForText("Tag-Phrases", false)) << tmux.Capture();
+    tmux.SendKeys("End Enter");
+    ASSERT_TRUE(tmux.WaitForText("Save Changes")) << tmux.Capture();
+    tmux.SendKeys("Home Enter");
+    ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
+  }
+  EXPECT_EQ(static_cast<uint8_t>(dir.Read("PELKO.PKO")[offset::kFrameColor]), 0x1A);
+
+  const std::string state = dir.Path("state");
+  Tmux tmux(Tmux::Shell(dir.path().string(), {{"XDG_STATE_HOME", state}}));
+  tmux.RunInShell(test_support::ShellQuoted(pelko) + " REPLY.TXT PELKO.PKO", state);
+  ASSERT_TRUE(tmux.WaitForText("F10-Done")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForQuiet());
+  // 0x1A: light green (ANSI bright 2) on blue (ANSI 4).
+  const std::string colours = tmux.Capture(true);
+  EXPECT_TRUE(colours.starts_with("\x1b[92m\x1b[44m┌───")) << colours.substr(0, 200);
+  EXPECT_EQ(colours.find("\x1b[96m"), std::string::npos) << "the old light cyan is gone";
+  tmux.SendKeys("S-F10");
+  ASSERT_TRUE(tmux.WaitForText("(Y/N)")) << tmux.Capture();
+  tmux.SendText("y");
+  EXPECT_TRUE(tmux.WaitForPrompt()) << tmux.Capture();
+}
+
 }  // namespace
 }  // namespace pelko

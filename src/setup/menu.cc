@@ -16,7 +16,7 @@ constexpr uint8_t kEscMode = 5;
 
 uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, uint8_t mode,
                 uint8_t start_item, uint8_t left, uint8_t top, uint8_t width, uint8_t attribute,
-                std::string_view item_text) {
+                std::string_view item_text, const ItemOverlay& overlay) {
   std::array<std::string, kMaxMenuItems> slots;
   slots.fill(std::string(width, ' '));
   int n = 1;
@@ -46,19 +46,20 @@ uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, uint
     ++drawn;
   }
   const uint8_t item_column = static_cast<uint8_t>(left + 1);
-  auto row_of = [top](int item) { return static_cast<uint8_t>(top + item); };
-  for (int k = 1; k <= n; ++k)
-    screen.PutString(kPage, attribute, item_column, row_of(k), slots[k - 1]);
+  auto write_item = [&](int item, uint8_t item_attribute) {
+    const uint8_t row = static_cast<uint8_t>(top + item);
+    screen.PutString(kPage, item_attribute, item_column, row, slots[item - 1]);
+    if (overlay) overlay(screen, static_cast<uint8_t>(item), item_column, row);
+  };
+  for (int k = 1; k <= n; ++k) write_item(k, attribute);
 
   const uint8_t highlight = HighlightOf(attribute);
   int current = start_item;
   int shown = 0;
   uint8_t character = 0;
   for (;;) {
-    screen.PutString(kPage, highlight, item_column, row_of(current), slots[current - 1]);
-    if (shown != 0 && shown != current) {
-      screen.PutString(kPage, attribute, item_column, row_of(shown), slots[shown - 1]);
-    }
+    write_item(current, highlight);
+    if (shown != 0 && shown != current) write_item(shown, attribute);
     shown = current;
     uint16_t key = screen.ReadKeyCode();
     switch (screen::ScanOf(key)) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "screen/screen.h"
@@ -27,15 +28,21 @@ constexpr uint8_t HighlightOf(uint8_t attribute) {
   return static_cast<uint8_t>((attribute & 0x07) << 4 | (attribute >> 4));
 }
 
+// Draws over an item what its text cannot show (a cell in a colour of its
+// own), given the item's number (from 1) and the cell of its first column.
+using ItemOverlay = std::function<void(screen::Screen&, uint8_t item, uint8_t column, uint8_t row)>;
+
 // Shows the items of item_text (separated by '~') in a menu at (left, top),
 // each item width columns wide, and returns the chosen item (from 1) or 0
 // after Esc. The frame and its shadow are drawn only while drawn is 0, which
 // is then raised; a later call with drawn 1 redraws only the items. Esc puts
 // the rectangle under the menu back from handle and empties it, whatever the
 // mode. Items beyond the 24th and characters beyond width are not shown.
+// An overlay, when given, runs after each write of an item, in the menu or
+// the highlight attribute.
 // REQUIRES: the menu and its shadow lie inside the screen.
 uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, uint8_t mode,
                 uint8_t start_item, uint8_t left, uint8_t top, uint8_t width, uint8_t attribute,
-                std::string_view item_text);
+                std::string_view item_text, const ItemOverlay& overlay = {});
 
 }  // namespace pelko::setup

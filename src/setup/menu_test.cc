@@ -140,6 +140,31 @@ TEST(Menu, OnlyOneItemIsHighlighted) {
   EXPECT_EQ(display.RowAttributes(0, 8).substr(14 * 2, 2), "07");
 }
 
+TEST(Menu, AnOverlayDrawsAfterEveryWriteOfAnItem) {
+  HeadlessDisplay display{key::kDown, key::kDown};
+  screen::Screen screen(display);
+  UnderImage handle;
+  uint8_t drawn = 0;
+  std::vector<int> written;
+  ItemOverlay overlay = [&](screen::Screen& on, uint8_t item, uint8_t column, uint8_t row) {
+    written.push_back(item);
+    EXPECT_EQ(column, 14);
+    EXPECT_EQ(row, 5 + item);
+    on.PutCell(0, 0x4E, static_cast<uint8_t>(column + 4), row, '*');
+  };
+  EXPECT_THROW(
+      RunMenu(screen, handle, drawn, menu_mode::kNone, 1, 13, 5, 5, 0x70, "A~B~C", overlay),
+      screen::KeysExhausted);
+  // All three drawn, item 1 highlighted; each Down: the new one, then the old.
+  EXPECT_EQ(written, (std::vector<int>{1, 2, 3, 1, 2, 1, 3, 2}));
+  for (int row = 6; row <= 8; ++row) {
+    EXPECT_EQ(Text(display, row, 18, 1), "*") << row;
+    EXPECT_EQ(display.RowAttributes(0, row).substr(18 * 2, 2), "4E") << row;
+  }
+  EXPECT_EQ(display.RowAttributes(0, 8).substr(14 * 2, 8), Repeat("07", 4));
+  EXPECT_EQ(display.RowAttributes(0, 7).substr(14 * 2, 8), Repeat("70", 4));
+}
+
 TEST(Menu, SecondCallWithDrawnCounterLeavesTheFrame) {
   HeadlessDisplay display{key::kEnter, key::kEnter};
   screen::Screen screen(display);

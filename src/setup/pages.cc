@@ -1,5 +1,7 @@
 #include "setup/pages.h"
 
+#include <iterator>
+
 #include "base/strings.h"
 #include "base/typed_text.h"
 #include "config/prompt_rule.h"
@@ -7,6 +9,7 @@
 #include "platform/files.h"
 #include "screen/line_editor.h"
 #include "setup/menu.h"
+#include "setup/palette.h"
 #include "setup/under_image.h"
 
 namespace pelko::setup {
@@ -15,6 +18,7 @@ namespace {
 
 constexpr uint8_t kPage = 0;
 constexpr uint8_t kPageLeft = 13;
+constexpr uint8_t kColorsWidth = 13;
 
 uint8_t Complement(uint8_t flag) {
   return static_cast<uint8_t>(~flag);
@@ -49,11 +53,15 @@ void PromptFileName(screen::Screen& screen, SetupState& state, ShortString<78>& 
 
 using ItemText = std::string (*)(const config::ConfigRecord&);
 using Effect = void (*)(screen::Screen&, SetupState&, uint8_t item);
+// What a page draws over an item after the menu writes it (see ItemOverlay).
+using ItemCells = void (*)(screen::Screen&, const config::ConfigRecord&, uint8_t item,
+                           uint8_t column, uint8_t row);
 
 struct SettingPage {
   PageWindow window;
   ItemText items;
   Effect effect;
+  ItemCells cells = nullptr;
 };
 
 void SignatureEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
@@ -109,11 +117,48 @@ void TextEffect(screen::Screen&, SetupState& state, uint8_t item) {
   if (item == 1) record.UnicodeOn = record.UnicodeOn == 0 ? config::kFlagOn : config::kFlagOff;
 }
 
+struct ColorItem {
+  std::string_view name;
+  uint8_t config::ConfigRecord::*field;
+};
+
+// The record's colours in its order.
+constexpr ColorItem kColorItems[] = {
+    {"Frame", &config::ConfigRecord::FrameColor},
+    {"Sig-Block", &config::ConfigRecord::SigColor},
+    {"Tag-Phrases", &config::ConfigRecord::PhraseColor},
+    {"Highlight", &config::ConfigRecord::SelectColor},
+    {"Prompts", &config::ConfigRecord::PromptColor},
+    {"Help", &config::ConfigRecord::HelpColor},
+    {"View Frame", &config::ConfigRecord::ViewFrameColor},
+    {"View Text", &config::ConfigRecord::ViewTextColor},
+    {"Messages", &config::ConfigRecord::MessageColor},
+    {"Status", &config::ConfigRecord::StatusColor},
+};
+constexpr uint8_t kColorCount = static_cast<uint8_t>(std::size(kColorItems));
+
+void ColorsEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
+  if (item < 1 || item > kColorCount) return;
+  const ColorItem& color = kColorItems[item - 1];
+  RunPalette(screen, color.name, state.record.*color.field);
+}
+
+// The sample cell in the item's last column, in the colour itself whether the
+// item is highlighted or not.
+void ColorCells(screen::Screen& screen, const config::ConfigRecord& record, uint8_t item,
+                uint8_t column, uint8_t row) {
+  if (item < 1 || item > kColorCount) return;
+  screen.PutCell(kPage, record.*kColorItems[item - 1].field,
+                 static_cast<uint8_t>(column + kColorsWidth - 1), row, kSampleCell);
+}
+
 constexpr SettingPage kSignaturePage{{5, 13, 3}, SignatureItems, SignatureEffect};
 constexpr SettingPage kPhrasesPage{{6, 13, 3}, PhrasesItems, PhrasesEffect};
 constexpr SettingPage kTagLinePage{{7, 13, 3}, TagLineItems, TagLineEffect};
 constexpr SettingPage kBorderPage{{8, 13, 7}, BorderItems, BorderEffect};
 constexpr SettingPage kTextPage{{9, 13, 2}, TextItems, TextEffect};
+constexpr SettingPage kColorsPage{
+    {10, kColorsWidth, kColorCount + 1}, ColorsItems, ColorsEffect, ColorCells};
 constexpr PageWindow kEndWindow{12, 14, 3};
 
 void RunSettingPage(screen::Screen& screen, SetupState& state, const SettingPage& page) {
@@ -121,10 +166,16 @@ void RunSettingPage(screen::Screen& screen, SetupState& state, const SettingPage
   UnderImage handle;
   SaveUnder(screen, handle, kPageLeft, w.top, w.right(), w.bottom());
   uint8_t drawn = 0;
+  ItemOverlay overlay;
+  if (page.cells != nullptr) {
+    overlay = [&state, &page](screen::Screen& on, uint8_t item, uint8_t column, uint8_t row) {
+      page.cells(on, state.record, item, column, row);
+    };
+  }
   for (;;) {
     std::string items = page.items(state.record);
     state.page_item = RunMenu(screen, handle, drawn, menu_mode::kNone, state.page_item, kPageLeft,
-                              w.top, w.width, kMenuColor, items);
+                              w.top, w.width, kMenuColor, items, overlay);
     if (state.page_item == 0 || state.page_item == w.items) break;
     page.effect(screen, state, state.page_item);
   }
@@ -193,6 +244,15 @@ std::string TextItems(const config::ConfigRecord& record) {
   return Join({FilesText(record.UnicodeOn), "Main Menu"});
 }
 
+std::string ColorsItems(const config::ConfigRecord&) {
+  std::string text;
+  for (const ColorItem& color : kColorItems) {
+    text += color.name;
+    text += kItemSeparator;
+  }
+  return text + "Main Menu";
+}
+
 void SignaturePage(screen::Screen& screen, SetupState& state) {
   RunSettingPage(screen, state, kSignaturePage);
 }
@@ -208,6 +268,10 @@ void BorderPage(screen::Screen& screen, SetupState& state) {
 
 void TextPage(screen::Screen& screen, SetupState& state) {
   RunSettingPage(screen, state, kTextPage);
+}
+
+void ColorsPage(screen::Screen& screen, SetupState& state) {
+  RunSettingPage(screen, state, kColorsPage);
 }
 
 void EndPage(screen::Screen& screen, SetupState& state) {

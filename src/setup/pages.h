@@ -36,6 +36,9 @@ std::string PhrasesItems(const config::ConfigRecord& record);
 std::string TagLineItems(const config::ConfigRecord& record);
 std::string BorderItems(const config::ConfigRecord& record);
 std::string TextItems(const config::ConfigRecord& record);
+// The colours' names, in the record's order, then "Main Menu"; the page
+// draws each colour's sample cell over its item's last column.
+std::string ColorsItems(const config::ConfigRecord& record);
 
 // The prompts of the pages take, in Unicode mode, any glyph whose UTF-8 fits
 // the field's 78 bytes.
@@ -48,6 +51,8 @@ void TagLinePage(screen::Screen& screen, SetupState& state);
 void BorderPage(screen::Screen& screen, SetupState& state);
 // Enter on "Files" sets UnicodeOn to 0xFF from 0x00 and to 0x00 from any other value.
 void TextPage(screen::Screen& screen, SetupState& state);
+// Enter on a colour opens the palette window (palette.h) for it.
+void ColorsPage(screen::Screen& screen, SetupState& state);
 // "Save Changes" writes the record (atomically) and sets the end flag;
 // "Quit (No Save)" only sets it. A failed write sets state.failure.
 void EndPage(screen::Screen& screen, SetupState& state);

@@ -52,6 +52,12 @@ std::string Item(const HeadlessDisplay& display, int top, int k, int width = 13)
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+std::string Repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 std::string Highlighted(const HeadlessDisplay& display, int top, int k) {
   return display.RowAttributes(0, top + k).substr(14 * 2, 2);
 }
@@ -85,6 +91,9 @@ TEST(SetupPages, ItemTexts) {
   EXPECT_EQ(TextItems(record), "Files  PC-437~Main Menu");
   record.UnicodeOn = 0xFF;
   EXPECT_EQ(TextItems(record), "Files   UTF-8~Main Menu");
+  EXPECT_EQ(ColorsItems(record),
+            "Frame~Sig-Block~Tag-Phrases~Highlight~Prompts~Help~View Frame~View Text~Messages~"
+            "Status~Main Menu");
 }
 
 TEST(SetupPages, TextPageLayout) {
@@ -402,6 +411,14 @@ TEST(SetupPages, PageItemIsCarriedToTheNextPage) {
       {"Esc to Border", SignaturePage, {key::kDown, key::kEsc}, BorderPage, 8, 1},
       {"Border item 7 to Text", BorderPage, {key::kEnd, key::kEnter}, TextPage, 9, 1},
       {"Text item 2 to Signature", TextPage, {key::kEnd, key::kEnter}, SignaturePage, 5, 2},
+      {"Colors item 11 to Signature", ColorsPage, {key::kEnd, key::kEnter}, SignaturePage, 5, 1},
+      {"Border item 7 to Colors", BorderPage, {key::kEnd, key::kEnter}, ColorsPage, 10, 7},
+      {"Colors item 3, after its palette, to Signature",
+       ColorsPage,
+       {key::kDown, key::kDown, key::kEnter, key::kLeft, key::kEnter, key::kEsc},
+       SignaturePage,
+       5,
+       1},
       {"Border item 4 toggled, Main Menu, to Border",
        BorderPage,
        {key::kEnd, key::kEnter},
@@ -416,6 +433,107 @@ TEST(SetupPages, PageItemIsCarriedToTheNextPage) {
     HeadlessDisplay next;
     ASSERT_FALSE(RunPage(next, state, test.next, {})) << test.what;
     EXPECT_EQ(Highlighted(next, test.next_top, test.highlighted), "07") << test.what;
+  }
+}
+
+// The ten colours of a record, each a value of its own.
+config::ConfigRecord Colored() {
+  config::ConfigRecord record;
+  uint8_t* colors[] = {&record.FrameColor,     &record.SigColor,      &record.PhraseColor,
+                       &record.SelectColor,    &record.PromptColor,   &record.HelpColor,
+                       &record.ViewFrameColor, &record.ViewTextColor, &record.MessageColor,
+                       &record.StatusColor};
+  const uint8_t values[] = {0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x61, 0x72, 0x83, 0x94, 0xA5};
+  for (int k = 0; k < 10; ++k) *colors[k] = values[k];
+  return record;
+}
+
+constexpr int kColorsTop = 10;
+
+TEST(SetupPages, ColorsPageLayoutAndSampleCells) {
+  HeadlessDisplay display;
+  SetupState state;
+  state.record = Colored();
+  ASSERT_FALSE(RunPage(display, state, ColorsPage, {key::kDown}));
+  EXPECT_EQ(Text(display, 10, 13, 15), "┌─────────────┐");
+  const char* names[] = {"Frame",      "Sig-Block", "Tag-Phrases", "Highlight", "Prompts",  "Help",
+                         "View Frame", "View Text", "Messages",    "Status",    "Main Menu"};
+  const char* colors[] = {"1B", "2C", "3D", "4E", "5F", "61", "72", "83", "94", "A5"};
+  for (int k = 1; k <= 11; ++k) {
+    const std::string row = display.RowAttributes(0, kColorsTop + k);
+    const std::string item_attribute = k == 2 ? "07" : "70";
+    if (k <= 10) {
+      EXPECT_EQ(Text(display, kColorsTop + k, 14, 13),
+                names[k - 1] + std::string(12 - std::string(names[k - 1]).size(), ' ') + "■")
+          << k;
+      EXPECT_EQ(row.substr(14 * 2, 12 * 2), Repeat(item_attribute, 12)) << k;
+      EXPECT_EQ(row.substr(26 * 2, 2), colors[k - 1]) << "the sample keeps its colour, item " << k;
+    } else {
+      EXPECT_EQ(Item(display, kColorsTop, k), "Main Menu");
+      EXPECT_EQ(row.substr(14 * 2, 13 * 2), Repeat("70", 13));
+    }
+  }
+  EXPECT_EQ(Text(display, 22, 13, 15), "└─────────────┘");
+  // The shadow: column 28 from row 11, row 23 from column 14, inside the background box.
+  EXPECT_EQ(display.RowAttributes(0, 11).substr(28 * 2, 2), "08");
+  EXPECT_EQ(display.RowAttributes(0, 23).substr(14 * 2, 15 * 2), Repeat("08", 15));
+
+  // "Main Menu" and Esc give the window (13, 10) to (28, 23) back.
+  for (uint16_t leave : {key::kEnter, key::kEsc}) {
+    HeadlessDisplay left;
+    const screen::ScreenImage before = left.Page(0);
+    EXPECT_TRUE(RunPage(left, state, ColorsPage, {key::kEnd, leave}));
+    EXPECT_EQ(left.Page(0), before);
+    EXPECT_EQ(state.page_item, leave == key::kEnter ? 11 : 0);
+  }
+}
+
+TEST(SetupPages, ThePaletteChangesOneColourAndThePageShowsIt) {
+  struct Case {
+    const char* what;
+    std::initializer_list<uint16_t> keys;  // on the page and in the palette
+    uint8_t config::ConfigRecord::*field;
+    uint8_t after;
+  } cases[] = {
+      {"Frame, Left, Enter",
+       {key::kEnter, key::kLeft, key::kEnter},
+       &config::ConfigRecord::FrameColor,
+       0x1A},
+      {"Frame, Left, Esc",
+       {key::kEnter, key::kLeft, key::kEsc},
+       &config::ConfigRecord::FrameColor,
+       0x1B},
+      {"Status, Up, Right, Enter",
+       {key::kEnd, key::kUp, key::kEnter, key::kUp, key::kRight, key::kEnter},
+       &config::ConfigRecord::StatusColor,
+       0xB6},
+      {"Highlight, Down, Enter",
+       {key::kDown, key::kDown, key::kDown, key::kEnter, key::kDown, key::kEnter},
+       &config::ConfigRecord::SelectColor,
+       0x3E},
+      {"Help, other keys, Enter",
+       {key::kHome, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter,
+        key::kHome, screen::CharKey('x'), key::kEnter},
+       &config::ConfigRecord::HelpColor,
+       0x61},
+  };
+  for (const Case& test : cases) {
+    HeadlessDisplay display;
+    SetupState state;
+    state.record = Colored();
+    config::ConfigRecord expected = state.record;
+    expected.*test.field = test.after;
+    ASSERT_FALSE(RunPage(display, state, ColorsPage, test.keys)) << test.what;
+    EXPECT_EQ(config::EncodeRecord(state.record), config::EncodeRecord(expected)) << test.what;
+
+    // Back on the same item, the palette gone: the screen is the page's own
+    // as it opens on that item with the record as it is now.
+    HeadlessDisplay shown;
+    SetupState same;
+    same.record = state.record;
+    same.page_item = state.page_item;
+    ASSERT_FALSE(RunPage(shown, same, ColorsPage, {})) << test.what;
+    EXPECT_EQ(display.Page(0), shown.Page(0)) << test.what;
   }
 }
 

@@ -19,10 +19,9 @@ constexpr uint8_t kPage = 0;
 
 using PageFunction = void (*)(screen::Screen&, SetupState&);
 
-// What Enter on each main menu item opens; "Colors", not available, opens
-// nothing and the menu comes back.
+// What Enter on each main menu item opens.
 constexpr std::array<PageFunction, 7> kMainMenuActions = {
-    SignaturePage, PhrasesPage, TagLinePage, BorderPage, TextPage, nullptr, EndPage,
+    SignaturePage, PhrasesPage, TagLinePage, BorderPage, TextPage, ColorsPage, EndPage,
 };
 
 int Fail(const Status& status, std::ostream& err) {
@@ -63,7 +62,7 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
     do {
       main_item = RunMenu(screen, main_under, main_drawn, menu_mode::kNone, main_item, 4, 4, 13,
                           kMenuColor, kMainMenuItems);
-      if (main_item != 0 && kMainMenuActions[main_item - 1] != nullptr) {
+      if (main_item != 0) {
         kMainMenuActions[main_item - 1](screen, state);
         if (!state.failure.ok()) return Fail(state.failure, err);
       }

@@ -12,7 +12,7 @@ namespace pelko::setup {
 
 // The main menu's items, 13 columns each, in their order.
 inline constexpr const char* kMainMenuItems =
-    "Signature ...~Phrases   ...~TagLine   ...~Border    ...~Text      ...~Colors    n/a~"
+    "Signature ...~Phrases   ...~TagLine   ...~Border    ...~Text      ...~Colors    ...~"
     "End SetUp ...";
 
 // Runs pelko-setup over the display; args are the arguments after the

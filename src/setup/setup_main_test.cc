@@ -195,6 +195,33 @@ TEST_F(SetupMainTest, TheTextPageTogglesTheFileModeAndSaveWritesIt) {
   }
 }
 
+TEST_F(SetupMainTest, SaveWritesTheChangedColourAndNoneOfTheOthers) {
+  ASSERT_EQ(static_cast<uint8_t>(original_[offset::kFrameColor]), 0xD3);
+  // Meanwhile a pelko run stores a colour this run leaves alone.
+  display_.on_wait = [this](int wait) {
+    if (wait != 1) return;
+    std::string now = FileNow();
+    now[offset::kSigColor] = 0x1E;
+    dir_.Write("home.pko", now);
+  };
+  display_.PushKey(key::kEnter);  // the one file
+  for (int i = 0; i < 5; ++i) display_.PushKey(key::kDown);
+  display_.PushKeys({key::kEnter,                            // Colors page
+                     key::kEnter, key::kRight, key::kEnter,  // Frame: foreground up
+                     key::kEnd, key::kEnter,                 // Main Menu
+                     key::kEnd, key::kEnter,                 // End SetUp
+                     key::kHome, key::kEnter});              // Save Changes
+  Outcome run = RunSetup(display_, Args());
+  EXPECT_FALSE(run.waiting);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  std::string expected = test_support::OpenedForEditing(original_);
+  expected[offset::kFrameColor] = static_cast<char>(0xD4);
+  expected[offset::kSigColor] = 0x1E;
+  EXPECT_EQ(FileNow(), expected);
+  ExpectScreenGivenBack();
+}
+
 TEST_F(SetupMainTest, BackgroundAndMainMenu) {
   display_.PushKeys({key::kEnter});
   Outcome run = RunSetup(display_, Args());
@@ -203,7 +230,7 @@ TEST_F(SetupMainTest, BackgroundAndMainMenu) {
   EXPECT_EQ(Text(display_, 2, 0, 1), "├");
   EXPECT_EQ(Text(display_, 4, 4, 15), "┌─────────────┐");
   const char* items[] = {"Signature ...", "Phrases   ...", "TagLine   ...", "Border    ...",
-                         "Text      ...", "Colors    n/a", "End SetUp ..."};
+                         "Text      ...", "Colors    ...", "End SetUp ..."};
   for (int k = 1; k <= 7; ++k) EXPECT_EQ(Text(display_, 4 + k, 5, 13), items[k - 1]) << k;
   EXPECT_EQ(Text(display_, 12, 4, 15), "└─────────────┘");
   EXPECT_EQ(display_.RowAttributes(0, 5).substr(5 * 2, 2), "07");
@@ -225,7 +252,7 @@ TEST_F(SetupMainTest, MenuComesBackOnTheItemLastChosen) {
       {"after Esc on the Text page",
        {key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter, key::kEsc},
        5},
-      {"Colors n/a", {key::kEnd, key::kUp, key::kEnter}, 6},
+      {"after the Colors page", {key::kEnd, key::kUp, key::kEnter, key::kEnd, key::kEnter}, 6},
       {"after the Border page", {key::kDown, key::kDown, key::kDown, key::kEnter, key::kEsc}, 4},
   };
   for (const Case& test : cases) {

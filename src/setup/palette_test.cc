@@ -1,0 +1,175 @@
+#include "setup/palette.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "screen/headless_display.h"
+#include "screen/keys.h"
+#include "support/screen_assert.h"
+
+namespace pelko::setup {
+namespace {
+
+using screen::HeadlessDisplay;
+namespace key = screen::key;
+
+constexpr int kSampleRow = 14;
+constexpr int kSampleLeft = 33;
+constexpr int kSampleWidth = 34;
+
+std::string Text(const screen::VideoModel& display, int row, int from, int count) {
+  return pelko::test_support::CellsText(display, 0, from, row, count);
+}
+
+std::string Attributes(const screen::VideoModel& display, int row, int from, int count) {
+  return display.RowAttributes(0, row).substr(static_cast<std::size_t>(from) * 2,
+                                              static_cast<std::size_t>(count) * 2);
+}
+
+std::string Repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string Hex(uint8_t attribute) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[attribute >> 4], kDigits[attribute & 0x0F]};
+}
+
+// A page full of distinct cells, so that a restore that misses a cell shows.
+void FillPattern(screen::Screen& screen) {
+  for (uint8_t row = 0; row < 25; ++row) {
+    for (uint8_t column = 0; column < 80; ++column) {
+      screen.PutCell(0, static_cast<uint8_t>(0x10 + row % 7), column, row,
+                     static_cast<uint8_t>('A' + (row + column) % 26));
+    }
+  }
+}
+
+struct PaletteRun {
+  bool kept = false;
+  bool waiting = false;  // the key script ran out while the window waited
+};
+
+PaletteRun Open(HeadlessDisplay& display, uint8_t& attribute, const std::vector<uint16_t>& keys) {
+  for (uint16_t k : keys) display.PushKey(k);
+  screen::Screen screen(display);
+  PaletteRun run;
+  try {
+    run.kept = RunPalette(screen, "Tag-Phrases", attribute);
+  } catch (const screen::KeysExhausted&) {
+    run.waiting = true;
+  }
+  return run;
+}
+
+TEST(Palette, StepsWrapAndKeepTheOtherBits) {
+  struct Case {
+    uint8_t attribute;
+    int foreground_step;
+    int background_step;
+    uint8_t expected;
+  } cases[] = {
+      {0x1B, -1, 0, 0x1A}, {0x1B, 1, 0, 0x1C}, {0x10, -1, 0, 0x1F}, {0x1F, 1, 0, 0x10},
+      {0x8F, 1, 0, 0x80},  {0x17, 1, 0, 0x18}, {0x1E, 0, 1, 0x2E},  {0x1E, 0, -1, 0x0E},
+      {0x0E, 0, -1, 0x7E}, {0x7E, 0, 1, 0x0E}, {0xF3, 0, 1, 0x83},  {0x83, 0, -1, 0xF3},
+      {0x4E, 16, 8, 0x4E},  // a whole round of either comes back
+  };
+  for (const Case& test : cases) {
+    const uint8_t stepped =
+        StepBackground(StepForeground(test.attribute, test.foreground_step), test.background_step);
+    EXPECT_EQ(Hex(stepped), Hex(test.expected))
+        << Hex(test.attribute) << " " << test.foreground_step << " " << test.background_step;
+  }
+}
+
+TEST(Palette, WindowLayout) {
+  HeadlessDisplay display;
+  uint8_t attribute = 0x1E;
+  ASSERT_TRUE(Open(display, attribute, {}).waiting);
+  EXPECT_EQ(Text(display, 12, 31, 38), "┌ Tag-Phrases " + Repeat("─", 23) + "┐");
+  EXPECT_EQ(Text(display, 13, 31, 38), "│" + std::string(36, ' ') + "│");
+  EXPECT_EQ(Text(display, kSampleRow, 31, 38),
+            "│ " + std::string(11, ' ') + "Sample Text" + std::string(12, ' ') + " │");
+  EXPECT_EQ(Text(display, 15, 31, 38), "│" + std::string(36, ' ') + "│");
+  EXPECT_EQ(Text(display, 16, 31, 38), "│ ←→ Foreground" + std::string(8, ' ') + "↑↓ Background │");
+  EXPECT_EQ(Text(display, 17, 31, 38), "│ Enter Keep" + std::string(14, ' ') + "Esc Cancel │");
+  EXPECT_EQ(Text(display, 18, 31, 38), "└" + Repeat("─", 36) + "┘");
+  EXPECT_EQ(Attributes(display, kSampleRow, kSampleLeft, kSampleWidth), Repeat("1E", 34));
+  EXPECT_EQ(Attributes(display, kSampleRow, 31, 2), "7070");
+  EXPECT_EQ(Attributes(display, kSampleRow, 67, 2), "7070");
+  EXPECT_EQ(Attributes(display, 16, 31, 38), Repeat("70", 38));
+  // The shadow: column 69 from row 13 down, row 19 from column 32.
+  EXPECT_EQ(Attributes(display, 13, 69, 1), "08");
+  EXPECT_EQ(Attributes(display, 19, 32, 38), Repeat("08", 38));
+  EXPECT_EQ(Attributes(display, 12, 69, 1), "07");
+}
+
+TEST(Palette, KeysStepTheTrialAndEnterKeepsIt) {
+  struct Case {
+    const char* what;
+    uint8_t before;
+    std::vector<uint16_t> keys;
+    uint8_t after;
+  } cases[] = {
+      {"Left", 0x1B, {key::kLeft, key::kEnter}, 0x1A},
+      {"Right twice", 0x1B, {key::kRight, key::kRight, key::kEnter}, 0x1D},
+      {"Left from 0 wraps", 0x70, {key::kLeft, key::kEnter}, 0x7F},
+      {"Right from 15 wraps", 0x7F, {key::kRight, key::kEnter}, 0x70},
+      {"Up", 0x1E, {key::kUp, key::kEnter}, 0x2E},
+      {"Down from 0 wraps", 0x0E, {key::kDown, key::kEnter}, 0x7E},
+      {"Up from 7 wraps, bit 7 kept", 0xF1, {key::kUp, key::kEnter}, 0x81},
+      {"eight Ups come round",
+       0x9A,
+       {key::kUp, key::kUp, key::kUp, key::kUp, key::kUp, key::kUp, key::kUp, key::kUp,
+        key::kEnter},
+       0x9A},
+      {"both", 0x1E, {key::kUp, key::kLeft, key::kDown, key::kDown, key::kEnter}, 0x0D},
+      {"Enter at once", 0x4F, {key::kEnter}, 0x4F},
+      {"Esc after steps", 0x1B, {key::kLeft, key::kUp, key::kEsc}, 0x1B},
+      {"other keys",
+       0x1B,
+       {key::kHome, key::kEnd, key::kPgUp, screen::CharKey('q'), key::F(2), key::kEnter},
+       0x1B},
+      {"scan code alone", 0x1B, {screen::KeyCode(screen::scan::kRight, '6'), key::kEnter}, 0x1C},
+  };
+  for (const Case& test : cases) {
+    HeadlessDisplay display;
+    uint8_t attribute = test.before;
+    PaletteRun run = Open(display, attribute, test.keys);
+    EXPECT_FALSE(run.waiting) << test.what;
+    EXPECT_EQ(Hex(attribute), Hex(test.after)) << test.what;
+    EXPECT_EQ(run.kept, test.keys.back() == key::kEnter) << test.what;
+  }
+}
+
+TEST(Palette, TheSampleShowsTheTrialAfterEachKey) {
+  HeadlessDisplay display;
+  uint8_t attribute = 0x1B;
+  ASSERT_TRUE(Open(display, attribute, {key::kLeft}).waiting);
+  EXPECT_EQ(Attributes(display, kSampleRow, kSampleLeft, kSampleWidth), Repeat("1A", 34));
+  display.PushKey(key::kUp);
+  screen::Screen screen(display);
+  EXPECT_THROW(RunPalette(screen, "Frame", attribute), screen::KeysExhausted);
+  EXPECT_EQ(Attributes(display, kSampleRow, kSampleLeft, kSampleWidth), Repeat("2B", 34));
+  EXPECT_EQ(attribute, 0x1B) << "nothing kept before Enter";
+}
+
+TEST(Palette, TheScreenUnderTheWindowComesBack) {
+  for (uint16_t leave : {key::kEnter, key::kEsc}) {
+    HeadlessDisplay display;
+    screen::Screen screen(display);
+    FillPattern(screen);
+    const screen::ScreenImage before = display.Page(0);
+    uint8_t attribute = 0x1B;
+    PaletteRun run = Open(display, attribute, {key::kRight, key::kDown, leave});
+    ASSERT_FALSE(run.waiting);
+    EXPECT_EQ(display.Page(0), before) << (leave == key::kEnter ? "Enter" : "Esc");
+  }
+}
+
+}  // namespace
+}  // namespace pelko::setup
