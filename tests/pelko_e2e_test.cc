@@ -598,5 +598,44 @@ TEST_F(PelkoEndToEndTest, SearchViewReplyAndLoadAnotherSig) {
       << FieldText(stored, offset::kSigFile);
 }
 
+// Alt-A offers the reply's quoted lines, the last first, the tag-line mark
+// taken off; Enter adds the highlighted one as the last phrase.
+TEST_F(PelkoEndToEndTest, AltAAdoptsAQuotedTagLine) {
+  const std::string quoting =
+      "Bob wrote:\r\n"
+      "> Did the new server arrive?\r\n"
+      "> It did, and it weighs a ton.\r\n"
+      "> ... Never trust a computer you can't lift\r\n"
+      "\r\n"
+      "Then keep it.\r\n";
+  dir_.Write("QUOTING.TXT", quoting);
+  const std::string adopted = "Never trust a computer you can't lift";
+  Tmux tmux(Tmux::Shell(dir_.path().string()));
+  ASSERT_TRUE(StartPelko(tmux, "QUOTING.TXT PELKO.PKO"));
+  tmux.SendKeys("M-a");
+  ASSERT_TRUE(tmux.WaitForText(" Adopt Tag-Phrase: ")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("It did, and it weighs a ton.")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForQuiet());
+  std::vector<std::string> lines = tmux.Lines();
+  EXPECT_EQ(Cells(lines, 5, 1, 78), "│ " + Padded(adopted, 75) + "│") << tmux.Capture();
+  EXPECT_EQ(Cells(lines, 6, 3, 28), "It did, and it weighs a ton.");
+  EXPECT_EQ(Cells(lines, 7, 3, 26), "Did the new server arrive?");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Adopt Tag-Phrase:", false)) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("│ " + adopted)) << tmux.Capture();
+  std::vector<std::string> with_adopted = phrases_;
+  with_adopted.push_back(adopted);
+  ExpectListAt(tmux, with_adopted.size(), with_adopted, "Alt-A");
+
+  tmux.SendKeys("F10");
+  ExpectTerminalGivenBack(tmux);
+  const std::string tag_file = dir_.Read("PELKO.TAG");
+  EXPECT_EQ(Phrases(tag_file), with_adopted);
+  EXPECT_TRUE(tag_file.ends_with(adopted + "\r\n")) << "the adopted phrase last";
+  const std::string appended =
+      EncodeUtf8(FromCp437(dir_.Read("QUOTING.TXT").substr(quoting.size())));
+  EXPECT_NE(appended.find("│ " + adopted), std::string::npos) << appended;
+}
+
 }  // namespace
 }  // namespace pelko
