@@ -240,6 +240,7 @@ TEST_F(PelkoEndToEndTest, MainScreenHelpLayoutKeysAndListKeys) {
   EXPECT_EQ(
       Cells(lines, 23, 0, 80),
       Padded("  F1-Help  F3-View  F5-ASCII  F6-Size  F7-Tag  F8-Format  F9-Select  F10-Done", 80));
+  EXPECT_EQ(Cells(lines, 24, 0, 20), Padded("  Alt-A-Adopt", 20));
   EXPECT_EQ(Cells(lines, 24, 20, 8), "Extended");
   EXPECT_EQ(Cells(lines, 24, 50, 6), "Left  ");
   EXPECT_EQ(Cells(lines, 24, 59, 17), "Tag-Phrase Format");
@@ -255,6 +256,7 @@ TEST_F(PelkoEndToEndTest, MainScreenHelpLayoutKeysAndListKeys) {
   ASSERT_TRUE(tmux.WaitForText("Pelko 3.30 Help:")) << tmux.Capture();
   EXPECT_TRUE(tmux.WaitForText("Help (This Screen)            F1"));
   EXPECT_TRUE(tmux.WaitForText("Exit without Signing   Shift-F10"));
+  EXPECT_TRUE(tmux.WaitForText("Adopt Tag from Reply       Alt-A"));
   tmux.SendKeys("F8");
   EXPECT_TRUE(WaitForScreen(tmux, before_help)) << tmux.Capture();
 

@@ -73,6 +73,12 @@ TEST(QuotedPhraseTest, QuoteAndTagLineMarksComeOff) {
   }
 }
 
+TEST(QuotedPhraseTest, PcModeKeepsEveryByteAboveTheControls) {
+  std::string bytes;
+  for (int c = 0x21; c <= 0xFF; ++c) bytes += static_cast<char>(c);
+  EXPECT_EQ(QuotedPhrase("> " + bytes, TextMode::kPc), bytes);
+}
+
 class ReadQuotedLinesTest : public ::testing::Test {
  protected:
   Lines Read(std::string_view bytes, TextMode mode = TextMode::kPc) {
