@@ -41,7 +41,7 @@ std::string InputReader::Rest() {
 namespace {
 
 constexpr auto kNamedKeys = [] {
-  std::array<uint16_t, 17 + 40> keys{
+  std::array<uint16_t, 17 + 40 + 1> keys{
       key::kEsc,  key::kEnter, key::kBackspace, key::kTab,      key::kAltR,      key::kHome,
       key::kUp,   key::kPgUp,  key::kLeft,      key::kRight,    key::kEnd,       key::kDown,
       key::kPgDn, key::kIns,   key::kDel,       key::kCtrlLeft, key::kCtrlRight,
@@ -52,6 +52,7 @@ constexpr auto kNamedKeys = [] {
     keys[static_cast<std::size_t>(36 + n)] = key::CtrlF(n);
     keys[static_cast<std::size_t>(46 + n)] = key::AltF(n);
   }
+  keys[57] = key::kAltA;  // last, so that the indices before keep their keys
   return keys;
 }();
 

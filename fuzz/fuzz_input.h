@@ -38,7 +38,8 @@ inline constexpr std::size_t kMaxKeys = 200;
 // Decodes bytes into at most kMaxKeys key codes, byte by byte:
 //   0x00-0x7F  the character typed (its US-layout scan code and the byte),
 //   0x80-0xEF  a named key (Esc, Enter, cursor and function keys with their
-//              Shift, Ctrl and Alt forms), taken from a table by index,
+//              Shift, Ctrl and Alt forms, Alt-R, Alt-A), taken from a table
+//              by index,
 //   0xF0-0xFF  the next two bytes as an arbitrary code (scan code first).
 std::vector<uint16_t> DecodeKeys(std::string_view bytes);
 

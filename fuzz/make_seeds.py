@@ -23,6 +23,7 @@ def section(data: bytes) -> bytes:
 NAMED = ["Esc", "Enter", "Backspace", "Tab", "AltR", "Home", "Up", "PgUp", "Left", "Right",
          "End", "Down", "PgDn", "Ins", "Del", "CtrlLeft", "CtrlRight"]
 NAMED += [f"{prefix}F{n}" for prefix in ("", "Shift", "Ctrl", "Alt") for n in range(1, 11)]
+NAMED += ["AltA"]
 
 
 def keys(*items) -> bytes:
@@ -84,6 +85,11 @@ SEEDS = {
                        "F9", "Esc", "Y")),
         "chooser": bytes([0x20 | 0x10 | 0x80]) + section(PKO) + section(SIG) + section(TAG)
         + section(b"") + section(keys("Down", "Enter", "ShiftF10", "Y")),
+        "adopt": bytes([0x80]) + section(PKO) + section(SIG) + section(TAG)
+        + section(b"Bob wrote:\r\n> Did it arrive?\r\n>> ... Never trust a computer\r\n"
+                  + b"> \t* \r\n> caf\x82\rNo quote\n")
+        + section(keys("AltA", "Down", "PgDn", "Home", "Enter", "AltA", "End", "Up", "Enter",
+                       "AltA", "Enter", "Esc", "AltA", "Esc", "F10")),
         "auto": bytes([0x01 | 0x08 | 0x40]) + section(PKO) + section(SIG) + section(TAG),
         "short_record": bytes([0x80]) + section(PKO[:60]) + section(SIG) + section(b"")
         + section(REPLY) + section(keys("F2", "a", "Enter")),

@@ -240,6 +240,7 @@ TEST_F(PelkoEndToEndTest, MainScreenHelpLayoutKeysAndListKeys) {
   EXPECT_EQ(
       Cells(lines, 23, 0, 80),
       Padded("  F1-Help  F3-View  F5-ASCII  F6-Size  F7-Tag  F8-Format  F9-Select  F10-Done", 80));
+  EXPECT_EQ(Cells(lines, 24, 0, 20), Padded("  Alt-A-Adopt", 20));
   EXPECT_EQ(Cells(lines, 24, 20, 8), "Extended");
   EXPECT_EQ(Cells(lines, 24, 50, 6), "Left  ");
   EXPECT_EQ(Cells(lines, 24, 59, 17), "Tag-Phrase Format");
@@ -255,6 +256,7 @@ TEST_F(PelkoEndToEndTest, MainScreenHelpLayoutKeysAndListKeys) {
   ASSERT_TRUE(tmux.WaitForText("Pelko 3.30 Help:")) << tmux.Capture();
   EXPECT_TRUE(tmux.WaitForText("Help (This Screen)            F1"));
   EXPECT_TRUE(tmux.WaitForText("Exit without Signing   Shift-F10"));
+  EXPECT_TRUE(tmux.WaitForText("Adopt Tag from Reply       Alt-A"));
   tmux.SendKeys("F8");
   EXPECT_TRUE(WaitForScreen(tmux, before_help)) << tmux.Capture();
 
@@ -596,6 +598,45 @@ TEST_F(PelkoEndToEndTest, SearchViewReplyAndLoadAnotherSig) {
   const std::string stored = dir_.Read("PELKO.PKO");
   EXPECT_TRUE(FieldText(stored, offset::kSigFile).ends_with("/SECOND-DESK.SIG"))
       << FieldText(stored, offset::kSigFile);
+}
+
+// Alt-A offers the reply's quoted lines, the last first, the tag-line mark
+// taken off; Enter adds the highlighted one as the last phrase.
+TEST_F(PelkoEndToEndTest, AltAAdoptsAQuotedTagLine) {
+  const std::string quoting =
+      "Bob wrote:\r\n"
+      "> Did the new server arrive?\r\n"
+      "> It did, and it weighs a ton.\r\n"
+      "> ... Never trust a computer you can't lift\r\n"
+      "\r\n"
+      "Then keep it.\r\n";
+  dir_.Write("QUOTING.TXT", quoting);
+  const std::string adopted = "Never trust a computer you can't lift";
+  Tmux tmux(Tmux::Shell(dir_.path().string()));
+  ASSERT_TRUE(StartPelko(tmux, "QUOTING.TXT PELKO.PKO"));
+  tmux.SendKeys("M-a");
+  ASSERT_TRUE(tmux.WaitForText(" Adopt Tag-Phrase: ")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("It did, and it weighs a ton.")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForQuiet());
+  std::vector<std::string> lines = tmux.Lines();
+  EXPECT_EQ(Cells(lines, 5, 1, 78), "│ " + Padded(adopted, 75) + "│") << tmux.Capture();
+  EXPECT_EQ(Cells(lines, 6, 3, 28), "It did, and it weighs a ton.");
+  EXPECT_EQ(Cells(lines, 7, 3, 26), "Did the new server arrive?");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Adopt Tag-Phrase:", false)) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("│ " + adopted)) << tmux.Capture();
+  std::vector<std::string> with_adopted = phrases_;
+  with_adopted.push_back(adopted);
+  ExpectListAt(tmux, with_adopted.size(), with_adopted, "Alt-A");
+
+  tmux.SendKeys("F10");
+  ExpectTerminalGivenBack(tmux);
+  const std::string tag_file = dir_.Read("PELKO.TAG");
+  EXPECT_EQ(Phrases(tag_file), with_adopted);
+  EXPECT_TRUE(tag_file.ends_with(adopted + "\r\n")) << "the adopted phrase last";
+  const std::string appended =
+      EncodeUtf8(FromCp437(dir_.Read("QUOTING.TXT").substr(quoting.size())));
+  EXPECT_NE(appended.find("│ " + adopted), std::string::npos) << appended;
 }
 
 }  // namespace

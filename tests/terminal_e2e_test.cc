@@ -77,6 +77,7 @@ TEST_F(TerminalEndToEndTest, GlyphsColoursAndKeys) {
   ExpectKey(tmux, "C-F6", "6300");
   ExpectKey(tmux, "C-F10", "6700");
   ExpectKey(tmux, "M-r", "1300");
+  ExpectKey(tmux, "M-a", "1E00");
   ExpectKey(tmux, "C-Left", "7300");
   ExpectKey(tmux, "C-Right", "7400");
   ExpectKey(tmux, "Home", "4700");

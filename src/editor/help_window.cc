@@ -3,7 +3,7 @@
 namespace pelko::editor {
 
 namespace {
-constexpr screen::Rect kBox{3, 1, 38, 22};
+constexpr screen::Rect kBox{3, 1, 38, 23};
 // Columns 0-40: the box, its shadow and what lies left of it.
 constexpr screen::Rect kCovered{0, 0, 40, 24};
 }  // namespace

@@ -10,8 +10,8 @@
 
 namespace pelko::editor {
 
-// Rows 4 to 21 of the window, each 32 characters.
-inline constexpr std::array<std::string_view, 18> kHelpLines = {
+// Rows 4 to 22 of the window, each 32 characters.
+inline constexpr std::array<std::string_view, 19> kHelpLines = {
     "Help (This Screen)            F1", "Add Tag-Phrase                F2",
     "Edit Tag-Phrase         Shift-F2", "View Reply File               F3",
     "Load Sig File                 F4", "Extended ASCII Toggle         F5",
@@ -21,6 +21,7 @@ inline constexpr std::array<std::string_view, 18> kHelpLines = {
     "Format on/off Toggle    Shift-F8", "Select Tag-Phrase             F9",
     "Search Tag-Phrases      Shift-F9", "Pick Random Tag & Exit  Ctrl-F10",
     "Done (Sign & Exit)           F10", "Exit without Signing   Shift-F10",
+    "Adopt Tag from Reply       Alt-A",
 };
 
 // F1: saves columns 0-40 of the page into the pop-up image, shows the window

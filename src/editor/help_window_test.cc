@@ -27,7 +27,7 @@ void FillPattern(screen::Screen& s) {
   }
 }
 
-TEST(HelpWindowTest, ShowsEighteenLinesThenRestoresEveryCell) {
+TEST(HelpWindowTest, ShowsNineteenLinesThenRestoresEveryCell) {
   EditorFixture f;
   f.record.HelpColor = 0x4E;
   FillPattern(f.screen);
@@ -35,12 +35,15 @@ TEST(HelpWindowTest, ShowsEighteenLinesThenRestoresEveryCell) {
   // No key yet: the window stays open for inspection.
   EXPECT_THROW(ShowHelp(f.state), KeysExhausted);
   EXPECT_EQ(f.Cells(2, 13, 16), "Pelko 3.30 Help:");
-  for (int i = 0; i < 18; ++i) {
+  ASSERT_EQ(kHelpLines.size(), 19u);
+  for (int i = 0; i < 19; ++i) {
     EXPECT_EQ(f.Cells(4 + i, 5, 32), std::string(kHelpLines[i])) << "row " << 4 + i;
     EXPECT_EQ(kHelpLines[i].size(), 32u) << "row " << 4 + i;
   }
   EXPECT_EQ(f.display.CellAt(0, 3, 1).Character(), 0xDA);
-  EXPECT_EQ(f.display.CellAt(0, 38, 22).Character(), 0xD9);
+  EXPECT_EQ(f.Cells(22, 5, 32), "Adopt Tag from Reply       Alt-A");
+  EXPECT_EQ(f.display.CellAt(0, 38, 23).Character(), 0xD9);
+  EXPECT_EQ(f.display.CellAt(0, 20, 24).attribute, screen::kShadowAttribute);
   EXPECT_EQ(f.display.CellAt(0, 3, 3).Character(), 0xC3);
   EXPECT_EQ(f.display.CellAt(0, 20, 10).attribute, 0x4E);
   EXPECT_NE(f.display.CellAt(0, 39, 10), before[10 * 80 + 39]) << "the shadow covers column 39";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "editor/adopt_phrase.h"
 #include "editor/help_window.h"
 #include "editor/layout_commands.h"
 #include "editor/load_sig_command.h"
@@ -50,6 +51,7 @@ constexpr auto kKeyTable = std::to_array<KeyCommand>({
     {scan::kRight, "Right", MoveRightMarginRight, R::kRecompose},
     {scan::kCtrlLeft, "Ctrl-Left", MoveLeftMarginLeft, R::kRecompose},
     {scan::kCtrlRight, "Ctrl-Right", MoveLeftMarginRight, R::kRecompose},
+    {scan::kAltA, "Alt-A", AdoptPhrase, R::kRecompose},
 });
 
 }  // namespace

@@ -197,6 +197,19 @@ const std::vector<KeyCase>& KeyCases() {
        {},
        O::kRecompose,
        [](F& f) { EXPECT_EQ(f.state.layout.PhraseLeft, 3); }},
+      {"Alt-A",
+       key::kAltA,
+       {key::kDown, key::kEnter},
+       O::kRecompose,
+       [](F& f) {
+         EXPECT_EQ(f.phrases.PhraseCount(), 21);
+         EXPECT_EQ(sig::ReadPhrase(f.phrases, 21).str(), "Quoted first");
+         EXPECT_EQ(f.state.CurrentPhrase, 21);
+         EXPECT_EQ(f.state.ListTop, 21);
+       },
+       [](F& f) {
+         f.state.reply_name = f.dir.Write("REPLY.TXT", "> Quoted first\r\n> ... Then this\r\n");
+       }},
   };
   return cases;
 }
@@ -258,6 +271,20 @@ TEST(KeyTableTest, CommandsThatChangeNothingDoNotRecompose) {
     EXPECT_EQ(DispatchScan(f.state, screen::scan::kRight), PassOutcome::kNone);
     EXPECT_EQ(DispatchScan(f.state, screen::scan::kF1 + 5), PassOutcome::kNone);
     EXPECT_EQ(f.state.layout.PhraseRight, 62);
+  }
+  {
+    SCOPED_TRACE("Alt-A on a reply without quoted lines, and Esc in its window");
+    EditorFixture f(EditorSetup{.phrases = 20, .stored_phrase = 5});
+    f.state.CurrentPhrase = 5;
+    f.state.reply_name = f.dir.Write("REPLY.TXT", "No quotes.\r\n");
+    f.display.PushKey(key::kEsc);
+    EXPECT_EQ(DispatchScan(f.state, screen::scan::kAltA), PassOutcome::kNone);
+    f.dir.Write("REPLY.TXT", "> A quote.\r\n");
+    f.display.PushKey(key::kEsc);
+    EXPECT_EQ(DispatchScan(f.state, screen::scan::kAltA), PassOutcome::kNone);
+    EXPECT_EQ(f.display.KeysLeft(), 0u);
+    EXPECT_EQ(f.phrases.PhraseCount(), 20);
+    EXPECT_EQ(f.state.ListTop, 5) << "the list did not move";
   }
   {
     SCOPED_TRACE("F9 and Shift-F2 on an empty list");

@@ -13,6 +13,7 @@ void DrawMainScreen(screen::Screen& screen, uint8_t page, const config::ConfigRe
   screen.DrawDivider(page, record.FrameColor, 0, 79, 13);
   screen.DrawDivider(page, record.FrameColor, 0, 79, 2);
   screen.PutString(page, record.StatusColor, 2, 23, kKeySummary);
+  screen.PutString(page, record.StatusColor, 2, 24, kMoreKeys);
 }
 
 }  // namespace pelko::editor

@@ -49,7 +49,7 @@ TEST(MainScreenTest, FrameBannerDividersAndStatusRows) {
     ASSERT_EQ(d.CellAt(0, col, 23).attribute, 0x70) << "column " << col;
     ASSERT_EQ(d.CellAt(0, col, 24).attribute, 0x70) << "column " << col;
   }
-  EXPECT_EQ(Cells(d, 24, 0, 80), std::string(80, ' '));
+  EXPECT_EQ(Cells(d, 24, 0, 80), "  Alt-A-Adopt" + std::string(67, ' '));
 }
 
 }  // namespace

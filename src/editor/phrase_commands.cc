@@ -9,6 +9,7 @@
 #include "base/strings.h"
 #include "editor/message_box.h"
 #include "editor/phrase_browser.h"
+#include "editor/phrase_duplicates.h"
 #include "editor/prompt_window.h"
 #include "sig/phrase_list.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::string_view kCommentPhrase = "Tag-Phrase can not begin with ;";
 constexpr std::string_view kListFull = "Tag-Phrase list is full";
+constexpr std::string_view kDuplicatePhrase = "Tag-Phrase already in the list";
 
 // The text as the tag-phrase file reads it back: the file skips every byte
 // of 32 or less before a line, so a phrase stored with them would come back
@@ -44,16 +46,23 @@ void Tell(EditorState& state, std::string_view text) {
 
 }  // namespace
 
+bool RefuseFullList(EditorState& state) {
+  if (state.phrases.PhraseCount() < sig::MaxPhrases) return false;
+  Tell(state, kListFull);
+  return true;
+}
+
 bool AddPhrase(EditorState& state) {
-  sig::TagPhraseList& phrases = state.phrases;
   // Refused before the prompt, so that nothing is typed in vain.
-  if (phrases.PhraseCount() >= sig::MaxPhrases) {
-    Tell(state, kListFull);
-    return false;
-  }
+  if (RefuseFullList(state)) return false;
   std::string text;
   AskText(state, PromptRows::kThree, "Add Tag-Phrase:", text, PhraseBytes(state.mode));
-  std::string_view stored = StoredForm(text);
+  return AddPhraseText(state, text);
+}
+
+bool AddPhraseText(EditorState& state, std::string_view text) {
+  sig::TagPhraseList& phrases = state.phrases;
+  const std::string_view stored = StoredForm(text);
   switch (Judge(stored)) {
     case Verdict::kEmpty:
       return false;
@@ -61,12 +70,19 @@ bool AddPhrase(EditorState& state) {
       Tell(state, kCommentPhrase);
       return false;
     case Verdict::kStore:
-      if (!sig::AppendPhrase(phrases, stored)) return false;
-      phrases.PhrasesModified = true;
-      AfterAddPhrase(state);
-      return true;
+      break;
   }
-  return false;
+  if (RefuseFullList(state)) return false;
+  // Compared as the list would keep it.
+  const std::string phrase = sig::StoredPhraseText(phrases, stored);
+  if (HoldsPhrase(phrases, phrase, state.mode)) {
+    Tell(state, kDuplicatePhrase);
+    return false;
+  }
+  if (!sig::AppendPhrase(phrases, phrase)) return false;
+  phrases.PhrasesModified = true;
+  AfterAddPhrase(state);
+  return true;
 }
 
 bool EditPhrase(EditorState& state) {

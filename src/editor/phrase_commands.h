@@ -16,13 +16,23 @@ namespace pelko::editor {
 // Both prompt in the run's mode (AskText): Unicode mode takes any glyph
 // whose UTF-8 fits PhraseBytes.
 //
-// Appends the typed text as phrase PhraseCount + 1 and sets PhrasesModified;
-// the new phrase becomes ListTop and CurrentPhrase. Leading bytes of 32 or
-// less are dropped from the text, as the tag-phrase file would drop them when
-// read back; a text that is empty then adds nothing, one that begins with ";"
-// (a comment in the file) is refused with a message, and so is any text while
-// the list is full. Returns whether a phrase was added.
+// F2: while the list is full says so before the prompt (RefuseFullList);
+// otherwise adds the typed text (AddPhraseText). Returns whether a phrase was
+// added.
 bool AddPhrase(EditorState& state);
+
+// Appends text as phrase PhraseCount + 1 and sets PhrasesModified; the new
+// phrase becomes ListTop and CurrentPhrase. Leading bytes of 32 or less are
+// dropped from the text, as the tag-phrase file would drop them when read
+// back; a text that is empty then adds nothing, one that begins with ";" (a
+// comment in the file) is refused with a message, so is one that the list
+// already holds (HoldsPhrase: "Tag-Phrase already in the list") and any text
+// while the list is full. Returns whether a phrase was added.
+bool AddPhraseText(EditorState& state, std::string_view text);
+
+// While the list holds MaxPhrases: the message "Tag-Phrase list is full" and
+// true, so that a command refuses before anything is asked for.
+bool RefuseFullList(EditorState& state);
 
 // Edits phrase CurrentPhrase (the one placed in the block, not the
 // highlighted one). A changed text replaces it under the same rules as an

@@ -148,6 +148,58 @@ TEST_F(PhraseCommandsTest, AddToAFullListSaysSoWithoutAPrompt) {
       << MessageRow(0);
 }
 
+TEST_F(PhraseCommandsTest, AddRefusesAPhraseTheListHolds) {
+  struct Case {
+    config::TextMode mode;
+    std::string held;
+    std::string typed;
+    bool duplicate;
+  };
+  const Case cases[] = {
+      {config::TextMode::kPc, "Never trust a computer", "never TRUST a  computer ", true},
+      {config::TextMode::kPc, "Never trust a computer", "Never trust a computer!", false},
+      {config::TextMode::kPc, "caf\x82 au lait", "CAF\x82 AU LAIT", true},
+      {config::TextMode::kUnicode, "Zażółć gęślą jaźń", "ZAŻÓŁĆ GĘŚLĄ   JAŹŃ", true},
+      {config::TextMode::kUnicode, "Zażółć gęślą jaźń", "Zazolc gesla jazn", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("typed: \"" + c.typed + "\"");
+    sig::TagPhraseList fresh;
+    fresh.mode = c.mode;
+    phrases = std::move(fresh);
+    f.state.mode = c.mode;
+    SetPhrases({"one", c.held, "three"});
+    display.shots.clear();
+    if (c.mode == config::TextMode::kUnicode) {
+      display.PushTyped(c.typed);
+    } else {
+      display.PushText(c.typed);
+    }
+    display.PushKey(key::kEnter);
+    if (c.duplicate) display.PushKey(key::kEsc);
+    EXPECT_EQ(Add(), !c.duplicate);
+    EXPECT_EQ(display.KeysLeft(), 0u) << "only Esc closes the message";
+    EXPECT_EQ(phrases.PhraseCount(), c.duplicate ? 3 : 4);
+    EXPECT_EQ(phrases.PhrasesModified, !c.duplicate);
+    if (c.duplicate) {
+      const std::string row = MessageRow(display.shots.size() - 1);
+      EXPECT_EQ(row.substr(18, 43), "Tag-Phrase already in the list: Press <ESC>") << row;
+    }
+  }
+}
+
+TEST_F(PhraseCommandsTest, EditMayMakeAPhraseTheSameAsAnother) {
+  SetPhrases({"first", "second"});
+  display.PushKey(key::kEnd);
+  for (int i = 0; i < 6; ++i) display.PushKey(key::kBackspace);
+  display.PushText("FIRST");
+  display.PushKey(key::kEnter);
+  Edit(2);
+  EXPECT_EQ(display.KeysLeft(), 0u);
+  EXPECT_EQ(Phrase(2), "FIRST");
+  EXPECT_TRUE(phrases.PhrasesModified);
+}
+
 TEST_F(PhraseCommandsTest, EditWorksOnTheCurrentPhrase) {
   SetPhrases({"first", "second", "third"});
   display.PushKeys({key::kEnd});

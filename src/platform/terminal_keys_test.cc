@@ -157,6 +157,7 @@ TEST(TerminalKeysTest, EscAloneIsEscAndEscWithALetterIsAlt) {
   EXPECT_EQ(Hex(DecodeScript(decoder, Char(27), {}).key), Hex(key::kEsc));
   EXPECT_EQ(Hex(DecodeScript(decoder, Char(27), {Char('r')}).key), Hex(key::kAltR));
   EXPECT_EQ(Hex(DecodeScript(decoder, Char(27), {Char('R')}).key), Hex(key::kAltR));
+  EXPECT_EQ(Hex(DecodeScript(decoder, Char(27), {Char('a')}).key), Hex(key::kAltA));
   EXPECT_EQ(Hex(DecodeScript(decoder, Char(27), {Char('x')}).key), Hex(KeyCode(0x2D, 0)));
   EXPECT_EQ(Hex(DecodeScript(decoder, Char(27), {Char('O')}).key), Hex(KeyCode(0x18, 0)));
 }

@@ -19,12 +19,7 @@ namespace {
 // dropped, cut to a phrase's length in the list's mode. Empty (and nothing
 // kept) when no text remains.
 std::string_view StoreTyped(TagPhraseList& list, std::string_view text) {
-  std::string stored = TypedText(text);
-  if (list.mode == config::TextMode::kUnicode) {
-    stored.resize(CutUnicodePhrase(stored).size());
-  } else {
-    stored.resize(std::min(stored.size(), kPhraseCapacity));
-  }
+  std::string stored = StoredPhraseText(list, text);
   if (stored.empty()) return {};
   return list.storage.emplace_back(std::move(stored));
 }
@@ -141,6 +136,16 @@ bool HasPhrase(const TagPhraseList& list, uint16_t n) {
 
 const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n) {
   return list.phrases[static_cast<std::size_t>(n - 1)];
+}
+
+std::string StoredPhraseText(const TagPhraseList& list, std::string_view text) {
+  std::string stored = TypedText(text);
+  if (list.mode == config::TextMode::kUnicode) {
+    stored.resize(CutUnicodePhrase(stored).size());
+  } else {
+    stored.resize(std::min(stored.size(), kPhraseCapacity));
+  }
+  return stored;
 }
 
 bool AppendPhrase(TagPhraseList& list, std::string_view text) {

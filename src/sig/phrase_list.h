@@ -112,6 +112,10 @@ const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n);
 // Is n a phrase number of the list?
 bool HasPhrase(const TagPhraseList& list, uint16_t n);
 
+// TypedText(text) cut to a phrase's length in the list's mode: the text
+// AppendPhrase and ReplacePhrase store of it.
+std::string StoredPhraseText(const TagPhraseList& list, std::string_view text);
+
 // Appends TypedText(text), cut to a phrase's length in the list's mode, as
 // phrase PhraseCount() + 1. False (nothing stored) when that is empty or the
 // list holds MaxPhrases. Does not set PhrasesModified.

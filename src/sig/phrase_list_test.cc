@@ -254,6 +254,10 @@ TEST(AppendPhraseTest, TypedTextIsCutToAPhraseOfTheListsMode) {
   LoadPhraseList(unicode, name, kUnicode);
   ASSERT_TRUE(AppendPhrase(unicode, Repeat("ł", 300)));
   EXPECT_EQ(ReadPhrase(unicode, 1).str(), Repeat("ł", 255));
+  // What a command compares before it adds is what the add stores.
+  EXPECT_EQ(StoredPhraseText(pc, Repeat("ł", 200)), ReadPhrase(pc, 1).str());
+  EXPECT_EQ(StoredPhraseText(unicode, "a\tb" + Repeat("ł", 300)), "ab" + Repeat("ł", 253));
+  EXPECT_EQ(StoredPhraseText(unicode, "\x07"), "");
 }
 
 TEST(SavePhraseListTest, ChangesOnDiskDuringTheRunAreKept) {

@@ -1,0 +1,62 @@
+#include "editor/phrase_duplicates.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "sig/phrase_list.h"
+
+namespace pelko::editor {
+namespace {
+
+using config::TextMode;
+
+TEST(DuplicateKeyTest, CaseAndRunsOfBlanksDoNotCount) {
+  struct Case {
+    TextMode mode;
+    std::string_view a;
+    std::string_view b;
+    bool same;
+  };
+  const Case cases[] = {
+      {TextMode::kPc, "Never trust a computer", "NEVER TRUST A COMPUTER", true},
+      {TextMode::kPc, "Never  trust a\tcomputer", "never trust a computer", true},
+      {TextMode::kPc, " Never trust a computer  ", "Never trust a computer", true},
+      {TextMode::kPc, "Nevertrust", "Never trust", false},
+      {TextMode::kPc, "Never trust.", "Never trust", false},
+      // PC mode folds a to z only: CP437's e-acute (0x82) is not its capital (0x90).
+      {TextMode::kPc, "caf\x82", "CAF\x82", true},
+      {TextMode::kPc, "caf\x82", "CAF\x90", false},
+      {TextMode::kUnicode, "Zażółć gęślą jaźń", "ZAŻÓŁĆ  GĘŚLĄ JAŹŃ", true},
+      {TextMode::kUnicode, "Σοφία", "ΣΟΦΊΑ", true},
+      {TextMode::kUnicode, "Привет, мир", "ПРИВЕТ,\tМИР ", true},
+      {TextMode::kUnicode, "Привет, мир", "Привет, мир!", false},
+      {TextMode::kUnicode, "caf\xC3\xA9", "CAFE\xCC\x81", true},  // NFC first
+      {TextMode::kUnicode, "Zażółć", "Zazolc", false},
+      // A byte that is not UTF-8 reads as its CP437 character.
+      {TextMode::kUnicode, "caf\x82", "CAFÉ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " | " + std::string(c.b));
+    EXPECT_EQ(DuplicateKey(c.mode, c.a) == DuplicateKey(c.mode, c.b), c.same);
+  }
+  EXPECT_EQ(DuplicateKey(TextMode::kPc, "  a \t b  "), "A B");
+  EXPECT_EQ(DuplicateKey(TextMode::kPc, " \t "), "");
+}
+
+TEST(HoldsPhraseTest, LooksAtEveryPhraseOfTheList) {
+  sig::TagPhraseList phrases;
+  EXPECT_FALSE(HoldsPhrase(phrases, "anything", TextMode::kPc));
+  for (std::string_view text : {"First one", "Second  one", "Third one"}) {
+    ASSERT_TRUE(sig::AppendPhrase(phrases, text));
+  }
+  EXPECT_TRUE(HoldsPhrase(phrases, "first ONE", TextMode::kPc));
+  EXPECT_TRUE(HoldsPhrase(phrases, "second one", TextMode::kPc));
+  EXPECT_TRUE(HoldsPhrase(phrases, "THIRD one ", TextMode::kPc));
+  EXPECT_FALSE(HoldsPhrase(phrases, "Fourth one", TextMode::kPc));
+  EXPECT_FALSE(HoldsPhrase(phrases, "one", TextMode::kPc));
+}
+
+}  // namespace
+}  // namespace pelko::editor

@@ -1,0 +1,140 @@
+#include "editor/quoted_lines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <unordered_set>
+
+#include "base/glyph.h"
+#include "base/text_lines.h"
+#include "editor/line_reader.h"
+#include "editor/phrase_duplicates.h"
+#include "platform/files.h"
+#include "sig/phrase_lines.h"
+#include "sig/unicode_phrase_lines.h"
+
+namespace pelko::editor {
+
+namespace {
+
+// Bytes of a line looked at: room for the marks before a phrase and the
+// longest phrase; whatever lies past them would be cut off anyway.
+constexpr std::size_t kLineBytes = 4096;
+
+// The line as glyphs in either mode, a tab one blank, other controls gone.
+std::vector<Glyph> LineGlyphs(std::string_view line, config::TextMode mode) {
+  if (mode == config::TextMode::kUnicode) {
+    return DecodeTextLine(line, {.tabs = TabStops::kOneBlank});
+  }
+  std::vector<Glyph> glyphs;
+  glyphs.reserve(line.size());
+  for (char c : line) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == '\t') {
+      glyphs.push_back(Glyph::Blank());
+    } else if (byte >= 32) {
+      glyphs.push_back(Glyph::FromCp437(byte));
+    }
+  }
+  return glyphs;
+}
+
+// Characters a glyph adds to a phrase: PC mode one byte; Unicode mode its
+// code points, as the phrase's limit counts them.
+std::size_t CharactersOf(const Glyph& g, config::TextMode mode) {
+  if (mode == config::TextMode::kPc) return 1;
+  std::size_t n = 0;
+  for (char c : g.Utf8()) n += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+std::size_t PhraseCharacters(config::TextMode mode) {
+  return mode == config::TextMode::kPc ? sig::kPhraseCapacity : sig::kUnicodePhraseCharacters;
+}
+
+}  // namespace
+
+std::string QuotedPhrase(std::string_view line, config::TextMode mode) {
+  const std::vector<Glyph> glyphs = LineGlyphs(line, mode);
+  const std::size_t size = glyphs.size();
+  auto is = [&](std::size_t i, std::string_view c) { return i < size && glyphs[i].Utf8() == c; };
+  std::size_t at = 0;
+  while (is(at, " ")) ++at;
+  if (!is(at, ">")) return {};
+  while (is(at, ">") || is(at, " ")) ++at;
+  if (is(at, ".") && is(at + 1, ".") && is(at + 2, ".")) {
+    at += 3;
+  } else if (is(at, "*")) {
+    at += 1;
+  }
+  while (is(at, " ")) ++at;
+
+  std::size_t end = at;
+  for (std::size_t characters = 0; end < size; ++end) {
+    characters += CharactersOf(glyphs[end], mode);
+    if (characters > PhraseCharacters(mode)) break;
+  }
+  while (end > at && is(end - 1, " ")) --end;
+
+  std::string phrase;
+  for (std::size_t i = at; i < end; ++i) {
+    if (mode == config::TextMode::kPc) {
+      const int byte = ToCp437(glyphs[i]);
+      phrase += static_cast<char>(byte < 0 ? '?' : byte);
+    } else {
+      glyphs[i].AppendTo(phrase);
+    }
+  }
+  return phrase;
+}
+
+std::vector<std::string> ReadQuotedLines(std::string_view reply_name, config::TextMode mode) {
+  // The program keeps the reply name upper-cased in PC mode; the file may not be.
+  const std::string name = platform::ResolveName(reply_name);
+  // Non-blocking: a FIFO put in the reply's place opens at once, and is refused.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return {};
+  struct stat st;
+  std::array<std::string, kQuotedLinesScanned> ring;
+  std::size_t count = 0;  // lines read from the tail on; the last of them are in ring
+  bool done = false;      // read to the end
+  // The last lines lie within the last line feeds' lines, since each line
+  // feed ends a line; a lone CR only adds lines.
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const LastLines last = FindLastLines(fd, 0, st.st_size, kQuotedLinesScanned);
+    if (last.count > 0 && ::lseek(fd, last.start, SEEK_SET) == last.start) {
+      TextLineStream stream(kLineBytes);
+      auto take = [&](const TextLine& line) {
+        ring[count++ % ring.size()] = QuotedPhrase(line.text, mode);
+      };
+      std::array<char, kLineReaderBlock> block;
+      for (;;) {
+        const ssize_t n = ::read(fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        if (n == 0) {
+          stream.Finish(take);
+          done = true;
+          break;
+        }
+        stream.Feed(std::string_view(block.data(), static_cast<std::size_t>(n)), take);
+      }
+    }
+  }
+  ::close(fd);
+  std::vector<std::string> phrases;
+  if (!done) return phrases;
+  std::unordered_set<std::string> keys;
+  const std::size_t kept = std::min(count, ring.size());
+  for (std::size_t k = 1; k <= kept; ++k) {
+    std::string& phrase = ring[(count - k) % ring.size()];
+    if (phrase.empty() || !keys.insert(DuplicateKey(mode, phrase)).second) continue;
+    phrases.push_back(std::move(phrase));
+  }
+  return phrases;
+}
+
+}  // namespace pelko::editor
