@@ -40,6 +40,8 @@ std::string StateDirectory() {
 
 Status MakeStateDirectory(std::string_view directory) {
   const std::string full = ExpandPath(directory);
+  struct stat st;
+  if (stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Status::Ok();
   // Each step from the root down, so that only the missing ones are made.
   for (std::size_t slash = full.find('/', 1);; slash = full.find('/', slash + 1)) {
     const std::string step = full.substr(0, slash);
@@ -48,7 +50,6 @@ Status MakeStateDirectory(std::string_view directory) {
     }
     if (slash == std::string::npos || slash + 1 == full.size()) break;
   }
-  struct stat st;
   if (stat(full.c_str(), &st) != 0) return Failure(directory, errno);
   if (!S_ISDIR(st.st_mode)) return Failure(directory, ENOTDIR);
   return Status::Ok();

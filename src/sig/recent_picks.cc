@@ -1,6 +1,9 @@
 #include "sig/recent_picks.h"
 
 #include <algorithm>
+#include <bit>
+#include <bitset>
+#include <cstring>
 
 namespace pelko::sig {
 
@@ -10,6 +13,31 @@ constexpr std::string_view kFormatLine = "pelko recent picks 1";
 constexpr std::string_view kPathPrefix = "path ";
 constexpr std::size_t kHashDigits = 16;
 constexpr char kHexDigits[] = "0123456789abcdef";
+// The filter of recent hashes: one bit for each value of their top 12 bits.
+constexpr std::size_t kFilterBits = 4096;
+constexpr int kFilterShift = 52;
+
+// 2^64 divided by the golden ratio, odd: multiplying by it loses nothing.
+constexpr uint64_t kGoldenRatio = 0x9e3779b97f4a7c15;
+
+// Up to eight bytes from p as one number, the first the lowest, whatever
+// the machine's byte order.
+uint64_t LittleEndianWord(const char* p, std::size_t n) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, n);
+  if constexpr (std::endian::native == std::endian::big) {
+    uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i, word >>= 8) swapped = swapped << 8 | (word & 0xFF);
+    word = swapped;
+  }
+  return word;
+}
+
+// Each step can be undone, so two texts that differ in one word never meet.
+uint64_t MixWord(uint64_t hash, uint64_t word) {
+  hash = (hash ^ word) * kGoldenRatio;
+  return hash ^ hash >> 29;
+}
 
 std::string EscapedPath(std::string_view path) {
   std::string line;
@@ -55,11 +83,18 @@ bool ParseHex(std::string_view digits, uint64_t& hash) {
 }  // namespace
 
 uint64_t PhraseHash(std::string_view bytes) {
-  uint64_t hash = 0xcbf29ce484222325;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3;
-  }
+  uint64_t hash = MixWord(kGoldenRatio, bytes.size());
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8)
+    hash = MixWord(hash, LittleEndianWord(bytes.data() + at, 8));
+  if (at < bytes.size())
+    hash = MixWord(hash, LittleEndianWord(bytes.data() + at, bytes.size() - at));
+  // splitmix64's finisher, so that every bit of the input reaches every bit.
+  hash ^= hash >> 30;
+  hash *= 0xbf58476d1ce4e5b9;
+  hash ^= hash >> 27;
+  hash *= 0x94d049bb133111eb;
+  hash ^= hash >> 31;
   return hash;
 }
 
@@ -71,20 +106,27 @@ uint16_t RepeatWindow(uint16_t PhraseCount) {
 uint16_t PickUnrepeated(const TagPhraseList& list, const RecentPicks& recent,
                         const std::function<uint16_t(uint16_t n)>& pick) {
   const uint16_t count = list.PhraseCount();
-  const auto window = recent.hashes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                                  RepeatWindow(count), recent.hashes.size()));
-  // How many picks ago each phrase's text was picked, the window's length
-  // for one not within it; the candidates are the phrases picked longest ago.
-  std::vector<std::ptrdiff_t> age(count);
+  const auto first = recent.hashes.begin();
+  const auto window = std::min<std::ptrdiff_t>(RepeatWindow(count),
+                                               static_cast<std::ptrdiff_t>(recent.hashes.size()));
+  // Most phrases are none of the recent picks: a filter on the hashes' top
+  // bits tells nearly all of them without a search.
+  std::bitset<kFilterBits> maybe_recent;
+  for (auto hash = first; hash != first + window; ++hash) maybe_recent.set(*hash >> kFilterShift);
+  // The candidates are the phrases picked longest ago: how many picks ago,
+  // window picks for one not within the window.
+  std::vector<uint16_t> candidates;
+  candidates.reserve(count);
   std::ptrdiff_t oldest = 0;
   for (uint16_t n = 1; n <= count; ++n) {
     const uint64_t hash = PhraseHash(ReadPhrase(list, n));
-    age[n - 1] = std::find(recent.hashes.begin(), window, hash) - recent.hashes.begin();
-    oldest = std::max(oldest, age[n - 1]);
-  }
-  std::vector<uint16_t> candidates;
-  for (uint16_t n = 1; n <= count; ++n) {
-    if (age[n - 1] == oldest) candidates.push_back(n);
+    std::ptrdiff_t age = window;
+    if (maybe_recent.test(hash >> kFilterShift))
+      age = std::find(first, first + window, hash) - first;
+    if (age < oldest) continue;
+    if (age > oldest) candidates.clear();
+    oldest = age;
+    candidates.push_back(n);
   }
   const auto size = static_cast<uint16_t>(candidates.size());
   return candidates[pick(size) % size];

@@ -42,9 +42,10 @@ void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent) {
   const platform::PathParts parts = platform::SplitPath(file.path);
   if (!platform::MakeStateDirectory(parts.directory).ok()) return;
   if (file.replace && !platform::RemoveStateFile(file.path).ok()) return;
-  // A failed write leaves the old memory whole, which is as good as any.
+  // A failed write leaves the old memory whole, which is as good as any;
+  // one lost in a crash is no memory: not worth a flush to the disk.
   platform::WriteFileAtomically(file.path, FormatRecentPicks(recent, file.key),
-                                platform::NameCase::kExact);
+                                platform::NameCase::kExact, platform::Flush::kSkipped);
 }
 
 }  // namespace pelko::sig

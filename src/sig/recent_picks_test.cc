@@ -137,11 +137,21 @@ TEST(RecentPicksTest, RememberingKeepsTheWindowAndTellsAChange) {
   EXPECT_EQ(recent.hashes, std::vector<uint64_t>{PhraseHash("d")});
 }
 
-TEST(RecentPicksTest, TheHashIsFixed) {
-  // FNV-1a: memory files written by one build are read by the next.
-  EXPECT_EQ(PhraseHash(""), 0xcbf29ce484222325u);
-  EXPECT_EQ(PhraseHash("a"), 0xaf63dc4c8601ec8cu);
-  EXPECT_EQ(PhraseHash("foobar"), 0x85944171f73967e8u);
+TEST(RecentPicksTest, TheHashIsFixedAndKeepsCloseTextsApart) {
+  // Memory files written by one build are read by the next.
+  EXPECT_EQ(PhraseHash(""), 0x456b127ae09c4eccu);
+  EXPECT_EQ(PhraseHash("a"), 0x4f4487e6ae29eeb1u);
+  EXPECT_EQ(PhraseHash("Never trust a computer you can't lift"), 0xec0c038b110d0434u);
+  std::set<uint64_t> seen;
+  std::size_t texts = 0;
+  for (int n = 1; n <= MaxPhrases; ++n) {
+    const std::string text = "Phrase " + std::to_string(n);
+    for (const std::string& variant : {text, text + '\0', text + ' ', "x" + text}) {
+      seen.insert(PhraseHash(variant));
+      ++texts;
+    }
+  }
+  EXPECT_EQ(seen.size(), texts);
 }
 
 TEST(RecentPicksFormatTest, ReadsBackWhatItWroteForTheSamePathOnly) {
