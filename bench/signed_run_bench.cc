@@ -5,7 +5,8 @@
 // sh as a mail reader's editor line would run it). Wall time per run; the
 // counter "peak_rss_kB" is pelko's peak resident size, measured by GNU time
 // when it is installed (else the larger figure of wait4, which includes the
-// pages the child had from this process before its exec).
+// pages the child had from this process before its exec). Each run reads and
+// writes its memory of recent picks, kept in the scene's directory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -61,6 +62,8 @@ struct Scene {
     dir.Write("PELKO.PKO", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   void ResetReply() const { dir.Write("REPLY.TXT", reply_text); }
+  // pelko keeps its recent picks here, not in the user's home.
+  void UseOwnStateDirectory() const { setenv("XDG_STATE_HOME", dir.Path("state").c_str(), 1); }
   // The reply made 6 GB long with truncate: a hole after the text, no disk used.
   void ResetSparseReply() const {
     ResetReply();
@@ -102,6 +105,7 @@ void SignedRun(benchmark::State& state, pelko::config::TextMode mode) {
   Scene scene(mode);
   pelko::test_support::PseudoTerminal terminal;
   setenv("TERM", "xterm-256color", 1);
+  scene.UseOwnStateDirectory();
   const std::string pelko = std::string(PELKO_BINARY_DIR) + "/pelko";
   long peak = 0;
   for (auto _ : state) {
@@ -144,6 +148,7 @@ void BM_PelkoSignedRunOnASparse6GBReply(benchmark::State& state) {
   Scene scene;
   pelko::test_support::PseudoTerminal terminal;
   setenv("TERM", "xterm-256color", 1);
+  scene.UseOwnStateDirectory();
   const std::string pelko = std::string(PELKO_BINARY_DIR) + "/pelko";
   for (auto _ : state) {
     state.PauseTiming();

@@ -32,7 +32,11 @@ function(pelko_test name)
                                         pelko_warnings)
   target_compile_definitions(${name} PRIVATE PELKO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              PELKO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # The programs remember recent picks under XDG_STATE_HOME: the tests' own
+  # place in the build directory, never the user's home.
+  gtest_discover_tests(
+    ${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "XDG_STATE_HOME=${PROJECT_BINARY_DIR}/test-state")
 endfunction()
 
 # pelko_program(NAME SOURCES <files> LIBS <targets>)

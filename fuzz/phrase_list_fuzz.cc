@@ -3,7 +3,10 @@
 // they were; applying changes keeps every line that no edit touched, in
 // order, the bytes after a byte 26, and puts the added phrases at the end of
 // the read part. Each input runs in both modes, each by its own rules (in
-// Unicode mode the whole file is the read part).
+// Unicode mode the whole file is the read part). The random pick over the
+// loaded phrases, led by the script's bytes, repeats a recent pick only when
+// every phrase is one, and its memory reads back as written; the file's
+// bytes read as a memory file give at most its limit.
 //
 // Input: a section with the tag-phrase file as it stands on disk, then
 // steps up to the end: a byte (even: add, odd: edit phrase
@@ -21,6 +24,7 @@
 #include "sig/phrase_changes.h"
 #include "sig/phrase_lines.h"
 #include "sig/phrase_list.h"
+#include "sig/recent_picks.h"
 #include "sig/unicode_phrase_lines.h"
 
 namespace {
@@ -29,6 +33,8 @@ using namespace pelko;
 using fuzz::Check;
 
 constexpr int kMaxSteps = 64;
+// A few picks in turn reach every rule of the window on short lists.
+constexpr std::size_t kMaxPicks = 12;
 
 std::vector<std::string> Phrases(const sig::TagPhraseList& list) {
   std::vector<std::string> out;
@@ -67,6 +73,29 @@ std::vector<FileLine> Lines(std::string_view text, config::TextMode mode) {
   return lines;
 }
 
+void PickInTurn(const sig::TagPhraseList& list, std::string_view script) {
+  if (list.PhraseCount() == 0) return;
+  sig::RecentPicks recent;
+  for (const char value : script.substr(0, kMaxPicks)) {
+    const std::size_t window =
+        std::min<std::size_t>(sig::RepeatWindow(list.PhraseCount()), recent.hashes.size());
+    const std::set<uint64_t> lately(recent.hashes.begin(), recent.hashes.begin() + window);
+    const uint16_t n = sig::PickUnrepeated(list, recent, [value](uint16_t count) {
+      return static_cast<uint16_t>(static_cast<uint8_t>(value) % count);
+    });
+    Check(n >= 1 && n <= list.PhraseCount(), "the pick is a phrase number");
+    if (lately.count(sig::PhraseHash(sig::ReadPhrase(list, n))) != 0) {
+      for (const sig::PhraseText& phrase : list.phrases) {
+        Check(lately.count(sig::PhraseHash(phrase)) != 0, "a repeat only when all are recent");
+      }
+    }
+    sig::RememberPick(recent, sig::ReadPhrase(list, n), list.PhraseCount());
+    Check(recent.hashes.size() <= sig::RepeatWindow(list.PhraseCount()), "within the window");
+  }
+  const std::string memory = sig::FormatRecentPicks(recent, "/t");
+  Check(sig::ParseRecentPicks(memory, "/t").hashes == recent.hashes, "the memory reads back");
+}
+
 std::string_view ReadPart(std::string_view file, config::TextMode mode) {
   return Unicode(mode) ? file : sig::ReadPart(file);
 }
@@ -84,6 +113,9 @@ void RunMode(config::TextMode mode, const std::string& file, const std::string& 
   Check(Phrases(parsed) == Phrases(list), "parse and load agree");
 
   Check(sig::ApplyPhraseChanges(file, {}, {}, mode) == file, "no change keeps the bytes");
+  PickInTurn(list, script);
+  Check(sig::ParseRecentPicks(file, "/t").hashes.size() <= sig::kMaxRecentPicks,
+        "a memory file holds at most its limit");
 
   // The loaded texts of the phrases the steps edit: a line holding one of
   // them may be the one replaced.

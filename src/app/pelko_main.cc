@@ -54,7 +54,7 @@ std::vector<std::span<const Glyph>> BlockLines(const sig::SigBlock& block) {
 }  // namespace
 
 int PelkoMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, const PelkoOptions& options) {
   auto run = std::make_unique<Run>(display);
   const CommandLine command_line = ParseCommandLine(args);
   // The reply file exists before anything else can fail.
@@ -97,6 +97,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   platform::RandomGenerator& random = run->random;
   run->editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
 
+  run->frame.state_directory = options.state_directory;
   StartRun(run->editor, run->frame, command_line.SecondPage, command_line.reply_file);
   // The view's titles show the name as the program keeps it: upper case in
   // PC mode, as typed in Unicode mode.

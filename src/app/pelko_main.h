@@ -16,6 +16,13 @@ inline constexpr int kSignOffFailedStatus = 1;
 // A reply that is no file (a FIFO, a device): refused before anything else.
 inline constexpr int kReplyRefusedStatus = 1;
 
+// What the caller gives the run from the host. Empty, as in tests: nothing
+// is remembered between runs.
+struct PelkoOptions {
+  // Where the recent random picks are kept (platform::StateDirectory()).
+  std::string state_directory;
+};
+
 // Runs pelko over the display; args are the arguments after the program's
 // name. Returns the exit status: 0; 2 when no configuration file is found;
 // 1 when the signed block could not be appended, or at once, with one line
@@ -24,6 +31,6 @@ inline constexpr int kReplyRefusedStatus = 1;
 // failed write of the configuration gives one line on err, written after the
 // screen is given back. Out of memory escapes as std::bad_alloc for the caller to end with.
 int PelkoMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
-              std::ostream& err);
+              std::ostream& err, const PelkoOptions& options = {});
 
 }  // namespace pelko::app

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "config/config_record.h"
 #include "screen/headless_display.h"
@@ -298,6 +299,32 @@ TEST(PelkoMainTest, AnUpperCaseNameOpensTheStoredFile) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(Reread(dir, "c.pko").StatusColor, 0x70);
   EXPECT_FALSE(fs::exists(upper));
+}
+
+TEST(PelkoMainTest, OptionARemembersItsPicksOnlyWhereTheCallerSays) {
+  for (bool kept : {false, true}) {
+    TempDir dir;
+    dir.Write(
+        "PELKO.PKO",
+        RecordText(pelko::test_support::SampleRecord(dir.Write("TAGS.TXT", "One\r\nTwo\r\n"))));
+    PelkoOptions options;
+    if (kept) options.state_directory = dir.Path("state");
+    std::vector<int> picks;
+    for (int run = 0; run < 8; ++run) {
+      screen::HeadlessDisplay display;
+      std::ostringstream out;
+      std::ostringstream err;
+      ASSERT_EQ(PelkoMain({dir.Path("reply.txt"), dir.Path("PELKO.PKO"), "a"}, display, out, err,
+                          options),
+                0);
+      picks.push_back(Reread(dir, "PELKO.PKO").PhraseNumber);
+    }
+    EXPECT_EQ(fs::exists(dir.Path("state")), kept);
+    if (!kept) continue;
+    for (std::size_t i = 1; i < picks.size(); ++i) {
+      EXPECT_NE(picks[i], picks[i - 1]) << "run " << i << ": two phrases alternate";
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "editor/main_screen.h"
 #include "editor/reply_view.h"
 #include "sig/phrase_list.h"
+#include "sig/recent_picks_file.h"
 #include "sig/sig_block.h"
 
 namespace pelko::app {
@@ -26,6 +27,9 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 
   state.phrases.PhrasesModified = false;
   sig::LoadPhraseList(state.phrases, state.record.PhraseFile.view(), state.mode);
+  frame.recent_picks_file =
+      sig::RecentPicksFileFor(frame.state_directory, state.record.PhraseFile.view());
+  state.recent_picks = sig::LoadRecentPicks(frame.recent_picks_file);
   sig::LoadSig(state.block, state.SigFileName.view(), state.mode);
   state.reply_name = std::string(reply_name);
   editor::LoadReplyView(reply_name, state.reply_view, state.mode);
@@ -35,6 +39,7 @@ Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
   // A failed write does not stop the end of the run; the caller reports it.
   Status saved = sig::SavePhraseList(state.phrases, state.record.PhraseFile.view());
+  sig::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
   if (frame.SecondPage) {
     screen.ShowPage(0);
   } else {

@@ -5,17 +5,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "editor/editor_state.h"
 #include "platform/status.h"
 #include "screen/display.h"
+#include "sig/recent_picks_file.h"
 
 namespace pelko::app {
 
 // What the start remembers for the end. The user's screen image is used by
 // nothing else.
 struct RunFrame {
+  // Set by the caller: where the recent random picks are kept; empty: the
+  // run has no such memory.
+  std::string state_directory;
+  // The memory file of this run's tag-phrase file.
+  sig::RecentPicksFile recent_picks_file;
   bool SecondPage = false;
   uint8_t cursor_column = 0;
   uint8_t cursor_row = 0;
@@ -26,7 +33,8 @@ struct RunFrame {
 // In this order: the page in use (1 with SecondPage, else 0) into
 // state.page; cursor position and shape remembered; the cursor hidden; page
 // 1 shown, or page 0 saved; DrawMainScreen; LoadPhraseList from the record's
-// PhraseFile, LoadSig from state.SigFileName, LoadReplyView from reply_name
+// PhraseFile with its recent random picks (from frame.state_directory), LoadSig
+// from state.SigFileName, LoadReplyView from reply_name
 // (kept in state.reply_name), each read in the run's mode (state.mode; the
 // rewrite at the end uses the mode the list was loaded in). A file that
 // cannot be read supplies nothing and
@@ -37,7 +45,8 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 
 // SavePhraseList to PhraseFile (only when a phrase was added or edited, the
 // run's changes are applied to the file as it is now, under its lock; the
-// phrases are released in every case); then page 0 shown again, or restored
+// phrases are released in every case) and the recent random picks, when a
+// pick changed them (a failure there is dropped); then page 0 shown again, or restored
 // from the remembered image; then the cursor shape and position given back.
 // Returns how the rewrite of the tag-phrase file went (on failure its message
 // names the run's phrases), so that the caller can tell the user once the

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/glyph_text.h"
 #include "config/config_record.h"
@@ -12,11 +14,15 @@
 #include "screen/headless_display.h"
 #include "screen/screen.h"
 #include "sig/phrase_list.h"
+#include "sig/recent_picks.h"
 #include "sig/sig_block.h"
 #include "support/temp_dir.h"
 
 namespace pelko::app {
 namespace {
+
+using pelko::test_support::TempDir;
+namespace fs = std::filesystem;
 
 std::string Cells(const screen::HeadlessDisplay& d, uint8_t page, int row, int from, int length) {
   std::string text;
@@ -138,6 +144,27 @@ TEST(RunFrameTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
   r.phrases.PhrasesModified = true;
   EndRun(r.state, r.frame);
   EXPECT_EQ(r.dir.Read("TAGS.TXT"), "; c\nEins \xFF\nZwei\nDrei — ß\n");
+}
+
+TEST(RunFrameTest, TheRecentPicksComeFromTheStateDirectoryAndGoBack) {
+  for (bool kept : {false, true}) {
+    TempDir dir;
+    const std::string tags = dir.Write("TAGS.TXT", "One\r\nTwo\r\nThree\r\n");
+    const auto run = [&](const char* picked) {
+      RunFixture r;
+      r.record.PhraseFile.Assign(tags);
+      if (kept) r.frame.state_directory = dir.Path("state");
+      StartRun(r.state, r.frame, false, r.dir.Path("REPLY.TXT"));
+      const std::vector<uint64_t> loaded = r.state.recent_picks.hashes;
+      sig::RememberPick(r.state.recent_picks, picked, r.phrases.PhraseCount());
+      EndRun(r.state, r.frame);
+      return loaded;
+    };
+    EXPECT_TRUE(run("One").empty());
+    EXPECT_EQ(run("Two"),
+              kept ? std::vector<uint64_t>{sig::PhraseHash("One")} : std::vector<uint64_t>{});
+    EXPECT_EQ(fs::exists(dir.Path("state")), kept);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "screen/screen.h"
 #include "sig/phrase_list.h"
 #include "sig/placement.h"
+#include "sig/recent_picks.h"
 #include "sig/show_message.h"
 #include "sig/sig_block.h"
 
@@ -75,6 +76,8 @@ struct EditorState {
   screen::ScreenImage popup_image{};
   screen::PromptState prompt;
   RandomPick random;
+  // The tag-phrases the random pick gave lately, which it does not give again.
+  sig::RecentPicks recent_picks;
 
   uint16_t PhraseCount() const { return phrases.PhraseCount(); }
   // Phrase n, or nothing when the list has no such phrase.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text_lines.h"
+#include "sig/recent_picks.h"
 
 namespace pelko::editor {
 
@@ -183,7 +184,8 @@ void ShowAtTop(EditorState& state, uint16_t number) {
 bool PickRandomPhrase(EditorState& state) {
   uint16_t count = state.PhraseCount();
   if (count == 0 || !state.random) return false;
-  state.CurrentPhrase = static_cast<uint16_t>(state.random(count) % count + 1);
+  state.CurrentPhrase = sig::PickUnrepeated(state.phrases, state.recent_picks, state.random);
+  sig::RememberPick(state.recent_picks, state.PhraseText(state.CurrentPhrase), count);
   return true;
 }
 

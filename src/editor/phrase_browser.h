@@ -46,8 +46,9 @@ bool ListEnd(EditorState& state);
 // recomposed (not on an empty list).
 bool SelectPhrase(EditorState& state);
 
-// Ctrl-F10, Alt-R and AutoMode: CurrentPhrase := a random phrase number.
-// Returns false, with nothing picked, on an empty list.
+// Ctrl-F10, Alt-R and AutoMode: CurrentPhrase := a random phrase number,
+// none of those the recent picks hold (PickUnrepeated), and the pick
+// remembered there. Returns false, with nothing picked, on an empty list.
 bool PickRandomPhrase(EditorState& state);
 
 // After AddPhrase appended a phrase: the new phrase becomes ListTop and

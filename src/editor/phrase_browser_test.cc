@@ -11,6 +11,7 @@
 #include "editor/editor_test_fixture.h"
 #include "editor/run_editor.h"
 #include "screen/keys.h"
+#include "sig/recent_picks.h"
 
 namespace pelko::editor {
 namespace {
@@ -250,6 +251,21 @@ TEST(PhraseListTest, RandomPickCoversTheListAndSkipsAnEmptyOne) {
   EXPECT_FALSE(PickRandomPhrase(empty.state));
   EXPECT_EQ(empty.state.CurrentPhrase, 4);
   EXPECT_EQ(empty.random_calls, 0);
+}
+
+TEST(PhraseListTest, RandomPickSkipsThePhrasesPickedLately) {
+  EditorFixture f(EditorSetup{.phrases = 5, .stored_phrase = 1});
+  for (const char* text : {"Phrase 2", "Phrase 5", "Phrase 1", "Phrase 4"}) {
+    sig::RememberPick(f.state.recent_picks, text, 5);
+  }
+  for (uint16_t value : {uint16_t{0}, uint16_t{3}}) {
+    f.random_value = value;
+    ASSERT_TRUE(PickRandomPhrase(f.state));
+    EXPECT_EQ(f.state.CurrentPhrase, value == 0 ? 3 : 2) << "the one phrase not picked lately";
+  }
+  EXPECT_EQ(f.state.recent_picks.hashes,
+            (std::vector<uint64_t>{sig::PhraseHash("Phrase 2"), sig::PhraseHash("Phrase 3"),
+                                   sig::PhraseHash("Phrase 4"), sig::PhraseHash("Phrase 1")}));
 }
 
 TEST(PhraseListTest, EmptyListRunsWithNothingToSelect) {

@@ -371,7 +371,8 @@ std::string ResolveNameForWriting(std::string_view name, NameCase match) {
   return ResolveName(name.substr(0, slash + 1)) + std::string(name.substr(slash + 1));
 }
 
-Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCase match) {
+Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCase match,
+                           Flush flush) {
   int error = 0;
   bool refused = false;
   const std::string target = FollowLinks(ResolveNameForWriting(name, match), error, refused);
@@ -421,7 +422,7 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCa
       errno != EINVAL) {
     written = false;
   }
-  written = written && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  written = written && fchmod(fd, mode) == 0 && (flush == Flush::kSkipped || fsync(fd) == 0);
   int e = written ? 0 : errno;
   if (close(fd) != 0 && written) {
     written = false;
@@ -437,6 +438,7 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCa
   }
 
   // Make the rename itself durable; a failure here no longer endangers the data.
+  if (flush == Flush::kSkipped) return Status::Ok();
   int dir_fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir_fd >= 0) {
     fsync(dir_fd);

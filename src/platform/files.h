@@ -90,7 +90,11 @@ bool Exists(std::string_view name, NameCase match = NameCase::kBlind);
 // (EACCES). The name goes through ResolveNameForWriting with match; a file is made only
 // where nothing is (ENOENT), and anything but a regular file is never
 // replaced (EISDIR, EINVAL). Fails cleanly, leaving the old file as it was.
+// The new file and the rename are flushed to the disk before the return
+// (Flush::kToDisk); a file whose loss in a crash costs nothing may skip that
+// (Flush::kSkipped): it is still replaced whole or not at all.
+enum class Flush { kToDisk, kSkipped };
 Status WriteFileAtomically(std::string_view name, std::string_view bytes,
-                           NameCase match = NameCase::kBlind);
+                           NameCase match = NameCase::kBlind, Flush flush = Flush::kToDisk);
 
 }  // namespace pelko::platform

@@ -325,15 +325,17 @@ mode_t ModeOf(const std::string& path) {
 }
 
 TEST(WriteFileAtomicallyTest, ReplacesTheContentsAndKeepsThePermissions) {
-  TempDir dir;
-  const std::string path = dir.Write("PELKO.PKO", std::string(448, 'a'));
-  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-  Status status = WriteFileAtomically(path, "new");
-  ASSERT_TRUE(status.ok()) << status.message;
-  EXPECT_EQ(dir.Read("PELKO.PKO"), "new");
-  EXPECT_EQ(ModeOf(path), 0640u);
-  // No temporary is left beside it.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  for (const Flush flush : {Flush::kToDisk, Flush::kSkipped}) {
+    TempDir dir;
+    const std::string path = dir.Write("PELKO.PKO", std::string(448, 'a'));
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    Status status = WriteFileAtomically(path, "new", NameCase::kBlind, flush);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(dir.Read("PELKO.PKO"), "new");
+    EXPECT_EQ(ModeOf(path), 0640u);
+    // No temporary is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  }
 }
 
 TEST(WriteFileAtomicallyTest, CreatesANewFileWithTheUsualMode) {

@@ -57,6 +57,12 @@ class Tmux {
     std::string arguments = "-f /dev/null new-session -d -s t -x " +
                             std::to_string(options.columns) + " -y " + std::to_string(options.rows);
     if (!options.directory.empty()) arguments += " -c " + ShellQuoted(options.directory);
+    // The tests' state directory, named outright (a test may name its own
+    // after it), so that what the programs remember between runs never
+    // reaches the user's home.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr) {
+      arguments += " -e " + ShellQuoted(std::string("XDG_STATE_HOME=") + state);
+    }
     for (const auto& [name, value] : options.environment) {
       arguments += " -e " + ShellQuoted(name + "=" + value);
     }
