@@ -24,7 +24,8 @@ struct RecentPicks {
   bool changed = false;          // since it was loaded: only then is it written
 };
 
-// FNV-1a over the bytes: fixed, so the same on every run and machine.
+// A fixed hash of the bytes, taken a word at a time: the same on every run
+// and machine, so that a memory file stays readable from build to build.
 uint64_t PhraseHash(std::string_view bytes);
 
 // How many of the last picks a pick avoids: min(64, PhraseCount - 1), 0 for
