@@ -20,6 +20,7 @@
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "support/record_text.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace pelko {
@@ -258,9 +259,11 @@ struct BinaryRun {
 
 BinaryRun RunBinaryMeasured(const TempDir& dir, const std::vector<std::string>& args) {
   const std::string binary = std::string(PELKO_BINARY_DIR) + "/pelko";
+  const std::string state_home = pelko::test_support::StateHomeIn(dir);
   pid_t child = fork();
   if (child == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(120);
+    if (setenv("XDG_STATE_HOME", state_home.c_str(), 1) != 0) _exit(123);
     int in = open("/dev/null", O_RDONLY);
     int out = open("/dev/null", O_WRONLY);
     if (in < 0 || out < 0) _exit(121);

@@ -3,6 +3,7 @@
 // runs gave. The memory lives in the state directory the environment names.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,6 +130,29 @@ TEST(RandomPickTest, TheMemoryLivesUnderXdgStateHomeOrTheHomeFolder) {
     ASSERT_EQ(files.size(), 1u) << c.what;
     EXPECT_EQ(files[0].parent_path(), dir.Path(c.kept_in)) << c.what;
   }
+}
+
+// A program the tests run keeps its memory in the test's own directory,
+// whatever state directory the tests themselves were given (or, run by hand,
+// the user's home).
+TEST(RandomPickTest, TheTestsRunsRememberOnlyInTheirOwnDirectory) {
+  TempDir dir;
+  TempDir elsewhere;
+  WriteFixture(dir, 5);
+  dir.Write("REPLY.TXT", "");
+  const char* given = std::getenv("XDG_STATE_HOME");
+  const std::string before = given == nullptr ? "" : given;
+  setenv("XDG_STATE_HOME", elsewhere.path().c_str(), 1);
+  const Outcome run = pelko::test_support::RunPelko(dir, {"REPLY.TXT", "PELKO.PKO", "A"});
+  if (given == nullptr) {
+    unsetenv("XDG_STATE_HOME");
+  } else {
+    setenv("XDG_STATE_HOME", before.c_str(), 1);
+  }
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(MemoryFiles(elsewhere.path()).empty());
+  EXPECT_EQ(MemoryFiles(dir.path()).size(), 1u);
 }
 
 }  // namespace

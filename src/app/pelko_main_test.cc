@@ -11,6 +11,7 @@
 
 #include "config/config_record.h"
 #include "screen/headless_display.h"
+#include "screen/keys.h"
 #include "support/in_child.h"
 #include "support/record_text.h"
 #include "support/temp_dir.h"
@@ -299,6 +300,34 @@ TEST(PelkoMainTest, AnUpperCaseNameOpensTheStoredFile) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(Reread(dir, "c.pko").StatusColor, 0x70);
   EXPECT_FALSE(fs::exists(upper));
+}
+
+// PC mode keeps the reply's name upper-cased (and cut to 255) for the view's
+// titles; Alt-A reads the file the block is appended to, not one that name
+// might find.
+TEST(PelkoMainTest, AltAReadsTheReplyAsGiven) {
+  TempDir dir;
+  const std::string deep = std::string(130, 'd') + "/" + std::string(130, 'e');
+  const struct {
+    const char* what;
+    std::string reply;  // under dir
+  } cases[] = {
+      {"another file under the upper-case name", "reply.txt"},
+      {"a name longer than 255", deep + "/reply.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string tags = dir.Write("TAGS.TXT", "One\r\n");
+    dir.Write("PELKO.PKO", RecordText(pelko::test_support::SampleRecord(tags)));
+    const std::string reply = dir.Write(c.reply, "> Adopted from the reply\r\n");
+    dir.Write("REPLY.TXT", "> Not this one\r\n");
+    namespace key = screen::key;
+    screen::HeadlessDisplay display{key::kAltA, key::kEnter, key::F(10)};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(PelkoMain({reply, dir.Path("PELKO.PKO")}, display, out, err), 0) << err.str();
+    EXPECT_EQ(dir.Read("TAGS.TXT"), "One\r\nAdopted from the reply\r\n");
+  }
 }
 
 TEST(PelkoMainTest, OptionARemembersItsPicksOnlyWhereTheCallerSays) {

@@ -32,6 +32,7 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
   state.recent_picks = sig::LoadRecentPicks(frame.recent_picks_file);
   sig::LoadSig(state.block, state.SigFileName.view(), state.mode);
   state.reply_name = std::string(reply_name);
+  state.reply_file = std::string(reply_name);
   editor::LoadReplyView(reply_name, state.reply_view, state.mode);
 }
 

@@ -34,11 +34,11 @@ struct RunFrame {
 // state.page; cursor position and shape remembered; the cursor hidden; page
 // 1 shown, or page 0 saved; DrawMainScreen; LoadPhraseList from the record's
 // PhraseFile with its recent random picks (from frame.state_directory), LoadSig
-// from state.SigFileName, LoadReplyView from reply_name
-// (kept in state.reply_name), each read in the run's mode (state.mode; the
-// rewrite at the end uses the mode the list was loaded in). A file that
-// cannot be read supplies nothing and
-// keeps none of the others from being read. Precondition: the record and the
+// from state.SigFileName, LoadReplyView from reply_name (kept in
+// state.reply_name and state.reply_file), each read in the run's mode
+// (state.mode; the rewrite at the end uses the mode the list was loaded in).
+// A file that cannot be read supplies nothing and keeps none of the others
+// from being read. Precondition: the record and the
 // working values are loaded into state (TakeWorkingValues).
 void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
               std::string_view reply_name);

@@ -46,7 +46,10 @@ struct EditorState {
   sig::TagPhraseList& phrases;
   // Head and tail of the reply file, loaded at the start of the run.
   ReplyView reply_view;
+  // The reply as the view's titles name it (PC mode: upper-cased, cut to
+  // 255), and the file itself, which Alt-A reads.
   std::string reply_name;
+  std::string reply_file;
 
   // Phrase browser. Invariant once the editor has entered, on a non-empty
   // list: 1 <= CurrentPhrase, ListTop <= PhraseCount. On an empty list

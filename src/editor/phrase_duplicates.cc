@@ -1,11 +1,35 @@
 #include "editor/phrase_duplicates.h"
 
+#include "base/cp437.h"
 #include "editor/phrase_commands.h"
 
 namespace pelko::editor {
 
+namespace {
+
+// PC mode's CP437 bytes as UTF-8, so that its letters fold as Unicode mode's
+// do (the search's folding takes a to z only). Bytes below 128 stay as they
+// are: a tab is still a blank.
+std::string Cp437Utf8(std::string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      AppendUtf8(utf8, Cp437ToUnicode(byte));
+    }
+  }
+  return utf8;
+}
+
+}  // namespace
+
 std::string DuplicateKey(config::TextMode mode, std::string_view text) {
-  const std::string folded = SearchKey(mode, text);
+  const std::string folded = mode == config::TextMode::kPc
+                                 ? SearchKey(config::TextMode::kUnicode, Cp437Utf8(text))
+                                 : SearchKey(mode, text);
   std::string key;
   key.reserve(folded.size());
   bool blank = false;  // blanks passed since the last other character

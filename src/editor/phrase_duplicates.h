@@ -1,6 +1,6 @@
 // When two tag-phrases count as the same one, so that the list never gets a
-// phrase twice: without regard to case (the mode's own folding, as a search
-// compares) and with every run of blanks taken as one blank. Blanks at either
+// phrase twice: without regard to case (Unicode case folding, in PC mode of
+// the CP437 characters) and with every run of blanks taken as one blank. Blanks at either
 // end do not count: the file drops leading ones, and trailing ones never show.
 #pragma once
 
@@ -12,8 +12,9 @@
 
 namespace pelko::editor {
 
-// SearchKey(mode, text) with each run of blanks (space or tab) made one
-// space and none left at either end.
+// The Unicode-mode SearchKey of text (PC mode: of its CP437 characters)
+// with each run of blanks (space or tab) made one space and none left at
+// either end.
 std::string DuplicateKey(config::TextMode mode, std::string_view text);
 
 // Whether a phrase of the list has the DuplicateKey of text.

@@ -25,9 +25,11 @@ TEST(DuplicateKeyTest, CaseAndRunsOfBlanksDoNotCount) {
       {TextMode::kPc, " Never trust a computer  ", "Never trust a computer", true},
       {TextMode::kPc, "Nevertrust", "Never trust", false},
       {TextMode::kPc, "Never trust.", "Never trust", false},
-      // PC mode folds a to z only: CP437's e-acute (0x82) is not its capital (0x90).
+      // PC mode folds CP437's letters beyond a to z too, as Unicode mode folds them.
       {TextMode::kPc, "caf\x82", "CAF\x82", true},
-      {TextMode::kPc, "caf\x82", "CAF\x90", false},
+      {TextMode::kPc, "caf\x82", "CAF\x90", true},
+      {TextMode::kPc, "\x84rger \x94l", "\x8ERGER  \x99L", true},
+      {TextMode::kPc, "caf\x82", "caf\x8A", false},
       {TextMode::kUnicode, "Zażółć gęślą jaźń", "ZAŻÓŁĆ  GĘŚLĄ JAŹŃ", true},
       {TextMode::kUnicode, "Σοφία", "ΣΟΦΊΑ", true},
       {TextMode::kUnicode, "Привет, мир", "ПРИВЕТ,\tМИР ", true},
@@ -41,7 +43,7 @@ TEST(DuplicateKeyTest, CaseAndRunsOfBlanksDoNotCount) {
     SCOPED_TRACE(std::string(c.a) + " | " + std::string(c.b));
     EXPECT_EQ(DuplicateKey(c.mode, c.a) == DuplicateKey(c.mode, c.b), c.same);
   }
-  EXPECT_EQ(DuplicateKey(TextMode::kPc, "  a \t b  "), "A B");
+  EXPECT_EQ(DuplicateKey(TextMode::kPc, "  a \t b  "), "a b");
   EXPECT_EQ(DuplicateKey(TextMode::kPc, " \t "), "");
 }
 

@@ -92,7 +92,7 @@ std::string QuotedPhrase(std::string_view line, config::TextMode mode) {
 }
 
 std::vector<std::string> ReadQuotedLines(std::string_view reply_name, config::TextMode mode) {
-  // The program keeps the reply name upper-cased in PC mode; the file may not be.
+  // Found as the reply view finds it.
   const std::string name = platform::ResolveName(reply_name);
   // Non-blocking: a FIFO put in the reply's place opens at once, and is refused.
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -66,4 +66,9 @@ Status RemoveStateFile(std::string_view path) {
   return Status::Ok();
 }
 
+bool IsSymbolicLink(std::string_view path) {
+  struct stat st;
+  return lstat(std::string(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 }  // namespace pelko::platform

@@ -27,4 +27,9 @@ Status MakeStateDirectory(std::string_view directory);
 // directory is never removed (EISDIR). Ok when nothing is there.
 Status RemoveStateFile(std::string_view path);
 
+// Whether path itself is a symbolic link (a dangling one too). A state file
+// is the program's own: a link in its place is replaced, never followed, so
+// that a write of it cannot reach another file.
+bool IsSymbolicLink(std::string_view path);
+
 }  // namespace pelko::platform

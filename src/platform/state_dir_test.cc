@@ -68,5 +68,16 @@ TEST(StateDirectoryTest, RemovesAFileOrALinkButNoDirectory) {
   EXPECT_TRUE(fs::is_directory(dir.Path("directory")));
 }
 
+TEST(StateDirectoryTest, TellsALinkFromWhatItPointsAt) {
+  TempDir dir;
+  const std::string target = dir.Write("target", "");
+  fs::create_symlink(target, dir.Path("link"));
+  fs::create_symlink(dir.Path("missing"), dir.Path("dangling"));
+  EXPECT_TRUE(IsSymbolicLink(dir.Path("link")));
+  EXPECT_TRUE(IsSymbolicLink(dir.Path("dangling")));
+  EXPECT_FALSE(IsSymbolicLink(target));
+  EXPECT_FALSE(IsSymbolicLink(dir.Path("missing")));
+}
+
 }  // namespace
 }  // namespace pelko::platform

@@ -29,6 +29,11 @@ RecentPicksFile RecentPicksFileFor(std::string_view state_directory, std::string
 
 RecentPicks LoadRecentPicks(RecentPicksFile& file) {
   if (file.path.empty()) return {};
+  // Not followed: the write that comes would replace what it points at.
+  if (platform::IsSymbolicLink(file.path)) {
+    file.replace = true;
+    return {};
+  }
   std::string text;
   const Status read =
       platform::ReadFile(file.path, text, kMaxRecentPicksBytes + 1, platform::NameCase::kExact);

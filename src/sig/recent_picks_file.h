@@ -30,7 +30,8 @@ struct RecentPicksFile {
 RecentPicksFile RecentPicksFileFor(std::string_view state_directory, std::string_view phrase_file);
 
 // The picks the file holds for its key; empty when there is no such file or
-// it is damaged (ParseRecentPicks), too large or cannot be read.
+// it is damaged (ParseRecentPicks), too large, cannot be read or is a
+// symbolic link (which the write then replaces with a file).
 RecentPicks LoadRecentPicks(RecentPicksFile& file);
 
 // When the picks changed: the state directory made if missing, then the

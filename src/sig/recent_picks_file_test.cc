@@ -127,6 +127,28 @@ TEST(RecentPicksFileTest, ADamagedFileIsNoMemoryAndTheNextWriteReplacesIt) {
   }
 }
 
+TEST(RecentPicksFileTest, ALinkInItsPlaceIsReplacedNeverWrittenThrough) {
+  for (bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "a link to nothing" : "a link to the user's file");
+    TempDir dir;
+    const std::string tags = dir.Write("tags.txt", "");
+    const std::string notes = dangling ? dir.Path("notes.txt") : dir.Write("notes.txt", "mine\n");
+    fs::create_directories(dir.Path("state"));
+    RecentPicksFile file = RecentPicksFileFor(dir.Path("state"), tags);
+    fs::create_symlink(notes, file.path);
+    RecentPicks recent = LoadRecentPicks(file);
+    EXPECT_TRUE(recent.hashes.empty());
+    RememberPick(recent, "picked", 5);
+    SaveRecentPicks(file, recent);
+    EXPECT_EQ(fs::exists(notes), !dangling);
+    if (!dangling) {
+      EXPECT_EQ(dir.Read("notes.txt"), "mine\n");
+    }
+    EXPECT_FALSE(fs::is_symlink(file.path));
+    EXPECT_EQ(LoadRecentPicks(file).hashes, std::vector<uint64_t>{PhraseHash("picked")});
+  }
+}
+
 TEST(RecentPicksFileTest, AStateDirectoryThatCannotBeMadeIsNoError) {
   TempDir dir;
   const std::string tags = dir.Write("tags.txt", "");

@@ -1,6 +1,7 @@
 // Runs a built program of the project as a user would: in a directory of
 // its own, standard input from /dev/null, standard output and error caught,
-// at most 30 seconds.
+// at most 30 seconds. What the program remembers between runs stays in that
+// directory too (StateHomeIn).
 #pragma once
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,15 +25,23 @@ struct Outcome {
   std::string err;
 };
 
+// The XDG_STATE_HOME of a program run in dir: inside it, so that no run of
+// a test reaches the user's home or another test's memory.
+inline std::string StateHomeIn(const TempDir& dir) {
+  return dir.Path(".state");
+}
+
 inline Outcome RunProgram(const std::string& binary, const TempDir& dir,
                           const std::vector<std::string>& args) {
   namespace fs = std::filesystem;
   EXPECT_TRUE(fs::exists(binary)) << binary << " is not built";
   const std::string out_file = dir.Path(".out");
   const std::string err_file = dir.Path(".err");
+  const std::string state_home = StateHomeIn(dir);
   pid_t child = fork();
   if (child == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(120);
+    if (setenv("XDG_STATE_HOME", state_home.c_str(), 1) != 0) _exit(123);
     int in = open("/dev/null", O_RDONLY);
     int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

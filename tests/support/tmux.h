@@ -59,10 +59,11 @@ class Tmux {
     if (!options.directory.empty()) arguments += " -c " + ShellQuoted(options.directory);
     // The tests' state directory, named outright (a test may name its own
     // after it), so that what the programs remember between runs never
-    // reaches the user's home.
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr) {
-      arguments += " -e " + ShellQuoted(std::string("XDG_STATE_HOME=") + state);
-    }
+    // reaches the user's home; the build's own when the tests run without
+    // CTest's environment.
+    const char* state = std::getenv("XDG_STATE_HOME");
+    arguments += " -e " + ShellQuoted(std::string("XDG_STATE_HOME=") +
+                                      (state != nullptr ? state : PELKO_BINARY_DIR "/test-state"));
     for (const auto& [name, value] : options.environment) {
       arguments += " -e " + ShellQuoted(name + "=" + value);
     }
