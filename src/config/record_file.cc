@@ -7,6 +7,7 @@
 #include "base/strings.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "screen/attribute.h"
 
 namespace pelko::config {
 
@@ -25,12 +26,6 @@ RecordBytes ToBytes(const std::string& contents) {
   RecordBytes bytes{};
   std::copy_n(reinterpret_cast<const uint8_t*>(contents.data()), kRecordSize, bytes.begin());
   return bytes;
-}
-
-// New background: the low three bits of the old foreground; new foreground:
-// the whole old background nibble (the blink bit thereby becomes intensity).
-uint8_t ExchangeNibbles(uint8_t color) {
-  return static_cast<uint8_t>(((color & 0x07) << 4) | (color >> 4));
 }
 
 // The fields of the record as a write compares them: a text by its length
@@ -156,7 +151,7 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   values.ListTop = record.PhraseNumber;
   values.CharSet = static_cast<uint8_t>(record.CharSet & 0xFF);
   if (record.StatusColor == 0) record.StatusColor = kDefaultStatusColor;
-  values.ArrowColor = ExchangeNibbles(record.PhraseColor);
+  values.ArrowColor = screen::ExchangeNibbles(record.PhraseColor);
   values.FormatActive = record.FormatOn != 0;
   values.mode = TextModeOf(record);
   values.TagLineShown = record.BorderOn != 0 && record.TagLineOn != 0;

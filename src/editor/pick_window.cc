@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/text_lines.h"
+#include "screen/attribute.h"
 #include "screen/keys.h"
 
 namespace pelko::editor {
@@ -17,12 +18,6 @@ constexpr uint8_t kTop = 4;
 constexpr uint8_t kEntryColumn = 2;
 constexpr std::size_t kEntryWidth = 76;
 constexpr std::size_t kTextWidth = kEntryWidth - 2;
-
-// The set-up menus' highlight of a colour: the nibbles exchanged, the
-// blink bit becoming the foreground's intensity.
-uint8_t HighlightOf(uint8_t attribute) {
-  return static_cast<uint8_t>((attribute & 0x07) << 4 | (attribute >> 4));
-}
 
 void DrawEntry(EditorState& state, uint8_t attribute, uint8_t row, std::string_view text) {
   if (state.mode == config::TextMode::kPc) {
@@ -85,7 +80,7 @@ std::optional<std::size_t> PickEntry(EditorState& state, std::string_view title,
   screen::Screen& screen = state.screen;
   const uint8_t page = state.page;
   const uint8_t colour = state.record.PromptColor;
-  const uint8_t highlight = HighlightOf(colour);
+  const uint8_t highlight = screen::ExchangeNibbles(colour);
   const std::size_t rows = std::min(entries.size(), kPickRows);
   const screen::Rect box{kLeft, kTop, kRight, static_cast<uint8_t>(kTop + rows + 1)};
   // The box and its shadow.

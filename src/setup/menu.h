@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "screen/attribute.h"
 #include "screen/screen.h"
 #include "setup/under_image.h"
 
@@ -22,10 +23,9 @@ inline constexpr uint8_t kRestore = 2;
 inline constexpr uint8_t kBoth = 3;
 }  // namespace menu_mode
 
-// The highlight of a menu attribute: background from the low three bits of
-// its foreground, foreground from its background nibble (0x70 gives 0x07).
+// The highlight of a menu attribute (0x70 gives 0x07).
 constexpr uint8_t HighlightOf(uint8_t attribute) {
-  return static_cast<uint8_t>((attribute & 0x07) << 4 | (attribute >> 4));
+  return screen::ExchangeNibbles(attribute);
 }
 
 // Draws over an item what its text cannot show (a cell in a colour of its
