@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "editor/quoted_lines.h"
 #include "editor/reply_view.h"
 #include "support/temp_dir.h"
 
@@ -54,23 +55,60 @@ BENCHMARK(BM_LoadReplyView100MB)->Unit(benchmark::kMillisecond);
 
 // A reply of 6 GB made with truncate: a few lines, then a hole to the end.
 // The holes are passed over and the tail is read from the end backwards, so
-// the load costs what a short reply's does.
+// the load costs what a short reply's does, in either mode; so does Alt-A's
+// read of the reply's quoted lines.
+class SparseReply {
+ public:
+  SparseReply() {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "> a quoted line of the message answered\r\n";
+    path_ = dir_.Write("sparse.txt", text);
+    ok_ = truncate(path_.c_str(), off_t{6} << 30) == 0;
+  }
+  bool ok() const { return ok_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  pelko::test_support::TempDir dir_;
+  std::string path_;
+  bool ok_ = false;
+};
+
 void BM_LoadReplyViewSparse6GB(benchmark::State& state) {
-  pelko::test_support::TempDir dir;
-  std::string text;
-  for (int i = 0; i < 40; ++i) text += "> a quoted line of the message answered\r\n";
-  std::string path = dir.Write("sparse.txt", text);
-  if (truncate(path.c_str(), off_t{6} << 30) != 0) {
+  const auto mode = static_cast<pelko::config::TextMode>(state.range(0));
+  SparseReply reply;
+  if (!reply.ok()) {
     state.SkipWithError("truncate failed");
     return;
   }
   for (auto _ : state) {
     pelko::editor::ReplyView view;
-    pelko::editor::LoadReplyView(path, view);
+    pelko::editor::LoadReplyView(reply.path(), view, mode);
     benchmark::DoNotOptimize(view);
   }
 }
-BENCHMARK(BM_LoadReplyViewSparse6GB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadReplyViewSparse6GB)
+    ->ArgName("unicode")
+    ->Arg(static_cast<int>(pelko::config::TextMode::kPc))
+    ->Arg(static_cast<int>(pelko::config::TextMode::kUnicode))
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadQuotedLinesSparse6GB(benchmark::State& state) {
+  const auto mode = static_cast<pelko::config::TextMode>(state.range(0));
+  SparseReply reply;
+  if (!reply.ok()) {
+    state.SkipWithError("truncate failed");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pelko::editor::ReadQuotedLines(reply.path(), mode));
+  }
+}
+BENCHMARK(BM_ReadQuotedLinesSparse6GB)
+    ->ArgName("unicode")
+    ->Arg(static_cast<int>(pelko::config::TextMode::kPc))
+    ->Arg(static_cast<int>(pelko::config::TextMode::kUnicode))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -132,4 +132,36 @@ LastLines FindLastLines(int fd, off_t from, off_t size, int lines) {
   return last;
 }
 
+bool FeedFileCollapsingZeros(int fd, off_t from, off_t size,
+                             const std::function<bool(std::string_view)>& feed) {
+  std::array<char, kLineReaderBlock> block;
+  std::array<char, kLineReaderBlock> kept;
+  bool after_zero = false;  // the last byte given was a zero
+  off_t at = from;
+  for (const auto& [begin, end] : DataExtents(fd, from, size)) {
+    if (begin > at && !after_zero) {
+      after_zero = true;
+      if (!feed(std::string_view("\0", 1))) return true;
+    }
+    for (at = begin; at < end;) {
+      const auto want =
+          static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(block.size())));
+      ssize_t got;
+      do {
+        got = ::pread(fd, block.data(), want, at);
+      } while (got < 0 && errno == EINTR);
+      if (got <= 0) return false;
+      at += got;
+      std::size_t n = 0;
+      for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+        const bool zero = block[i] == '\0';
+        if (!(zero && after_zero)) kept[n++] = block[i];
+        after_zero = zero;
+      }
+      if (n > 0 && !feed(std::string_view(kept.data(), n))) return true;
+    }
+  }
+  if (size > at && !after_zero) feed(std::string_view("\0", 1));
+  return true;
+}
 }  // namespace pelko::editor

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "base/short_string.h"
 
@@ -53,5 +55,17 @@ struct LastLines {
   int count = 0;
 };
 LastLines FindLastLines(int fd, off_t from, off_t size, int lines);
+
+// Gives the bytes of a regular file from `from` to `size` to feed, in order,
+// a block at a time, each run of zero bytes given as one zero. The lines'
+// readers drop zeros, and the one kept still parts what lies on either side
+// (a CR before it and an LF after it stay two line ends), so the lines are
+// the same, except that zeros no longer use up the bytes a line keeps; and
+// the holes of a sparse file, which read as zeros, are passed over without
+// reading them, so a hole of gigabytes costs nothing. Stops early when feed
+// returns false. Returns false when a read failed or the file ended before
+// size, true otherwise.
+bool FeedFileCollapsingZeros(int fd, off_t from, off_t size,
+                             const std::function<bool(std::string_view)>& feed);
 
 }  // namespace pelko::editor

@@ -105,23 +105,17 @@ std::vector<std::string> ReadQuotedLines(std::string_view reply_name, config::Te
   // feed ends a line; a lone CR only adds lines.
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     const LastLines last = FindLastLines(fd, 0, st.st_size, kQuotedLinesScanned);
-    if (last.count > 0 && ::lseek(fd, last.start, SEEK_SET) == last.start) {
+    if (last.count > 0) {
       TextLineStream stream(kLineBytes);
       auto take = [&](const TextLine& line) {
         ring[count++ % ring.size()] = QuotedPhrase(line.text, mode);
       };
-      std::array<char, kLineReaderBlock> block;
-      for (;;) {
-        const ssize_t n = ::read(fd, block.data(), block.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        if (n == 0) {
-          stream.Finish(take);
-          done = true;
-          break;
-        }
-        stream.Feed(std::string_view(block.data(), static_cast<std::size_t>(n)), take);
-      }
+      // Zeros collapsed: a hole of a sparse reply is passed over.
+      done = FeedFileCollapsingZeros(fd, last.start, st.st_size, [&](std::string_view piece) {
+        stream.Feed(piece, take);
+        return true;
+      });
+      if (done) stream.Finish(take);
     }
   }
   ::close(fd);

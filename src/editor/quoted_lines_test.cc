@@ -1,6 +1,9 @@
 #include "editor/quoted_lines.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,36 @@ TEST_F(ReadQuotedLinesTest, OnlyTheLastTwoHundredLinesCount) {
   EXPECT_EQ(mac_lines.back(), "line 101");
   // A quoted line before them is not offered.
   EXPECT_EQ(Read("> early\r\n" + Repeat("text\r\n", 200)), Lines{});
+}
+
+// Holes read as zeros, which a line drops: one zero stands for each, so a
+// hole of gigabytes costs nothing.
+TEST_F(ReadQuotedLinesTest, HolesOfASparseReplyOfferWhatZerosWould) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+    Lines expected;
+  };
+  const off_t kHole = off_t{8} << 20;
+  const Case cases[] = {
+      {"quotes before a hole to the end", "> first\r\n> second\r\n", "", {"second", "first"}},
+      {"quotes each side", "> before\n", "\n> after\n", {"after", "before"}},
+      {"a hole inside a quoted line", "> start", " end\r\n> next\r\n", {"next", "start end"}},
+      {"a hole at the start", "", "\n> only\n", {"only"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write("SPARSE.TXT", c.before);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(c.before.size()) + kHole), 0);
+    std::FILE* out = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(c.after.data(), 1, c.after.size(), out);
+    std::fclose(out);
+    for (TextMode mode : {TextMode::kPc, TextMode::kUnicode}) {
+      EXPECT_EQ(ReadQuotedLines(path, mode), c.expected);
+    }
+  }
 }
 
 TEST_F(ReadQuotedLinesTest, NoQuotedLineOrNoReplyOffersNone) {

@@ -39,28 +39,28 @@ ShortString<255> KeptLine(std::string_view line) {
   return ShortString<255>(utf8);
 }
 
-// Unicode mode: the lines of fd from its offset on, given to on_line until it
-// returns false or the file ends.
+// Unicode mode: the lines of fd from `from` to `size`, given to on_line until
+// it returns false or the file ends.
 template <typename OnLine>
-void StreamLines(int fd, OnLine&& on_line) {
+void StreamLines(int fd, off_t from, off_t size, OnLine&& on_line) {
   // No more bytes of a line than the view's columns could show.
   TextLineStream stream(kShownWidth * Glyph::kMaxBytes);
-  std::array<char, kLineReaderBlock> block;
   bool more = true;
   auto take = [&](const TextLine& line) {
     if (more) more = on_line(line.text);
   };
-  while (more) {
-    const ssize_t n = ::read(fd, block.data(), block.size());
-    if (n <= 0) break;  // the end, or a failure, which ends the file here
-    stream.Feed(std::string_view(block.data(), static_cast<std::size_t>(n)), take);
-  }
+  // Zeros collapsed: a hole of a sparse reply is passed over. A failed read
+  // ends the file there.
+  FeedFileCollapsingZeros(fd, from, size, [&](std::string_view piece) {
+    stream.Feed(piece, take);
+    return more;
+  });
   if (more) stream.Finish(take);
 }
 
 void LoadUnicodeView(int fd, off_t size, ReplyView& view) {
   std::size_t head = 0;
-  StreamLines(fd, [&](std::string_view line) {
+  StreamLines(fd, 0, size, [&](std::string_view line) {
     view.ReplyHead[head++] = KeptLine(line);
     return head < view.ReplyHead.size();
   });
@@ -69,10 +69,10 @@ void LoadUnicodeView(int fd, off_t size, ReplyView& view) {
   // The last ten lines lie within the last ten line feeds' lines, since each
   // line feed ends a line; a lone CR only adds lines.
   const LastLines last = FindLastLines(fd, 0, size, kReplyViewLines);
-  if (last.count <= 0 || ::lseek(fd, last.start, SEEK_SET) != last.start) return;
+  if (last.count <= 0) return;
   std::array<ShortString<255>, kReplyViewLines> ring{};
   std::size_t count = 0;
-  StreamLines(fd, [&](std::string_view line) {
+  StreamLines(fd, last.start, size, [&](std::string_view line) {
     ring[count++ % ring.size()] = KeptLine(line);
     return true;
   });

@@ -237,13 +237,18 @@ TEST(LoadReplyViewTest, HolesOfASparseReplyShowAsZerosWould) {
       std::fwrite(c.after.data(), 1, c.after.size(), out);
       std::fclose(out);
     }
-    ReplyView expected =
-        ForwardView(c.before + std::string(static_cast<std::size_t>(c.hole), '\0') + c.after);
-    ReplyView view;
-    LoadReplyView(path, view);
-    for (int i = 1; i <= kReplyViewLines; ++i) {
-      EXPECT_EQ(Half(view.ReplyHead, i), Half(expected.ReplyHead, i)) << "head " << i;
-      EXPECT_EQ(Half(view.ReplyTail, i), Half(expected.ReplyTail, i)) << "tail " << i;
+    const std::string whole =
+        c.before + std::string(static_cast<std::size_t>(c.hole), '\0') + c.after;
+    for (const config::TextMode mode : {config::TextMode::kPc, config::TextMode::kUnicode}) {
+      SCOPED_TRACE(mode == config::TextMode::kPc ? "PC mode" : "Unicode mode");
+      const ReplyView expected =
+          mode == config::TextMode::kPc ? ForwardView(whole) : UnicodeForwardView(whole);
+      ReplyView view;
+      LoadReplyView(path, view, mode);
+      for (int i = 1; i <= kReplyViewLines; ++i) {
+        EXPECT_EQ(Half(view.ReplyHead, i), Half(expected.ReplyHead, i)) << "head " << i;
+        EXPECT_EQ(Half(view.ReplyTail, i), Half(expected.ReplyTail, i)) << "tail " << i;
+      }
     }
   }
 }
