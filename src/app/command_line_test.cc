@@ -91,8 +91,10 @@ TEST(CommandLineTest, ALoneDashArgumentIsARequestNotAReply) {
     bool usage;
     bool version;
   } cases[] = {
-      {{"--help"}, true, false},  {{"-h"}, true, false},
-      {{"--version"}, false, true}, {{"reply.txt"}, false, false},
+      {{"--help"}, true, false},
+      {{"-h"}, true, false},
+      {{"--version"}, false, true},
+      {{"reply.txt"}, false, false},
       // With a configuration after it, a leading dash is a reply's name.
       {{"-h", "c.pko"}, false, false},
   };

@@ -51,14 +51,13 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
   screen::ScreenImage unused_popup{};
   int chooser_status = 0;
   std::string searched;
-  state.config_file_name =
-      config::ChooseConfigFile(screen, unused_popup, config::SetupChooserVariant(),
-                               options.config_name, options.NamedConfig, out, chooser_status,
-                               &searched);
+  state.config_file_name = config::ChooseConfigFile(
+      screen, unused_popup, config::SetupChooserVariant(), options.config_name, options.NamedConfig,
+      out, chooser_status, &searched);
   // Without a word the user could not tell this from a quick Esc.
   if (!searched.empty()) {
-    err << "pelko-setup: no configuration file (" << config::kRecordSize
-        << " bytes) matches " << searched << '\n';
+    err << "pelko-setup: no configuration file (" << config::kRecordSize << " bytes) matches "
+        << searched << '\n';
   }
   if (!state.config_file_name.empty()) {
     Status opened = config::OpenForEditing(state.config_file_name, state.record, state.loaded);
