@@ -12,6 +12,7 @@
 #include "config/chooser.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
+#include "config/record_names.h"
 #include "editor/editor_state.h"
 #include "editor/main_screen.h"
 #include "editor/run_editor.h"
@@ -97,6 +98,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
 
   config::LoadRecord(config_file, run->record, run->values, run->loaded);
   editor::TakeWorkingValues(run->editor, run->values);
+  run->editor.record_directory = config::RecordDirectoryOf(config_file);
   run->editor.AutoMode = command_line.AutoMode;
   platform::RandomGenerator& random = run->random;
   run->editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
@@ -133,6 +135,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   if (!phrases_saved.ok()) {
     messages.push_back("pelko: the tag-phrases were not written to " + phrases_saved.message);
   }
+  for (const std::string& line : run->frame.not_found) messages.push_back("pelko: " + line);
   for (const std::string& message : messages) err << message << '\n';
   return run->ExitStatus;
 }

@@ -1,5 +1,6 @@
 #include "editor/editor_state.h"
 
+#include "config/record_names.h"
 #include "editor/message_box.h"
 
 namespace pelko::editor {
@@ -21,6 +22,10 @@ void EditorState::PlaceCurrentPhrase() {
   }
   sig::PlacePhrase(block, record, layout, TagLineShown, phrases, CurrentPhrase, AutoMode,
                    MessageBox());
+}
+
+std::string EditorState::SigFileToOpen() const {
+  return config::FindBesideRecord(SigFileName.view(), record_directory).path;
 }
 
 void TakeWorkingValues(EditorState& state, const config::WorkingValues& values) {
