@@ -38,7 +38,8 @@ bool HaveCommand(const std::string& name) {
   return RunCommand("command -v " + name + " >/dev/null 2>&1").status == 0;
 }
 
-const std::vector<std::string> kManualPages = {"docs/man/pelko.1", "docs/man/pelko-setup.1"};
+const std::vector<std::string> kManualPages = {"docs/man/pelko.1", "docs/man/pelko-setup.1",
+                                               "docs/man/pelko-edit.1"};
 
 // ---- Manual pages ---------------------------------------------------------
 

@@ -83,6 +83,7 @@ TEST_F(PackageTest, HoldsBothProgramsTheWrapperTheManualPagesAndTheShippedFiles)
                                           "usr/bin/pelko-edit",
                                           "usr/share/man/man1/pelko.1",
                                           "usr/share/man/man1/pelko-setup.1",
+                                          "usr/share/man/man1/pelko-edit.1",
                                           "usr/share/pelko/PELKO.PKO",
                                           "usr/share/pelko/PELKO.SIG",
                                           "usr/share/pelko/PELKO.TAG",
