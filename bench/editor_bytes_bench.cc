@@ -20,7 +20,7 @@
 
 #include "app/pelko_main.h"
 #include "config/config_record.h"
-#include "platform/terminal_display.h"
+#include "terminal/terminal_display.h"
 #include "screen/keys.h"
 #include "support/pty.h"
 #include "support/temp_dir.h"

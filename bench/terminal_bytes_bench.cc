@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/terminal_display.h"
+#include "terminal/terminal_display.h"
 #include "screen/screen.h"
 #include "support/pty.h"
 

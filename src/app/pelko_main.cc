@@ -9,7 +9,7 @@
 #include "app/reply_file.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
-#include "config/chooser.h"
+#include "chooser/chooser.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "editor/editor_state.h"

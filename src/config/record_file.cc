@@ -7,7 +7,7 @@
 #include "base/strings.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
-#include "screen/attribute.h"
+#include "base/attribute.h"
 
 namespace pelko::config {
 

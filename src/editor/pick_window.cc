@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/text_lines.h"
-#include "screen/attribute.h"
+#include "base/attribute.h"
 #include "screen/keys.h"
 
 namespace pelko::editor {

@@ -1,6 +1,6 @@
 #include "editor/prompt_window.h"
 
-#include "config/prompt_rule.h"
+#include "screen/prompt_rule.h"
 #include "screen/line_editor.h"
 
 namespace pelko::editor {

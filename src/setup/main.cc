@@ -1,5 +1,5 @@
 // pelko-setup: edits a configuration file in a menu-driven screen.
-#include "platform/terminal_program.h"
+#include "terminal/terminal_program.h"
 #include "setup/setup_main.h"
 
 int main(int argc, char** argv) {

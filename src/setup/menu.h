@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "screen/attribute.h"
+#include "base/attribute.h"
 #include "screen/screen.h"
 #include "setup/under_image.h"
 

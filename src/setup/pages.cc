@@ -4,7 +4,7 @@
 
 #include "base/strings.h"
 #include "base/typed_text.h"
-#include "config/prompt_rule.h"
+#include "screen/prompt_rule.h"
 #include "config/record_file.h"
 #include "platform/files.h"
 #include "screen/line_editor.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "config/chooser.h"
+#include "chooser/chooser.h"
 #include "config/record_file.h"
 #include "screen/screen.h"
 #include "setup/command_line.h"

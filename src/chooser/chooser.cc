@@ -1,4 +1,4 @@
-#include "config/chooser.h"
+#include "chooser/chooser.h"
 
 #include <utility>
 #include <vector>

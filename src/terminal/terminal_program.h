@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_display.h"
+#include "terminal/terminal_display.h"
 #include "screen/display.h"
 
 namespace pelko::platform {
