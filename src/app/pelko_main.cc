@@ -79,8 +79,8 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
 
   // What the user typed is searched and opened as typed; the chooser keeps
   // the upper-case form for what it shows.
-  const std::string config_file = config::ChooseConfigFile(
-      run->screen, run->editor.popup_image, config::MainChooserVariant(editor::DrawTitle),
+  const std::string config_file = chooser::ChooseConfigFile(
+      run->screen, run->editor.popup_image, chooser::MainChooserVariant(editor::DrawTitle),
       command_line.config_file, command_line.NamedConfig, out, run->ExitStatus);
   if (config_file.empty()) {
     // Standard output keeps its line; this one reaches a mail reader's user

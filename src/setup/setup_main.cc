@@ -49,8 +49,8 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
   screen::ScreenImage unused_popup{};
   int chooser_status = 0;
   state.config_file_name =
-      config::ChooseConfigFile(screen, unused_popup, config::SetupChooserVariant(),
-                               options.config_name, options.NamedConfig, out, chooser_status);
+      chooser::ChooseConfigFile(screen, unused_popup, chooser::SetupChooserVariant(),
+                                options.config_name, options.NamedConfig, out, chooser_status);
   if (!state.config_file_name.empty()) {
     Status opened = config::OpenForEditing(state.config_file_name, state.record, state.loaded);
     if (!opened.ok()) return Fail(opened, err);
