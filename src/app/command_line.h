@@ -28,6 +28,10 @@ struct CommandLine {
   bool NamedConfig = false;
   // The reply named "-": the block goes to standard output.
   bool ReplyToOutput = false;
+  // A lone argument beginning with '-' names no reply: it asks for the
+  // usage line, or for the version with "--version", and no file is made.
+  bool UsageRequest = false;
+  bool VersionRequest = false;
 };
 
 // The reply name that means standard output.
@@ -36,7 +40,8 @@ inline constexpr std::string_view kStandardOutputName = "-";
 // args are the arguments after the program's name. Option letters are read
 // only when there are exactly three arguments: each character of the third,
 // in either case, switches on its flag (A, D, M, P, S); others are ignored.
-// DirectVideo switches SecondPage off.
+// DirectVideo switches SecondPage off. A lone argument beginning with '-'
+// sets UsageRequest (VersionRequest for "--version") and names no reply.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace pelko::app

@@ -4,8 +4,8 @@
 #include "app/command_line.h"
 #include "app/pelko_main.h"
 #include "platform/state_dir.h"
-#include "platform/terminal_display.h"
-#include "platform/terminal_program.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_program.h"
 
 int main(int argc, char** argv) {
   // With the block going to standard output, the screen is drawn on the

@@ -10,7 +10,7 @@
 #include "app/reply_file.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
-#include "config/chooser.h"
+#include "chooser/chooser.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "editor/editor_state.h"
@@ -58,6 +58,10 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
               std::ostream& err, const PelkoOptions& options) {
   auto run = std::make_unique<Run>(display);
   const CommandLine command_line = ParseCommandLine(args);
+  if (command_line.VersionRequest || command_line.UsageRequest) {
+    out << (command_line.VersionRequest ? kVersionLine : kUsageLine) << '\n';
+    return 0;
+  }
   const bool to_output = command_line.ReplyToOutput;
   // The reply file exists before anything else can fail.
   if (!to_output) CreateReplyIfMissing(command_line.reply_file);
@@ -83,17 +87,17 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   const bool unattended = command_line.AutoMode && !options.terminal_reachable;
   // What the user typed is searched and opened as typed; the chooser keeps
   // the upper-case form for what it shows.
-  config::ChooserVariant chooser = config::MainChooserVariant(editor::DrawTitle);
-  chooser.list_unavailable = unattended;
-  const std::string config_file = config::ChooseConfigFile(
-      run->screen, run->editor.popup_image, chooser, command_line.config_file,
+  chooser::ChooserVariant variant = chooser::MainChooserVariant(editor::DrawTitle);
+  variant.list_unavailable = unattended;
+  const std::string config_file = chooser::ChooseConfigFile(
+      run->screen, run->editor.popup_image, variant, command_line.config_file,
       command_line.NamedConfig, to_output ? err : out, run->ExitStatus);
   if (config_file.empty()) {
     // Standard output keeps its line; this one reaches a mail reader's user
     // through pelko-edit.
     if (run->ExitStatus == 2) {
       err << "pelko: no configuration file found: " << command_line.config_file << '\n';
-    } else if (unattended && run->ExitStatus == config::kSeveralFilesStatus) {
+    } else if (unattended && run->ExitStatus == chooser::kSeveralFilesStatus) {
       err << "pelko: several configuration files found for " << command_line.config_file
           << ": name one, with option S\n";
     }

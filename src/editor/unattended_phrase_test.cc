@@ -19,8 +19,7 @@ const std::string kTooLarge = [] {
   for (int i = 0; i < 40; ++i) words += "word ";
   return words;
 }();
-const std::string kWarning =
-    "tag-phrase 1: WARNING! This Tag-Phrase is too large for the borders";
+const std::string kWarning = "tag-phrase 1: WARNING! This Tag-Phrase is too large for the borders";
 
 bool BlockHolds(const EditorFixture& f, const std::string& text) {
   for (int i = 1; i <= f.block.LineCount; ++i) {
@@ -43,7 +42,11 @@ TEST(UnattendedPhraseTest, ATooLargePhraseGivesWayToOneThatFits) {
       {"the current phrase fits", {"Small A", kTooLarge}, 0, true, "Small A", {}},
       {"drawn first: phrase 2", {kTooLarge, "Small A", "Small B"}, 0, true, "Small A", {kWarning}},
       {"drawn first: phrase 3", {kTooLarge, "Small A", "Small B"}, 1, true, "Small B", {kWarning}},
-      {"past another too-large one", {kTooLarge, kTooLarge, "Small B"}, 1, true, "Small B",
+      {"past another too-large one",
+       {kTooLarge, kTooLarge, "Small B"},
+       1,
+       true,
+       "Small B",
        {kWarning}},
       {"none fits",
        {kTooLarge, kTooLarge},
