@@ -10,6 +10,7 @@
 #include "editor/phrase_commands.h"
 #include "editor/tag_line_command.h"
 #include "screen/keys.h"
+#include "sig/phrase_duplicates.h"
 #include "sig/phrase_list.h"
 
 namespace pelko::editor {
@@ -60,14 +61,17 @@ const std::vector<PromptCommand>& Commands() {
 }
 
 struct Sample {
+  const char* name;
   const char* typed;
   const char* stored;
 };
 
 // Latin with marks, CJK (wide), an emoji (4 bytes), and a letter with a
 // combining mark typed after it (stored composed).
-constexpr Sample kSamples[] = {
-    {"Łódź", "Łódź"}, {"日本語", "日本語"}, {"🙂", "🙂"}, {"e\u0301", "\u00e9"}};
+constexpr Sample kSamples[] = {{"Latin", "Łódź", "Łódź"},
+                               {"Wide", "日本語", "日本語"},
+                               {"Emoji", "🙂", "🙂"},
+                               {"CombiningMark", "e\u0301", "\u00e9"}};
 
 class UnicodePromptTest : public ::testing::TestWithParam<std::tuple<int, Sample>> {};
 
@@ -84,8 +88,14 @@ TEST_P(UnicodePromptTest, StoresTheTypedGlyphsAsUtf8) {
   EXPECT_EQ(command.stored(f), sample.stored) << command.name;
 }
 
+std::string PromptSampleName(const ::testing::TestParamInfo<std::tuple<int, Sample>>& info) {
+  return std::string(Commands()[static_cast<std::size_t>(std::get<0>(info.param))].name) + "_" +
+         std::get<1>(info.param).name;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPrompt, UnicodePromptTest,
-                         ::testing::Combine(::testing::Range(0, 4), ::testing::ValuesIn(kSamples)));
+                         ::testing::Combine(::testing::Range(0, 4), ::testing::ValuesIn(kSamples)),
+                         PromptSampleName);
 
 // More wide text than the window holds: what is stored is whole glyphs only,
 // as many as the window took.
@@ -121,10 +131,10 @@ TEST(UnicodePhrasePromptTest, AnUnchangedPhraseKeepsItsBytes) {
 }
 
 TEST(UnicodeSearchTest, TheKeyFoldsCaseBeyondAToZ) {
-  EXPECT_EQ(SearchKey(config::TextMode::kUnicode, "ŁÓDŹ Straße"), "łódź strasse");
-  EXPECT_EQ(SearchKey(config::TextMode::kPc,
-                      "\x9C"
-                      "abc"),
+  EXPECT_EQ(sig::SearchKey(config::TextMode::kUnicode, "ŁÓDŹ Straße"), "łódź strasse");
+  EXPECT_EQ(sig::SearchKey(config::TextMode::kPc,
+                           "\x9C"
+                           "abc"),
             "\x9C"
             "ABC");
 }

@@ -5,18 +5,17 @@
 #include <vector>
 
 #include "base/text_lines.h"
-#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "sig/phrase_changes.h"
 #include "sig/phrase_file_lines.h"
+#include "sig/phrase_file_rewrite.h"
 #include "sig/phrase_lines.h"
 #include "sig/unicode_phrase_lines.h"
 
 namespace pelko::sig {
 namespace {
 
-// The stored form of a typed text, kept in the list's storage: control bytes
-// dropped, cut to a phrase's length in the list's mode. Empty (and nothing
+// The stored form of a text, kept in the list's storage. Empty (and nothing
 // kept) when no text remains.
 std::string_view StoreTyped(TagPhraseList& list, std::string_view text) {
   std::string stored = StoredPhraseText(list, text);
@@ -78,25 +77,14 @@ Status WithChanges(Status failure, const std::vector<PhraseEdit>& edits,
   return failure;
 }
 
-Status RewritePhraseFile(const TagPhraseList& list, std::string_view name) {
+Status RewriteWithChanges(const TagPhraseList& list, std::string_view name) {
   const std::vector<PhraseEdit> edits = EditsOf(list);
   const std::vector<std::string_view> added = AddedOf(list);
-  const std::string path = platform::ResolveName(name);
-  // Held until the new file has replaced the old one, so that another run's
-  // rewrite reads this one's result and not the file before it. A file that
-  // is not there has nobody to share it with.
-  platform::FileLock lock;
-  if (Status locked = platform::LockFile(path, lock); !locked.ok() && !locked.missing()) {
-    return WithChanges(std::move(locked), edits, added);
-  }
-  std::string bytes;
-  Status read = platform::ReadFile(path, bytes);
-  if (!read.ok() && !read.missing()) return WithChanges(std::move(read), edits, added);
-  const std::string changed = ApplyPhraseChanges(bytes, edits, added, list.mode);
-  if (read.ok() && changed == bytes) return Status::Ok();
-  Status written = platform::WriteFileAtomically(path, changed);
-  if (!written.ok()) return WithChanges(std::move(written), edits, added);
-  return written;
+  Status status = RewritePhraseFile(name, [&](std::string_view bytes) {
+    return ApplyPhraseChanges(bytes, edits, added, list.mode);
+  });
+  if (!status.ok()) return WithChanges(std::move(status), edits, added);
+  return status;
 }
 
 }  // namespace
@@ -122,7 +110,7 @@ bool HasPhraseChanges(const TagPhraseList& list) {
 
 Status SavePhraseList(TagPhraseList& list, std::string_view name) {
   Status status = Status::Ok();
-  if (list.PhrasesModified && HasPhraseChanges(list)) status = RewritePhraseFile(list, name);
+  if (list.PhrasesModified && HasPhraseChanges(list)) status = RewriteWithChanges(list, name);
   list.phrases.clear();
   list.edits.clear();
   list.loaded_count = 0;
@@ -139,7 +127,18 @@ const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n) {
 }
 
 std::string StoredPhraseText(const TagPhraseList& list, std::string_view text) {
-  std::string stored = TypedText(text);
+  // A byte that would end the phrase's line or the file could only come
+  // from a text taken from elsewhere; the prompt types none.
+  const std::string_view ends = list.mode == config::TextMode::kUnicode
+                                    ? std::string_view("\r\n")
+                                    : std::string_view("\r\x1A");
+  std::string stored;
+  stored.reserve(text.size());
+  for (char c : text) {
+    // The file skips the bytes of 32 or less before a phrase.
+    if (stored.empty() && static_cast<uint8_t>(c) <= 32) continue;
+    if (ends.find(c) == std::string_view::npos) stored += c;
+  }
   if (list.mode == config::TextMode::kUnicode) {
     stored.resize(CutUnicodePhrase(stored).size());
   } else {
