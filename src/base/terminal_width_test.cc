@@ -14,10 +14,9 @@ TEST(TerminalWidthTest, TheCLibrarysWidths) {
     int columns;
   };
   const Case cases[] = {
-      {U'a', 1},         {U'\u00E9', 1},      {U'\u65E5', 2},  {U'\u4DC0', 2},
-      {U'\u0301', 0},    {U'\u200D', 0},      {U'\uFE0F', 0},  {U'\u093F', 1},
-      {U'\U0001F3FD', 2}, {U'\U0001F1EB', 1}, {U'\x07', -1},   {U'\u0085', -1},
-      {U'\U0001FA75', -1}, {0xD800, -1},       {0x110000, -1},
+      {U'a', 1},      {U'\u00E9', 1},  {U'\u65E5', 2},      {U'\u4DC0', 2},     {U'\u0301', 0},
+      {U'\u200D', 0}, {U'\uFE0F', 0},  {U'\u093F', 1},      {U'\U0001F3FD', 2}, {U'\U0001F1EB', 1},
+      {U'\x07', -1},  {U'\u0085', -1}, {U'\U0001FA75', -1}, {0xD800, -1},       {0x110000, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TerminalColumns(c.u), c.columns) << std::hex << static_cast<int>(c.u);
