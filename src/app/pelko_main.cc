@@ -105,7 +105,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   StartRun(run->editor, run->frame, command_line.SecondPage, command_line.reply_file);
   // The view's titles show the name as the program keeps it: upper case in
   // PC mode, as typed in Unicode mode.
-  if (run->editor.mode == config::TextMode::kPc) {
+  if (run->editor.mode() == config::TextMode::kPc) {
     run->editor.reply_name = command_line.reply_name.str();
   }
   sig::RebuildSigBlock(run->block, run->record, run->editor.layout.CharSet,
@@ -115,7 +115,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // Failures are told once the screen is given back, so that they stay readable.
   std::vector<std::string> messages;
   if (run->editor.SignFlag) {
-    Status appended = AppendSigBlock(command_line.reply_file, run->editor.mode,
+    Status appended = AppendSigBlock(command_line.reply_file, run->editor.mode(),
                                      run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message);
