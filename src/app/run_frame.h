@@ -42,7 +42,7 @@ struct RunFrame {
 // phrase file's kept in state.phrase_file, either one found nowhere noted in
 // frame.not_found), LoadReplyView from reply_name (kept in
 // state.reply_name and state.reply_file), each read in the run's mode
-// (state.mode; the rewrite at the end uses the mode the list was loaded in).
+// (state.mode(), the record's; the rewrite at the end uses the same).
 // A file that cannot be read supplies nothing and keeps none of the others
 // from being read. Precondition: the record and the
 // working values are loaded into state (TakeWorkingValues).
