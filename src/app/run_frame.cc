@@ -54,10 +54,7 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
   // A failed write does not stop the end of the run; the caller reports it.
-  sig::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
-  frame.recent_picks_file = sig::RecentPicksFileFor(frame.state_directory, state.phrase_file);
-  state.recent_picks = sig::LoadRecentPicks(frame.recent_picks_file);
-  sig::LoadSig(state.block, sig.path, state.mode());
+  Status saved = sig::SavePhraseList(state.phrases, state.phrase_file, state.mode());
   sig::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
   if (frame.SecondPage) {
     screen.ShowPage(0);
