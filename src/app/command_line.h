@@ -7,18 +7,20 @@
 #include <vector>
 
 #include "base/short_string.h"
+#include "config/config_record.h"
+#include "platform/file_path.h"
 
 namespace pelko::app {
 
 struct CommandLine {
   std::size_t argument_count = 0;  // arguments after the program's name
-  // The names in upper case serve the program's comparisons and displays;
-  // the files are opened by the names as typed, which a case-sensitive file
-  // system needs. An absent argument gives empty names.
-  ShortString<255> reply_name;
-  std::string reply_file;
-  ShortString<127> config_name;
-  std::string config_file;
+  // The reply is opened by its name as typed, which a case-sensitive file
+  // system needs; PC mode shows it upper-cased (ShownReplyName). The
+  // configuration argument is searched as typed (a file, a pattern or a
+  // directory). An absent argument gives empty names.
+  platform::FilePath reply_path;
+  ShortString<255> reply_upcased;
+  std::string config_argument;
   ShortString<127> option_letters;  // argument 3 as given, when it was read
   bool AutoMode = false;
   bool DirectVideo = false;
@@ -32,5 +34,9 @@ struct CommandLine {
 // in either case, switches on its flag (A, D, M, P, S); others are ignored.
 // DirectVideo switches SecondPage off.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The reply's name as the run shows it: PC mode upper-cased and cut to 255
+// bytes, Unicode mode as typed.
+std::string ShownReplyName(const CommandLine& line, config::TextMode mode);
 
 }  // namespace pelko::app

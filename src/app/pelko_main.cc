@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/reply_file.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
 #include "config/chooser.h"
@@ -16,6 +15,8 @@
 #include "editor/main_screen.h"
 #include "editor/run_editor.h"
 #include "platform/clock.h"
+#include "platform/file_path.h"
+#include "platform/open_file.h"
 #include "screen/screen.h"
 #include "sig/phrase_list.h"
 #include "sig/sig_block.h"
@@ -58,7 +59,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   auto run = std::make_unique<Run>(display);
   const CommandLine command_line = ParseCommandLine(args);
   // The reply file exists before anything else can fail.
-  CreateReplyIfMissing(command_line.reply_file);
+  platform::CreateFileIfMissing(command_line.reply_path.view());
   run->random = platform::SeededFromClock();
   run->record = config::DecodeRecord(config::RecordBytes{});
 
@@ -66,9 +67,13 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     out << kUsageLine << '\n';
     return 0;
   }
-  // Reading a FIFO or a device for the view would wait or run for ever.
-  if (ReplyIsNoFile(command_line.reply_file)) {
-    err << "pelko: " << command_line.reply_file << ": not a regular file\n";
+  // Reading a FIFO or a device for the view would wait or run for ever, a
+  // directory cannot be signed, a planted link must not be: each is refused
+  // before the session rather than at its end. A reply that is not there
+  // (it could not be created) is told by the append.
+  const Status reply = platform::CheckRegularFile(command_line.reply_path.view());
+  if (!reply.ok() && !reply.missing()) {
+    err << "pelko: " << reply.message << '\n';
     return kReplyRefusedStatus;
   }
 
@@ -79,31 +84,27 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
 
   // What the user typed is searched and opened as typed; the chooser keeps
   // the upper-case form for what it shows.
-  const std::string config_file = config::ChooseConfigFile(
+  const platform::FilePath config_path(config::ChooseConfigFile(
       run->screen, run->editor.popup_image, config::MainChooserVariant(editor::DrawTitle),
-      command_line.config_file, command_line.NamedConfig, out, run->ExitStatus);
-  if (config_file.empty()) {
+      command_line.config_argument, command_line.NamedConfig, out, run->ExitStatus));
+  if (config_path.empty()) {
     // Standard output keeps its line; this one reaches a mail reader's user
     // through pelko-edit.
     if (run->ExitStatus == 2) {
-      err << "pelko: no configuration file found: " << command_line.config_file << '\n';
+      err << "pelko: no configuration file found: " << command_line.config_argument << '\n';
     }
     return run->ExitStatus;
   }
 
-  config::LoadRecord(config_file, run->record, run->values, run->loaded);
+  config::LoadRecord(config_path.view(), run->record, run->values, run->loaded);
   editor::TakeWorkingValues(run->editor, run->values);
   run->editor.AutoMode = command_line.AutoMode;
   platform::RandomGenerator& random = run->random;
   run->editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
 
   run->frame.state_directory = options.state_directory;
-  StartRun(run->editor, run->frame, command_line.SecondPage, command_line.reply_file);
-  // The view's titles show the name as the program keeps it: upper case in
-  // PC mode, as typed in Unicode mode.
-  if (run->editor.mode == config::TextMode::kPc) {
-    run->editor.reply_name = command_line.reply_name.str();
-  }
+  StartRun(run->editor, run->frame, command_line.SecondPage, command_line.reply_path,
+           ShownReplyName(command_line, run->editor.mode));
   sig::RebuildSigBlock(run->block, run->record, run->editor.layout.CharSet,
                        run->editor.TagLineShown);
   editor::RunEditor(run->editor);
@@ -111,7 +112,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // Failures are told once the screen is given back, so that they stay readable.
   std::vector<std::string> messages;
   if (run->editor.SignFlag) {
-    Status appended = AppendSigBlock(command_line.reply_file, run->editor.mode,
+    Status appended = AppendSigBlock(command_line.reply_path, run->editor.mode,
                                      run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message);
@@ -119,7 +120,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     }
   }
   // Onto the record as it is now: what pelko-setup saved meanwhile stays.
-  Status stored = config::StoreRecord(config_file, run->record,
+  Status stored = config::StoreRecord(config_path.view(), run->record,
                                       editor::FoldBackValuesOf(run->editor), run->loaded);
   if (!stored.ok()) {
     messages.push_back("pelko: the configuration was not written to " + stored.message);

@@ -13,7 +13,8 @@ namespace pelko::app {
 inline constexpr std::string_view kUsageLine = "Usage: Pelko replyfile configfile [-options]";
 // A sig-block that could not be appended.
 inline constexpr int kSignOffFailedStatus = 1;
-// A reply that is no file (a FIFO, a device): refused before anything else.
+// A reply that is not a regular file (a directory, a FIFO, a device) or a
+// refused link: refused before anything else.
 inline constexpr int kReplyRefusedStatus = 1;
 
 // What the caller gives the run from the host. Empty, as in tests: nothing
@@ -26,7 +27,8 @@ struct PelkoOptions {
 // Runs pelko over the display; args are the arguments after the program's
 // name. Returns the exit status: 0; 2 when no configuration file is found;
 // 1 when the signed block could not be appended, or at once, with one line
-// on err, when the reply is neither a regular file nor a directory. The
+// on err, when the reply is not a regular file (a directory, a FIFO, a
+// device) or is reached through a link the link rule refuses. The
 // usage line and the chooser's message go to out; a failed append or a
 // failed write of the configuration gives one line on err, written after the
 // screen is given back. Out of memory escapes as std::bad_alloc for the caller to end with.

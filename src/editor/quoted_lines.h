@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config_record.h"
+#include "platform/file_path.h"
 
 namespace pelko::editor {
 
@@ -30,9 +31,11 @@ std::string QuotedPhrase(std::string_view line, config::TextMode mode);
 // line's first, blank ones left out and each only once (by DuplicateKey; the
 // latest is kept). Lines end at LF, CR LF or a lone CR, in both modes (as
 // TextLineStream reads them). A reply that cannot be opened or read, or is
-// not a regular file, offers none. Memory stays bounded whatever the reply's
+// not a regular file, or is reached through a link the link rule refuses,
+// offers none. Memory stays bounded whatever the reply's
 // size: its tail is found from the end backwards (FindLastLines) and only
 // the phrases are kept.
-std::vector<std::string> ReadQuotedLines(std::string_view reply_name, config::TextMode mode);
+std::vector<std::string> ReadQuotedLines(const platform::FilePath& reply_path,
+                                         config::TextMode mode);
 
 }  // namespace pelko::editor

@@ -22,6 +22,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/status.h"
 #include "platform/terminal_cell_text.h"
 #include "platform/terminal_colors.h"
 #include "platform/terminal_frame.h"
@@ -122,7 +123,7 @@ void TerminalDisplay::Impl::EnsureOpen() {
   if (path.empty() && !(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) path = "/dev/tty";
   if (!path.empty()) {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) NoTerminal(path + ": " + std::strerror(errno));
+    if (fd < 0) NoTerminal(ErrorText(path, errno));
     if (!isatty(fd)) {
       close(fd);
       NoTerminal(path + ": not a terminal");
@@ -130,7 +131,7 @@ void TerminalDisplay::Impl::EnsureOpen() {
     device = fdopen(fd, "r+");
     if (device == nullptr) {
       close(fd);
-      NoTerminal(path + ": " + std::strerror(errno));
+      NoTerminal(ErrorText(path, errno));
     }
     in = out = device;
   }
