@@ -1,16 +1,11 @@
 #include "editor/phrase_commands.h"
 
-#include <utf8proc.h>
-
-#include <cstdlib>
 #include <string_view>
 
-#include "base/glyph_text.h"
-#include "base/strings.h"
 #include "editor/message_box.h"
 #include "editor/phrase_browser.h"
-#include "editor/phrase_duplicates.h"
 #include "editor/prompt_window.h"
+#include "sig/phrase_duplicates.h"
 #include "sig/phrase_list.h"
 
 namespace pelko::editor {
@@ -75,7 +70,7 @@ bool AddPhraseText(EditorState& state, std::string_view text) {
   if (RefuseFullList(state)) return false;
   // Compared as the list would keep it.
   const std::string phrase = sig::StoredPhraseText(phrases, stored);
-  if (HoldsPhrase(phrases, phrase, state.mode)) {
+  if (sig::HoldsPhrase(phrases, phrase, state.mode)) {
     Tell(state, kDuplicatePhrase);
     return false;
   }
@@ -110,27 +105,13 @@ bool EditPhrase(EditorState& state) {
   return true;
 }
 
-std::string SearchKey(config::TextMode mode, std::string_view text) {
-  if (mode == config::TextMode::kPc) return UpcasedCopy(ShortString<255>(text)).str();
-  // Through glyphs first, so that utf8proc always gets valid UTF-8.
-  const std::string utf8 = ToUtf8(SplitGlyphs(text, InvalidByte::kCp437));
-  utf8proc_uint8_t* folded = nullptr;
-  const utf8proc_ssize_t n = utf8proc_map(
-      reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
-      static_cast<utf8proc_ssize_t>(utf8.size()), &folded,
-      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
-  if (n < 0) return utf8;
-  std::string key(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(n));
-  std::free(folded);
-  return key;
-}
-
 uint16_t FindPhrase(const sig::TagPhraseList& phrases, std::string_view key, uint16_t start,
                     config::TextMode mode) {
   // Only phrases that exist are examined: from start (phrase 1 at the
   // lowest) to PhraseCount, with no wrap-around.
   for (uint32_t n = start < 1 ? 1 : start; n <= phrases.PhraseCount(); ++n) {
-    const std::string phrase = SearchKey(mode, sig::ReadPhrase(phrases, static_cast<uint16_t>(n)));
+    const std::string phrase =
+        sig::SearchKey(mode, sig::ReadPhrase(phrases, static_cast<uint16_t>(n)));
     if (phrase.find(key) != std::string::npos) return static_cast<uint16_t>(n);
   }
   return 0;
@@ -143,8 +124,8 @@ bool SearchPhrases(EditorState& state) {
   if (text.empty()) return false;
   // PC mode keeps the text upper-cased, and shows it so the next time.
   const bool pc = state.mode == config::TextMode::kPc;
-  state.SearchText = ShortString<255>(pc ? SearchKey(config::TextMode::kPc, text) : text);
-  const std::string key = SearchKey(state.mode, text);
+  state.SearchText = ShortString<255>(pc ? sig::SearchKey(config::TextMode::kPc, text) : text);
+  const std::string key = sig::SearchKey(state.mode, text);
   const uint16_t found = FindPhrase(state.phrases, key, state.ListTop, state.mode);
   if (found == 0) {
     Tell(state, "Text not found");

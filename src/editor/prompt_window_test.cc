@@ -10,6 +10,7 @@
 #include "editor/phrase_commands.h"
 #include "editor/tag_line_command.h"
 #include "screen/keys.h"
+#include "sig/phrase_duplicates.h"
 #include "sig/phrase_list.h"
 
 namespace pelko::editor {
@@ -121,10 +122,10 @@ TEST(UnicodePhrasePromptTest, AnUnchangedPhraseKeepsItsBytes) {
 }
 
 TEST(UnicodeSearchTest, TheKeyFoldsCaseBeyondAToZ) {
-  EXPECT_EQ(SearchKey(config::TextMode::kUnicode, "ŁÓDŹ Straße"), "łódź strasse");
-  EXPECT_EQ(SearchKey(config::TextMode::kPc,
-                      "\x9C"
-                      "abc"),
+  EXPECT_EQ(sig::SearchKey(config::TextMode::kUnicode, "ŁÓDŹ Straße"), "łódź strasse");
+  EXPECT_EQ(sig::SearchKey(config::TextMode::kPc,
+                           "\x9C"
+                           "abc"),
             "\x9C"
             "ABC");
 }

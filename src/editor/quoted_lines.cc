@@ -6,10 +6,10 @@
 
 #include "base/glyph.h"
 #include "base/text_lines.h"
-#include "editor/phrase_duplicates.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
 #include "platform/open_file.h"
+#include "sig/phrase_duplicates.h"
 #include "sig/phrase_lines.h"
 #include "sig/unicode_phrase_lines.h"
 
@@ -124,7 +124,7 @@ std::vector<std::string> ReadQuotedLines(const platform::FilePath& reply_path,
   const std::size_t kept = std::min(count, ring.size());
   for (std::size_t k = 1; k <= kept; ++k) {
     std::string& phrase = ring[(count - k) % ring.size()];
-    if (phrase.empty() || !keys.insert(DuplicateKey(mode, phrase)).second) continue;
+    if (phrase.empty() || !keys.insert(sig::DuplicateKey(mode, phrase)).second) continue;
     phrases.push_back(std::move(phrase));
   }
   return phrases;

@@ -28,7 +28,7 @@ inline constexpr int kQuotedLinesScanned = 200;
 std::string QuotedPhrase(std::string_view line, config::TextMode mode);
 
 // The phrases the reply's last kQuotedLinesScanned lines offer, the last
-// line's first, blank ones left out and each only once (by DuplicateKey; the
+// line's first, blank ones left out and each only once (by sig::DuplicateKey; the
 // latest is kept). Lines end at LF, CR LF or a lone CR, in both modes (as
 // TextLineStream reads them). A reply that cannot be opened or read, or is
 // not a regular file, or is reached through a link the link rule refuses,

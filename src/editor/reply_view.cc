@@ -129,13 +129,13 @@ bool ViewReply(EditorState& state) {
   const uint8_t ViewFrameColor = state.record.ViewFrameColor;
   const uint8_t ViewTextColor = state.record.ViewTextColor;
   const ReplyView& view = state.reply_view;
-  const std::string_view reply_name = state.reply_shown_name;
+  const std::string_view shown_name = state.reply_shown_name;
   screen.SaveScreen(page, state.popup_image);
   screen.DrawBox(page, kBox, ViewFrameColor);
   screen.DrawShadow(page, kBox);
   screen.DrawDivider(page, ViewFrameColor, 0, 78, 12);
-  std::string head_title = " Head of " + std::string(reply_name) + " ";
-  std::string tail_title = " Tail of " + std::string(reply_name) + " ";
+  std::string head_title = " Head of " + std::string(shown_name) + " ";
+  std::string tail_title = " Tail of " + std::string(shown_name) + " ";
   // A long name would run over the frame and on into the next row.
   const bool unicode = state.mode == config::TextMode::kUnicode;
   if (unicode) {

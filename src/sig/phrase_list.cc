@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/text_lines.h"
-#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "sig/phrase_changes.h"
 #include "sig/phrase_file_lines.h"
+#include "sig/phrase_file_rewrite.h"
 #include "sig/phrase_lines.h"
 #include "sig/unicode_phrase_lines.h"
 
@@ -78,25 +78,14 @@ Status WithChanges(Status failure, const std::vector<PhraseEdit>& edits,
   return failure;
 }
 
-Status RewritePhraseFile(const TagPhraseList& list, std::string_view name) {
+Status RewriteWithChanges(const TagPhraseList& list, std::string_view name) {
   const std::vector<PhraseEdit> edits = EditsOf(list);
   const std::vector<std::string_view> added = AddedOf(list);
-  const std::string path = platform::ResolveName(name);
-  // Held until the new file has replaced the old one, so that another run's
-  // rewrite reads this one's result and not the file before it. A file that
-  // is not there has nobody to share it with.
-  platform::FileLock lock;
-  if (Status locked = platform::LockFile(path, lock); !locked.ok() && !locked.missing()) {
-    return WithChanges(std::move(locked), edits, added);
-  }
-  std::string bytes;
-  Status read = platform::ReadFile(path, bytes);
-  if (!read.ok() && !read.missing()) return WithChanges(std::move(read), edits, added);
-  const std::string changed = ApplyPhraseChanges(bytes, edits, added, list.mode);
-  if (read.ok() && changed == bytes) return Status::Ok();
-  Status written = platform::WriteFileAtomically(path, changed);
-  if (!written.ok()) return WithChanges(std::move(written), edits, added);
-  return written;
+  Status status = RewritePhraseFile(name, [&](std::string_view bytes) {
+    return ApplyPhraseChanges(bytes, edits, added, list.mode);
+  });
+  if (!status.ok()) return WithChanges(std::move(status), edits, added);
+  return status;
 }
 
 }  // namespace
@@ -122,7 +111,7 @@ bool HasPhraseChanges(const TagPhraseList& list) {
 
 Status SavePhraseList(TagPhraseList& list, std::string_view name) {
   Status status = Status::Ok();
-  if (list.PhrasesModified && HasPhraseChanges(list)) status = RewritePhraseFile(list, name);
+  if (list.PhrasesModified && HasPhraseChanges(list)) status = RewriteWithChanges(list, name);
   list.phrases.clear();
   list.edits.clear();
   list.loaded_count = 0;

@@ -1,4 +1,4 @@
-#include "editor/phrase_duplicates.h"
+#include "sig/phrase_duplicates.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "sig/phrase_list.h"
 
-namespace pelko::editor {
+namespace pelko::sig {
 namespace {
 
 using config::TextMode;
@@ -48,10 +48,10 @@ TEST(DuplicateKeyTest, CaseAndRunsOfBlanksDoNotCount) {
 }
 
 TEST(HoldsPhraseTest, LooksAtEveryPhraseOfTheList) {
-  sig::TagPhraseList phrases;
+  TagPhraseList phrases;
   EXPECT_FALSE(HoldsPhrase(phrases, "anything", TextMode::kPc));
   for (std::string_view text : {"First one", "Second  one", "Third one"}) {
-    ASSERT_TRUE(sig::AppendPhrase(phrases, text));
+    ASSERT_TRUE(AppendPhrase(phrases, text));
   }
   EXPECT_TRUE(HoldsPhrase(phrases, "first ONE", TextMode::kPc));
   EXPECT_TRUE(HoldsPhrase(phrases, "second one", TextMode::kPc));
@@ -61,4 +61,4 @@ TEST(HoldsPhraseTest, LooksAtEveryPhraseOfTheList) {
 }
 
 }  // namespace
-}  // namespace pelko::editor
+}  // namespace pelko::sig

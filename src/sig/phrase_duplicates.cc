@@ -1,9 +1,14 @@
-#include "editor/phrase_duplicates.h"
+#include "sig/phrase_duplicates.h"
+
+#include <utf8proc.h>
+
+#include <cstdlib>
 
 #include "base/cp437.h"
-#include "editor/phrase_commands.h"
+#include "base/glyph_text.h"
+#include "base/strings.h"
 
-namespace pelko::editor {
+namespace pelko::sig {
 
 namespace {
 
@@ -26,6 +31,21 @@ std::string Cp437Utf8(std::string_view text) {
 
 }  // namespace
 
+std::string SearchKey(config::TextMode mode, std::string_view text) {
+  if (mode == config::TextMode::kPc) return UpcasedCopy(ShortString<255>(text)).str();
+  // Through glyphs first, so that utf8proc always gets valid UTF-8.
+  const std::string utf8 = ToUtf8(SplitGlyphs(text, InvalidByte::kCp437));
+  utf8proc_uint8_t* folded = nullptr;
+  const utf8proc_ssize_t n = utf8proc_map(
+      reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
+      static_cast<utf8proc_ssize_t>(utf8.size()), &folded,
+      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
+  if (n < 0) return utf8;
+  std::string key(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(n));
+  std::free(folded);
+  return key;
+}
+
 std::string DuplicateKey(config::TextMode mode, std::string_view text) {
   const std::string folded = mode == config::TextMode::kPc
                                  ? SearchKey(config::TextMode::kUnicode, Cp437Utf8(text))
@@ -45,12 +65,12 @@ std::string DuplicateKey(config::TextMode mode, std::string_view text) {
   return key;
 }
 
-bool HoldsPhrase(const sig::TagPhraseList& phrases, std::string_view text, config::TextMode mode) {
+bool HoldsPhrase(const TagPhraseList& phrases, std::string_view text, config::TextMode mode) {
   const std::string key = DuplicateKey(mode, text);
   for (uint32_t n = 1; n <= phrases.PhraseCount(); ++n) {
-    if (DuplicateKey(mode, sig::ReadPhrase(phrases, static_cast<uint16_t>(n))) == key) return true;
+    if (DuplicateKey(mode, ReadPhrase(phrases, static_cast<uint16_t>(n))) == key) return true;
   }
   return false;
 }
 
-}  // namespace pelko::editor
+}  // namespace pelko::sig

@@ -1,0 +1,27 @@
+// The one way the tag-phrase file is changed, by a run of pelko at its end
+// and by pelko-import: under the lock every rewrite takes, the file is read
+// as it is now, the caller's change is applied to those bytes and the result
+// replaces the file atomically. Whoever changed the file in the meantime
+// keeps their change, since this one is applied to their result.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace pelko::sig {
+
+// Given the file's bytes as they are now (empty for a file that is not
+// there), the bytes it is to hold.
+using PhraseFileChange = std::function<std::string(std::string_view bytes)>;
+
+// Takes the lock, reads the file, calls change once and writes its result
+// unless that equals what was read (a missing file and an empty result:
+// nothing is made). A file that exists but cannot be locked or read is left
+// as it is, and change is not called. The status is the lock's, the read's
+// or the write's failure, Ok otherwise.
+Status RewritePhraseFile(std::string_view name, const PhraseFileChange& change);
+
+}  // namespace pelko::sig
