@@ -335,6 +335,7 @@ TEST(SetupPages, ExpandedNamesAreCutTo78) {
 // Each text prompt of the pages in either mode: Unicode mode stores UTF-8 and
 // names as typed, PC mode the CP437 prompt's text and upper-case names.
 struct PromptCase {
+  const char* name;
   PageFunction page;
   ShortString<78> config::ConfigRecord::*field;
   bool unicode;
@@ -363,19 +364,21 @@ TEST_P(SetupPromptTest, StoresWhatWasTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothModes, SetupPromptTest,
-    ::testing::Values(PromptCase{TagLinePage, &config::ConfigRecord::TagLine, true,
-                                 "Łódź 日本語 🙂 e\u0301", "Łódź 日本語 🙂 \u00e9"},
-                      PromptCase{TagLinePage, &config::ConfigRecord::TagLine, false, "Łódź é",
-                                 "\xA2"
-                                 "d \x82"},  // CP437 lacks Ł and ź
-                      PromptCase{SignaturePage, &config::ConfigRecord::SigFile, true,
-                                 "Łódź/日本語.Sig", "Łódź/日本語.Sig"},
-                      PromptCase{SignaturePage, &config::ConfigRecord::SigFile, false,
-                                 "sigs/My.Sig", "SIGS/MY.SIG"},
-                      PromptCase{PhrasesPage, &config::ConfigRecord::PhraseFile, true,
-                                 "🙂/My Phrases.txt", "🙂/My Phrases.txt"},
-                      PromptCase{PhrasesPage, &config::ConfigRecord::PhraseFile, false, "my.tag",
-                                 "MY.TAG"}));
+    ::testing::Values(
+        PromptCase{"TagLineUnicode", TagLinePage, &config::ConfigRecord::TagLine, true,
+                   "Łódź 日本語 🙂 e\u0301", "Łódź 日本語 🙂 \u00e9"},
+        PromptCase{"TagLinePc", TagLinePage, &config::ConfigRecord::TagLine, false, "Łódź é",
+                   "\xA2"
+                   "d \x82"},  // CP437 lacks Ł and ź
+        PromptCase{"SigFileUnicode", SignaturePage, &config::ConfigRecord::SigFile, true,
+                   "Łódź/日本語.Sig", "Łódź/日本語.Sig"},
+        PromptCase{"SigFilePc", SignaturePage, &config::ConfigRecord::SigFile, false, "sigs/My.Sig",
+                   "SIGS/MY.SIG"},
+        PromptCase{"PhraseFileUnicode", PhrasesPage, &config::ConfigRecord::PhraseFile, true,
+                   "🙂/My Phrases.txt", "🙂/My Phrases.txt"},
+        PromptCase{"PhraseFilePc", PhrasesPage, &config::ConfigRecord::PhraseFile, false, "my.tag",
+                   "MY.TAG"}),
+    [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
 
 TEST(SetupPages, AUnicodeTagLineTakesOnlyWholeGlyphsWithinItsBytes) {
   HeadlessDisplay display;
