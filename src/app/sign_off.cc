@@ -67,8 +67,12 @@ Status AppendSigBlock(const platform::FilePath& reply_path, config::TextMode mod
   const int64_t size = file.size;
   const int64_t window = std::min<int64_t>(size, static_cast<int64_t>(kMarkWindow));
   std::string tail(static_cast<std::size_t>(window), '\0');
-  // A tail that cannot be read holds no mark to cut at.
-  if (!file.readable || platform::ReadExactlyAt(handle, size - window, tail) != 0) tail.clear();
+  // A tail that cannot be read holds no mark to cut at. In Unicode mode byte
+  // 26 is text: the block goes after the reply's last byte.
+  if (mode == config::TextMode::kUnicode || !file.readable ||
+      platform::ReadExactlyAt(handle, size - window, tail) != 0) {
+    tail.clear();
+  }
   std::size_t mark = tail.find(kEndOfFileMark);
   const int64_t start =
       mark == std::string::npos ? size : size - window + static_cast<int64_t>(mark);
