@@ -43,6 +43,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (args.size() >= 1) {
     line.reply_path = platform::FilePath(args[0]);
     line.reply_upcased = UpcasedCopy(ShortString<255>(args[0]));
+    line.ReplyToOutput = args[0] == kStandardOutputName;
   }
   if (args.size() >= 2) line.config_argument = args[1];
   if (args.size() == kOptionArgumentCount) {

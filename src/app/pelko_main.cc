@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "app/block_text.h"
 #include "app/command_line.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
@@ -62,8 +63,9 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     out << (command_line.VersionRequest ? kVersionLine : kUsageLine) << '\n';
     return 0;
   }
+  const bool to_output = command_line.ReplyToOutput;
   // The reply file exists before anything else can fail.
-  platform::CreateFileIfMissing(command_line.reply_path.view());
+  if (!to_output) platform::CreateFileIfMissing(command_line.reply_path.view());
   run->random = platform::SeededFromClock();
   run->record = config::DecodeRecord(config::RecordBytes{});
 
@@ -75,7 +77,8 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // directory cannot be signed, a planted link must not be: each is refused
   // before the session rather than at its end. A reply that is not there
   // (it could not be created) is told by the append.
-  const Status reply = platform::CheckRegularFile(command_line.reply_path.view());
+  const Status reply =
+      to_output ? Status::Ok() : platform::CheckRegularFile(command_line.reply_path.view());
   if (!reply.ok() && !reply.missing()) {
     err << "pelko: " << reply.message << '\n';
     return kReplyRefusedStatus;
@@ -86,16 +89,23 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   std::fill_n(run->record.BorderChars.begin(), kBlankBorderChars, ' ');
   run->ExitStatus = 0;
 
+  // Option A that could not wait for a key, were it to come to one.
+  const bool unattended = command_line.AutoMode && !options.terminal_reachable;
   // What the user typed is searched and opened as typed; the chooser keeps
   // the upper-case form for what it shows.
+  chooser::ChooserVariant variant = chooser::MainChooserVariant(editor::DrawTitle);
+  variant.list_unavailable = unattended;
   const platform::FilePath config_path(chooser::ChooseConfigFile(
-      run->screen, run->editor.popup_image, chooser::MainChooserVariant(editor::DrawTitle),
-      command_line.config_argument, command_line.NamedConfig, out, run->ExitStatus));
+      run->screen, run->editor.popup_image, variant, command_line.config_argument,
+      command_line.NamedConfig, to_output ? err : out, run->ExitStatus));
   if (config_path.empty()) {
     // Standard output keeps its line; this one reaches a mail reader's user
     // through pelko-edit.
     if (run->ExitStatus == 2) {
       err << "pelko: no configuration file found: " << command_line.config_argument << '\n';
+    } else if (unattended && run->ExitStatus == chooser::kSeveralFilesStatus) {
+      err << "pelko: several configuration files found for " << command_line.config_argument
+          << ": name one, with option S\n";
     }
     return run->ExitStatus;
   }
@@ -103,11 +113,14 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   config::LoadRecord(config_path.view(), run->record, run->values, run->loaded);
   editor::TakeWorkingValues(run->editor, run->values);
   run->editor.AutoMode = command_line.AutoMode;
+  run->editor.Unattended = unattended;
   platform::RandomGenerator& random = run->random;
   run->editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
 
   run->frame.state_directory = options.state_directory;
-  StartRun(run->editor, run->frame, command_line.SecondPage, command_line.reply_path,
+  // Standard output is no file to view or to take quoted lines from.
+  StartRun(run->editor, run->frame, command_line.SecondPage,
+           to_output ? platform::FilePath() : command_line.reply_path,
            ShownReplyName(command_line, run->editor.mode));
   sig::RebuildSigBlock(run->block, run->record, run->editor.layout.CharSet,
                        run->editor.TagLineShown);
@@ -115,7 +128,13 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
 
   // Failures are told once the screen is given back, so that they stay readable.
   std::vector<std::string> messages;
-  if (run->editor.SignFlag) {
+  for (const std::string& warning : run->editor.warnings) messages.push_back("pelko: " + warning);
+  // An unattended run that found no phrase to sign writes nothing.
+  const bool nothing_fits = unattended && !run->editor.SignFlag;
+  if (nothing_fits) run->ExitStatus = kNothingFitsStatus;
+  if (run->editor.SignFlag && to_output) {
+    out << SignOffText(run->editor.mode, "", run->record.CutLineOn != 0, BlockLines(run->block));
+  } else if (run->editor.SignFlag) {
     Status appended = AppendSigBlock(command_line.reply_path, run->editor.mode,
                                      run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
@@ -124,8 +143,10 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     }
   }
   // Onto the record as it is now: what pelko-setup saved meanwhile stays.
-  Status stored = config::StoreRecord(config_path.view(), run->record,
-                                      editor::FoldBackValuesOf(run->editor), run->loaded);
+  Status stored = nothing_fits
+                      ? Status::Ok()
+                      : config::StoreRecord(config_path.view(), run->record,
+                                            editor::FoldBackValuesOf(run->editor), run->loaded);
   if (!stored.ok()) {
     messages.push_back("pelko: the configuration was not written to " + stored.message);
   }
