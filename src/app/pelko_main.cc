@@ -121,7 +121,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // Standard output is no file to view or to take quoted lines from.
   StartRun(run->editor, run->frame, command_line.SecondPage,
            to_output ? platform::FilePath() : command_line.reply_path,
-           ShownReplyName(command_line, run->editor.mode));
+           ShownReplyName(command_line, run->editor.mode()));
   sig::RebuildSigBlock(run->block, run->record, run->editor.layout.CharSet,
                        run->editor.TagLineShown);
   editor::RunEditor(run->editor);
@@ -133,9 +133,9 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   const bool nothing_fits = unattended && !run->editor.SignFlag;
   if (nothing_fits) run->ExitStatus = kNothingFitsStatus;
   if (run->editor.SignFlag && to_output) {
-    out << SignOffText(run->editor.mode, "", run->record.CutLineOn != 0, BlockLines(run->block));
+    out << SignOffText(run->editor.mode(), "", run->record.CutLineOn != 0, BlockLines(run->block));
   } else if (run->editor.SignFlag) {
-    Status appended = AppendSigBlock(command_line.reply_path, run->editor.mode,
+    Status appended = AppendSigBlock(command_line.reply_path, run->editor.mode(),
                                      run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message);

@@ -38,7 +38,7 @@ struct RunFrame {
 // from state.SigFileName, LoadReplyView from reply_path (kept in
 // state.reply_path, with reply_shown_name in state.reply_shown_name for the
 // view's titles), each read in the run's mode
-// (state.mode; the rewrite at the end uses the mode the list was loaded in).
+// (state.mode(), the record's; the rewrite at the end uses the same).
 // A file that cannot be read supplies nothing and keeps none of the others
 // from being read. Precondition: the record and the
 // working values are loaded into state (TakeWorkingValues).
