@@ -113,7 +113,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
 
   config::LoadRecord(config_path.view(), run->record, run->values, run->loaded);
   editor::TakeWorkingValues(run->editor, run->values);
-  run->editor.record_directory = config::RecordDirectoryOf(config_file);
+  run->editor.record_directory = config::RecordDirectoryOf(config_path.view());
   run->editor.AutoMode = command_line.AutoMode;
   run->editor.Unattended = unattended;
   platform::RandomGenerator& random = run->random;
