@@ -64,6 +64,7 @@ ImportPlan PlanImport(std::string_view file, config::TextMode mode,
                       std::span<const std::string> entries) {
   ImportPlan plan;
   std::unordered_set<std::string> keys;
+  keys.reserve(entries.size() + sig::MaxPhrases);
   const std::string_view text = mode == config::TextMode::kUnicode ? file : sig::ReadPart(file);
   std::size_t held = 0;
   sig::ForEachPhraseLine(text, mode, [&](std::size_t start, std::size_t, std::size_t kept) {
