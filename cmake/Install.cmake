@@ -2,9 +2,10 @@
 #
 # The baseline build installs everything a user needs:
 #   bin/pelko, bin/pelko-setup, bin/pelko-edit (the editor wrapper for mail
-#   and news readers), share/man/man1/pelko.1 and pelko-setup.1, and the
-#   shipped configuration under share/pelko/ (PELKO.PKO, PELKO.SIG, PELKO.TAG:
-#   Unicode mode, UTF-8 files) and its PC-mode form under share/pelko/pc/.
+#   and news readers), share/man/man1/pelko.1, pelko-setup.1 and
+#   pelko-edit.1, and the shipped configuration under share/pelko/
+#   (PELKO.PKO, PELKO.SIG, PELKO.TAG: Unicode mode, UTF-8 files) and its
+#   PC-mode form under share/pelko/pc/.
 # The tuned build (PELKO_TUNED=ON) installs only its main program, as
 #   bin/pelko-v3 on x86-64, so that installing both build trees into one prefix
 #   gives both builds side by side. Its pelko-setup is left out on purpose: it
@@ -23,6 +24,7 @@ endif()
 install(TARGETS pelko pelko-setup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/pelko-edit DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/pelko.1 ${PROJECT_SOURCE_DIR}/docs/man/pelko-setup.1
+              ${PROJECT_SOURCE_DIR}/docs/man/pelko-edit.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The starting point of a user's own directory (see README: first set-up).
 install(FILES ${PROJECT_SOURCE_DIR}/examples/PELKO.PKO ${PROJECT_SOURCE_DIR}/examples/PELKO.SIG

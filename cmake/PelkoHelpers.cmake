@@ -33,9 +33,11 @@ function(pelko_test name)
   target_compile_definitions(${name} PRIVATE PELKO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              PELKO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # The programs remember recent picks under XDG_STATE_HOME: the tests' own
-  # place in the build directory, never the user's home.
+  # place in the build directory, never the user's home. A parameterized
+  # case is named by its suite's name generator, never by its printed value
+  # (which may hold addresses that change from run to run).
   gtest_discover_tests(
-    ${name} DISCOVERY_TIMEOUT 60
+    ${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 120 ENVIRONMENT "XDG_STATE_HOME=${PROJECT_BINARY_DIR}/test-state")
 endfunction()
 

@@ -38,7 +38,8 @@ bool HaveCommand(const std::string& name) {
   return RunCommand("command -v " + name + " >/dev/null 2>&1").status == 0;
 }
 
-const std::vector<std::string> kManualPages = {"docs/man/pelko.1", "docs/man/pelko-setup.1"};
+const std::vector<std::string> kManualPages = {"docs/man/pelko.1", "docs/man/pelko-setup.1",
+                                               "docs/man/pelko-edit.1"};
 
 // ---- Manual pages ---------------------------------------------------------
 
@@ -191,13 +192,14 @@ TEST(Install, InstalledProgramsRunFromThePrefix) {
   EXPECT_EQ(usage.output, "Usage: Pelko replyfile configfile [-options]\n");
   if (TunedTree()) return;
 
-  // No configuration file in the directory: pelko-setup ends at once.
+  // No configuration file in the directory: pelko-setup ends at once, saying so.
   fs::create_directories(dir.path() / "empty");
   CommandResult setup =
       RunCommand("cd " + ShellQuoted((dir.path() / "empty").string()) + " && " +
                  ShellQuoted((bin / "pelko-setup").string()) + " </dev/null 2>&1");
   EXPECT_EQ(setup.status, 0) << setup.output;
-  EXPECT_EQ(setup.output, "");
+  EXPECT_EQ(setup.output, "pelko-setup: no configuration file (448 bytes) matches " +
+                              fs::canonical(dir.path() / "empty").string() + "/*.PKO\n");
 
   CommandResult wrapper =
       RunCommand(ShellQuoted((bin / "pelko-edit").string()) + " </dev/null 2>&1");

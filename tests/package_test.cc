@@ -83,6 +83,7 @@ TEST_F(PackageTest, HoldsBothProgramsTheWrapperTheManualPagesAndTheShippedFiles)
                                           "usr/bin/pelko-edit",
                                           "usr/share/man/man1/pelko.1",
                                           "usr/share/man/man1/pelko-setup.1",
+                                          "usr/share/man/man1/pelko-edit.1",
                                           "usr/share/pelko/PELKO.PKO",
                                           "usr/share/pelko/PELKO.SIG",
                                           "usr/share/pelko/PELKO.TAG",
@@ -117,13 +118,14 @@ TEST_F(PackageTest, ProgramsRunFromWhereThePackagePutsThem) {
   EXPECT_EQ(usage.status, 0);
   EXPECT_EQ(usage.output, "Usage: Pelko replyfile configfile [-options]\n");
 
-  // No configuration file in the directory: pelko-setup ends at once.
+  // No configuration file in the directory: pelko-setup ends at once, saying so.
   fs::create_directories(dir_.path() / "empty");
   CommandResult setup =
       RunCommand("cd " + ShellQuoted(dir_.Path("empty")) + " && " +
                  ShellQuoted((bin / "pelko-setup").string()) + " </dev/null 2>&1");
   EXPECT_EQ(setup.status, 0) << setup.output;
-  EXPECT_EQ(setup.output, "");
+  EXPECT_EQ(setup.output, "pelko-setup: no configuration file (448 bytes) matches " +
+                              fs::canonical(dir_.path() / "empty").string() + "/*.PKO\n");
 
   // A copy of the shipped files signs a reply at once with option A, run by
   // the packaged pelko-edit, which finds the packaged pelko beside it.

@@ -37,6 +37,29 @@ TEST(PelkoBinaryTest, NoArgumentsPrintsTheUsageLine) {
   EXPECT_EQ(run.err, "");
 }
 
+// A lone argument beginning with '-' asks; it names no reply to create.
+TEST(PelkoBinaryTest, ALoneDashArgumentPrintsTheUsageOrVersionAndMakesNoFile) {
+  const struct {
+    const char* argument;
+    const char* out;
+  } cases[] = {
+      {"--help", "Usage: Pelko replyfile configfile [-options]\n"},
+      {"-h", "Usage: Pelko replyfile configfile [-options]\n"},
+      {"-", "Usage: Pelko replyfile configfile [-options]\n"},
+      {"--version", "pelko 3.30\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    TempDir dir;
+    Outcome run = RunPelko(dir, {c.argument});
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
+}
+
 TEST(PelkoBinaryTest, ALoneMissingReplyIsCreatedEmpty) {
   TempDir dir;
   Outcome run = RunPelko(dir, {"reply.txt"});

@@ -1,8 +1,9 @@
 // pelko-edit as the mail and news readers run it: their editor command lines
 // through sh inside tmux, an editor that takes arguments of its own, a reply
 // whose name holds blanks, the configuration named as a file and as a
-// directory, an editor that changes nothing, and a pelko that fails before
-// its screen.
+// directory, an editor that changes nothing, a reply edited again after it
+// was signed, a pelko that fails before its screen, and no place for the
+// reply's copy.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "base/glyph_text.h"
 #include "config/config_record.h"
+#include "sig/tag_line.h"
 #include "support/record_text.h"
 #include "support/run_program.h"
 #include "support/shell.h"
@@ -73,6 +75,14 @@ class ReaderWorld {
       lines.push_back(text.substr(from, end - from));
     }
     return lines;
+  }
+
+  // pelko-edit run as a reader without a terminal runs it: standard input
+  // from /dev/null, standard error with standard output.
+  test_support::CommandResult Edit(const std::string& variables,
+                                   const std::string& arguments) const {
+    return RunCommand("env " + variables + " " + ShellQuoted(Path("bin/pelko-edit")) + " " +
+                      arguments + " </dev/null 2>&1");
   }
 
   // An 80 x 25 session running what the reader runs, from mail/, with the
@@ -242,7 +252,8 @@ TEST(PelkoEdit, AMissingConfigurationStaysOnScreenUntilEnter) {
     EXPECT_NE(screen.find("pelko ended with status 2"), std::string::npos) << screen;
     EXPECT_FALSE(reader.WaitForText("EXIT=", true, std::chrono::milliseconds(300)));
     reader.SendKeys("Enter");
-    EXPECT_TRUE(reader.WaitForText("EXIT=2")) << reader.Capture();
+    // The reply is the user's work: a reader that sees a failure may drop it.
+    EXPECT_TRUE(reader.WaitForText("EXIT=0")) << reader.Capture();
     EXPECT_EQ(TempDir::ReadFileBytes(reply), kQuoted + kAnswer + "\n");
   }
 }
@@ -265,7 +276,8 @@ TEST(PelkoEdit, WithoutATerminalTheReasonIsNotWaitedOn) {
       "env VISUAL=" + ShellQuoted(world.Editor()) +
       " PELKO_CONFIG=" + ShellQuoted(world.Path("conf/NONE.PKO")) + " " +
       ShellQuoted(world.Path("bin/pelko-edit")) + " " + ShellQuoted(reply) + " </dev/null 2>&1");
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(TempDir::ReadFileBytes(reply), kQuoted + kAnswer + "\n");
   EXPECT_NE(run.output.find("File(s) not found!\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("pelko: no configuration file found: " + world.Path("conf/NONE.PKO")),
             std::string::npos)
@@ -282,6 +294,121 @@ TEST(PelkoEdit, AFailingEditorEndsItWithItsStatus) {
       " " + ShellQuoted(reply) + " </dev/null 2>&1");
   EXPECT_EQ(run.status, 7) << run.output;
   EXPECT_EQ(TempDir::ReadFileBytes(reply), kQuoted);
+}
+
+const std::string kSignedAlready =
+    "pelko-edit: the reply is signed already; delete its signature to sign anew\n";
+
+// mutt's "e" in the compose menu and a recalled draft run the editor again
+// on the signed reply.
+TEST(PelkoEdit, AReplyEditedAgainIsSignedOnce) {
+  ReaderWorld world;
+  const std::string reply = world.dir().Write("mail/reply", kQuoted);
+  const std::string variables =
+      "VISUAL=" + ShellQuoted(world.Editor()) +
+      " PELKO_OPTIONS=-a PELKO_CONFIG=" + ShellQuoted(world.Path("conf/MAIL.PKO"));
+  test_support::CommandResult first = world.Edit(variables, ShellQuoted(reply));
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(first.output, "");
+  const std::string signed_once = TempDir::ReadFileBytes(reply);
+  ASSERT_NE(signed_once.find(kPhrase), std::string::npos) << signed_once;
+
+  test_support::CommandResult second = world.Edit(variables, ShellQuoted(reply));
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(second.output, kSignedAlready);
+  // The second edit's answer, and no second block.
+  EXPECT_EQ(TempDir::ReadFileBytes(reply), signed_once + kAnswer + "\n");
+}
+
+// What the reply ends with after the editor, and whether pelko signs it:
+// the last separator line of the record's mode, with either line end,
+// followed by at most the 10 lines of the largest block, is a signature.
+TEST(PelkoEdit, AReplyEndingInASignatureIsNotSignedAgain) {
+  ReaderWorld world;
+  config::ConfigRecord unicode = test_support::SampleRecord(world.Path("phrases.txt"));
+  unicode.SigFile.Assign(world.Path("sig.txt"));
+  unicode.UnicodeOn = 1;
+  world.dir().Write("unicode/MAIL.PKO", test_support::RecordText(unicode));
+  // With the editor's answer, nine lines make ten after the separator.
+  std::string nine_lines;
+  for (int i = 1; i <= 9; ++i) nine_lines += "line " + std::to_string(i) + "\n";
+  const struct Case {
+    const char* what;
+    const char* config;  // under the world's directory
+    std::string tail;    // after the quote, before the editor's answer
+    bool signed_already;
+  } kCases[] = {
+      {"a reader's own signature", "unicode/MAIL.PKO", "-- \nMira\n", true},
+      {"with CR LF", "unicode/MAIL.PKO", "-- \r\nMira\r\n", true},
+      {"ten lines after it", "unicode/MAIL.PKO", "-- \n" + nine_lines, true},
+      {"eleven lines after it", "unicode/MAIL.PKO", "-- \nline 0\n" + nine_lines, false},
+      {"an earlier signature, then more text", "unicode/MAIL.PKO",
+       "-- \nMira\n" + nine_lines + nine_lines, false},
+      {"PC mode's separator in Unicode mode", "unicode/MAIL.PKO", "--\r\nMira\r\n", false},
+      {"a quoted separator", "unicode/MAIL.PKO", "> -- \n> Ann\n", false},
+      {"PC mode", "conf/MAIL.PKO", "--\r\nMira\r\n", true},
+      {"Unicode mode's separator in PC mode", "conf/MAIL.PKO", "-- \r\nMira\r\n", false},
+      {"a directory of PC-mode records", "conf", "--\r\nMira\r\n", true},
+      {"a record that is not there", "conf/NONE.PKO", "-- \nMira\n", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = kQuoted + c.tail;
+    const std::string reply = world.dir().Write("mail/reply", before);
+    test_support::CommandResult run =
+        world.Edit("VISUAL=" + ShellQuoted(world.Editor()) +
+                       " PELKO_OPTIONS=-a PELKO_CONFIG=" + ShellQuoted(world.Path(c.config)),
+                   ShellQuoted(reply));
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string after = TempDir::ReadFileBytes(reply);
+    if (c.signed_already) {
+      EXPECT_EQ(run.output, kSignedAlready);
+      EXPECT_EQ(after, before + kAnswer + "\n");
+    } else {
+      EXPECT_EQ(run.output, "");
+      EXPECT_NE(Appended(before + kAnswer + "\n", after).find(kPhrase), std::string::npos) << after;
+    }
+  }
+}
+
+TEST(PelkoEdit, HelpAndVersionRunNoEditor) {
+  ReaderWorld world;
+  const std::string variables = "VISUAL=" + ShellQuoted(world.Editor());
+  const struct Case {
+    const char* argument;
+    std::string output;  // its start
+  } kCases[] = {
+      {"--help", "Usage: pelko-edit [editor-arguments...] file\n"},
+      {"-h", "Usage: pelko-edit [editor-arguments...] file\n"},
+      {"--version", "pelko-edit " + std::string(sig::kProductVersion) + "\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.argument);
+    test_support::CommandResult run = world.Edit(variables, c.argument);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.output.starts_with(c.output)) << run.output;
+    EXPECT_FALSE(fs::exists(world.Path("args")));
+  }
+  // Any other lone option is no file to edit either.
+  test_support::CommandResult run = world.Edit(variables, "-x");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, "Usage: pelko-edit [editor-arguments...] file\n");
+  EXPECT_FALSE(fs::exists(world.Path("args")));
+}
+
+// Without a place for the reply's copy the editor still runs and the reply
+// is still signed.
+TEST(PelkoEdit, AnUnusableTmpdirFallsBack) {
+  ReaderWorld world;
+  const std::string reply = world.dir().Write("mail/reply", kQuoted);
+  test_support::CommandResult run =
+      world.Edit("TMPDIR=/nonexistent VISUAL=" + ShellQuoted(world.Editor()) +
+                     " PELKO_OPTIONS=-a PELKO_CONFIG=" + ShellQuoted(world.Path("conf/MAIL.PKO")),
+                 ShellQuoted(reply));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(Appended(kQuoted + kAnswer + "\n", TempDir::ReadFileBytes(reply)).find(kPhrase),
+            std::string::npos);
 }
 
 }  // namespace

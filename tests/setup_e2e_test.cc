@@ -87,6 +87,19 @@ test_support::TmuxOptions SetupIn(const test_support::TempDir& dir) {
   return ::testing::AssertionSuccess();
 }
 
+// Without a word the user could not tell an empty directory from a quick Esc.
+TEST(SetupEndToEnd, NothingToFindSaysSoOnStandardError) {
+  if (!std::filesystem::exists(SetupProgram())) GTEST_SKIP() << SetupProgram() << " is not built";
+  test_support::TempDir dir;
+  dir.Write("notes.txt", "not a record");
+  test_support::Outcome run = test_support::RunProgram(SetupProgram(), dir, {});
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "pelko-setup: no configuration file (448 bytes) matches " +
+                         dir.path().string() + "/*.PKO\n");
+}
+
 TEST(SetupEndToEnd, PickToggleStepEditAndSave) {
   if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   if (!std::filesystem::exists(SetupProgram())) GTEST_SKIP() << SetupProgram() << " is not built";

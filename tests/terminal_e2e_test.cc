@@ -51,6 +51,21 @@ class TerminalEndToEndTest : public ::testing::Test {
   test_support::TempDir dir_;
 };
 
+// The server's socket lies in the driver's own temporary directory, not the
+// shared /tmp/tmux-UID, and is gone with the driver.
+TEST_F(TerminalEndToEndTest, TheServerSocketGoesWithTheDriver) {
+  std::filesystem::path socket;
+  {
+    Tmux tmux(Tmux::Shell(dir_.path().string()));
+    socket = tmux.socket();
+    ASSERT_TRUE(tmux.WaitForText(Tmux::kPrompt)) << tmux.Capture();
+    EXPECT_TRUE(std::filesystem::is_socket(socket)) << socket;
+    EXPECT_TRUE(std::filesystem::equivalent(socket.parent_path().parent_path(),
+                                            std::filesystem::temp_directory_path()));
+  }
+  EXPECT_FALSE(std::filesystem::exists(socket.parent_path())) << socket;
+}
+
 TEST_F(TerminalEndToEndTest, GlyphsColoursAndKeys) {
   Tmux tmux(Tmux::Shell(dir_.path().string()));
   ASSERT_TRUE(StartDemo(tmux));

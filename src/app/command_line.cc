@@ -35,6 +35,11 @@ void SwitchOn(CommandLine& line, uint8_t letter) {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   line.argument_count = args.size();
+  if (args.size() == 1 && args[0].starts_with('-')) {
+    line.VersionRequest = args[0] == "--version";
+    line.UsageRequest = !line.VersionRequest;
+    return line;
+  }
   if (args.size() >= 1) {
     line.reply_file = args[0];
     line.reply_name = UpcasedCopy(ShortString<255>(args[0]));

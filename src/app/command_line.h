@@ -25,12 +25,17 @@ struct CommandLine {
   bool MarkCursor = false;
   bool SecondPage = false;
   bool NamedConfig = false;
+  // A lone argument beginning with '-' names no reply: it asks for the
+  // usage line, or for the version with "--version", and no file is made.
+  bool UsageRequest = false;
+  bool VersionRequest = false;
 };
 
 // args are the arguments after the program's name. Option letters are read
 // only when there are exactly three arguments: each character of the third,
 // in either case, switches on its flag (A, D, M, P, S); others are ignored.
-// DirectVideo switches SecondPage off.
+// DirectVideo switches SecondPage off. A lone argument beginning with '-'
+// sets UsageRequest (VersionRequest for "--version") and names no reply.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace pelko::app

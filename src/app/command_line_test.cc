@@ -85,5 +85,27 @@ TEST(CommandLineTest, AbsentArgumentsGiveEmptyNames) {
   EXPECT_TRUE(line.config_file.empty());
 }
 
+TEST(CommandLineTest, ALoneDashArgumentIsARequestNotAReply) {
+  const struct {
+    std::vector<std::string> args;
+    bool usage;
+    bool version;
+  } cases[] = {
+      {{"--help"}, true, false},
+      {{"-h"}, true, false},
+      {{"--version"}, false, true},
+      {{"reply.txt"}, false, false},
+      // With a configuration after it, a leading dash is a reply's name.
+      {{"-h", "c.pko"}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.UsageRequest, c.usage);
+    EXPECT_EQ(line.VersionRequest, c.version);
+    EXPECT_EQ(line.reply_file.empty(), c.usage || c.version);
+  }
+}
+
 }  // namespace
 }  // namespace pelko::app

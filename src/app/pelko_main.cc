@@ -57,6 +57,10 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
               std::ostream& err, const PelkoOptions& options) {
   auto run = std::make_unique<Run>(display);
   const CommandLine command_line = ParseCommandLine(args);
+  if (command_line.VersionRequest || command_line.UsageRequest) {
+    out << (command_line.VersionRequest ? kVersionLine : kUsageLine) << '\n';
+    return 0;
+  }
   // The reply file exists before anything else can fail.
   CreateReplyIfMissing(command_line.reply_file);
   run->random = platform::SeededFromClock();

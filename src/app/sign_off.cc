@@ -100,8 +100,10 @@ Status AppendSigBlock(std::string_view reply_name, config::TextMode mode, bool c
   const off_t size = st.st_size;
   const off_t window = std::min<off_t>(size, static_cast<off_t>(kMarkWindow));
   std::string tail(static_cast<std::size_t>(window), '\0');
-  // A tail that cannot be read holds no mark to cut at.
-  if (!readable || (window > 0 && pread(fd, tail.data(), tail.size(), size - window) != window)) {
+  // A tail that cannot be read holds no mark to cut at. In Unicode mode byte
+  // 26 is text: the block goes after the reply's last byte.
+  if (mode == config::TextMode::kUnicode || !readable ||
+      (window > 0 && pread(fd, tail.data(), tail.size(), size - window) != window)) {
     tail.clear();
   }
   std::size_t mark = tail.find(kEndOfFileMark);

@@ -22,14 +22,14 @@ inline constexpr std::size_t kAppendBufferSize = 4096;
 // PC mode: each position's CP437 byte, trailing blanks included, lines ended
 // by CR LF, the cut line "--". Unicode mode: UTF-8 without trailing blanks,
 // lines ended by LF (CR LF when the reply's last line end is CR LF), the cut
-// line "-- ". When the last 128 bytes hold an end-of-file mark (0x1A), the
-// file is first cut at the first of them so the block takes the mark's
-// place; a file the user may append to but not read is appended to without
-// that search. A reply that then is not empty and does not end with a line
-// end (LF, or CR in PC mode) first gets one (CR LF in PC mode, LF in Unicode
-// mode), so the block never joins its last line. Writes go out through a
-// 4096-byte buffer. A failure gives the system's error ("name: text") and
-// puts the file back as it was before the append.
+// line "-- ". In PC mode, when the last 128 bytes hold an end-of-file mark
+// (0x1A), the file is first cut at the first of them so the block takes the
+// mark's place; a file the user may append to but not read is appended to
+// without that search. In Unicode mode byte 26 is text and nothing is cut. A reply that then is not
+// empty and does not end with a line end (LF, or CR in PC mode) first gets one (CR LF in PC mode,
+// LF in Unicode mode), so the block never joins its last line. Writes go out through a 4096-byte
+// buffer. A failure gives the system's error ("name: text") and puts the file back as it was before
+// the append.
 Status AppendSigBlock(std::string_view reply_name, config::TextMode mode, bool cut_line,
                       std::span<const std::span<const Glyph>> lines);
 

@@ -147,8 +147,10 @@ TEST(AppendSigBlockTest, UnicodeModeWritesUtf8WithTheRepliesLineEnds) {
       {"no line end", "words", "words\n" + lf_block},
       {"a lone CR gets its LF", "words\r", "words\r\n" + crlf_block},
       {"empty", "", lf_block},
-      {"mark after CR LF", "words\r\n\x1Ajunk", "words\r\n" + crlf_block},
-      {"mark after the last words", "words\x1A", "words\n" + lf_block},
+      // Byte 26 is text: nothing is cut, the block goes after the last byte.
+      {"byte 26 after CR LF", "words\r\n\x1Ajunk", "words\r\n\x1Ajunk\n" + lf_block},
+      {"byte 26 after the last words", "words\x1A", "words\x1A\n" + lf_block},
+      {"byte 26 inside the last line", "one\x1Atwo\r\n", "one\x1Atwo\r\n" + crlf_block},
   };
   for (const Case& c : cases) {
     TempDir dir;

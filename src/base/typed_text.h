@@ -1,21 +1,14 @@
-// Text the user typed, as it is stored: the bytes below 32 (Tab, Ctrl-G,
-// Ctrl-Z and the like) dropped. The tag-phrase file would take them as line
-// or file ends or skip them on reading, and a reply should never get them.
+// The bytes that a typed text never gets, since the files it goes to would
+// read them as the end of a line or of the file. Bytes a text already holds
+// are never taken out.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace pelko {
 
-inline std::string TypedText(std::string_view typed) {
-  std::string out;
-  out.reserve(typed.size());
-  for (char c : typed) {
-    if (static_cast<uint8_t>(c) >= 32) out += c;
-  }
-  return out;
+constexpr bool EndsLineOrFile(uint8_t byte) {
+  return byte == 10 || byte == 13 || byte == 26;
 }
 
 }  // namespace pelko

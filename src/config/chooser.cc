@@ -112,10 +112,12 @@ ChooserVariant SetupChooserVariant() {
 
 std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
                              const ChooserVariant& variant, std::string_view config_name,
-                             bool NamedConfig, std::ostream& out, int& ExitStatus) {
+                             bool NamedConfig, std::ostream& out, int& ExitStatus,
+                             std::string* searched) {
   ChooserSearch search = SearchConfigFiles(config_name, NamedConfig, variant.only_record_size);
   std::vector<ChooserEntry>& entries = search.entries;
   if (entries.empty()) {
+    if (searched != nullptr) *searched = search.disk_directory + search.pattern;
     if (variant.report_not_found) {
       out << "File(s) not found!\n";
       ExitStatus = 2;

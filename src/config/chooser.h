@@ -42,10 +42,12 @@ ChooserVariant SetupChooserVariant();
 
 // Chooses a configuration file. Returns the file's name, or "" when the
 // program is to stop; with ReportNotFound, nothing found writes the message
-// line to out and sets ExitStatus to 2. Draws on page 0 only when it shows
-// the list; popup_image keeps the screen under it when SaveScreen is set.
+// line to out and sets ExitStatus to 2. Nothing found sets searched, when
+// given, to the directory and pattern looked in. Draws on page 0 only when it
+// shows the list; popup_image keeps the screen under it when SaveScreen is set.
 std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
                              const ChooserVariant& variant, std::string_view config_name,
-                             bool NamedConfig, std::ostream& out, int& ExitStatus);
+                             bool NamedConfig, std::ostream& out, int& ExitStatus,
+                             std::string* searched = nullptr);
 
 }  // namespace pelko::config

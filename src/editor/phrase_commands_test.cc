@@ -249,6 +249,27 @@ TEST_F(PhraseCommandsTest, EditChangesOnlyWhenTheTextDiffers) {
   }
 }
 
+TEST_F(PhraseCommandsTest, EditKeepsTheBytesBelow32ThePhraseHolds) {
+  // Byte 3 (the heart) stays, and ☺ as the terminal sends it is typed.
+  struct Case {
+    config::TextMode mode;
+    std::string want;
+  };
+  for (const Case& c : {Case{config::TextMode::kPc, "I \x03 DOS!\x01"},
+                        Case{config::TextMode::kUnicode, "I \x03 DOS!\u263A"}}) {
+    sig::TagPhraseList fresh;
+    fresh.mode = c.mode;
+    phrases = std::move(fresh);
+    f.state.mode = c.mode;
+    SetPhrases({"I \x03 DOS"});
+    display.PushKeys(
+        {key::kEnd, screen::CharKey('!'), screen::KeyCode(0, 1), key::kTab, key::kEnter});
+    Edit(1);
+    EXPECT_EQ(display.KeysLeft(), 0u);
+    EXPECT_EQ(Phrase(1), c.want) << static_cast<int>(c.mode);
+  }
+}
+
 TEST_F(PhraseCommandsTest, EditOfNoPhraseDoesNothing) {
   Edit(1);
   SetPhrases({"one"});

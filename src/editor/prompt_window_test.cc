@@ -61,14 +61,17 @@ const std::vector<PromptCommand>& Commands() {
 }
 
 struct Sample {
+  const char* name;
   const char* typed;
   const char* stored;
 };
 
 // Latin with marks, CJK (wide), an emoji (4 bytes), and a letter with a
 // combining mark typed after it (stored composed).
-constexpr Sample kSamples[] = {
-    {"Łódź", "Łódź"}, {"日本語", "日本語"}, {"🙂", "🙂"}, {"e\u0301", "\u00e9"}};
+constexpr Sample kSamples[] = {{"Latin", "Łódź", "Łódź"},
+                               {"Wide", "日本語", "日本語"},
+                               {"Emoji", "🙂", "🙂"},
+                               {"CombiningMark", "e\u0301", "\u00e9"}};
 
 class UnicodePromptTest : public ::testing::TestWithParam<std::tuple<int, Sample>> {};
 
@@ -85,8 +88,14 @@ TEST_P(UnicodePromptTest, StoresTheTypedGlyphsAsUtf8) {
   EXPECT_EQ(command.stored(f), sample.stored) << command.name;
 }
 
+std::string PromptSampleName(const ::testing::TestParamInfo<std::tuple<int, Sample>>& info) {
+  return std::string(Commands()[static_cast<std::size_t>(std::get<0>(info.param))].name) + "_" +
+         std::get<1>(info.param).name;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPrompt, UnicodePromptTest,
-                         ::testing::Combine(::testing::Range(0, 4), ::testing::ValuesIn(kSamples)));
+                         ::testing::Combine(::testing::Range(0, 4), ::testing::ValuesIn(kSamples)),
+                         PromptSampleName);
 
 // More wide text than the window holds: what is stored is whole glyphs only,
 // as many as the window took.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "base/typed_text.h"
 #include "editor/block_rows.h"
 #include "editor/prompt_window.h"
 #include "sig/sig_block.h"
@@ -30,7 +29,6 @@ bool ChangeTagLine(EditorState& state) {
   if (record.TagLine.empty()) return false;
   std::string text(record.TagLine.view());
   AskText(state, PromptRows::kOne, "Change Tag-Line:", text, decltype(record.TagLine)::kCapacity);
-  text = TypedText(text);
   if (text.empty()) return true;
   record.TagLine.Assign(text);
   if (state.TagLineShown && block.LineCount >= 1) {

@@ -108,6 +108,16 @@ TEST_F(ChangeTagLineTest, EmptiedTextChangesNothing) {
   EXPECT_EQ(f.block.LineCount, 3);
 }
 
+TEST_F(ChangeTagLineTest, EnterAloneKeepsEveryByte) {
+  for (config::TextMode mode : {config::TextMode::kPc, config::TextMode::kUnicode}) {
+    f.state.mode = mode;
+    f.record.TagLine.Assign("\x0e Music\t!");
+    f.display.PushKey(key::kEnter);
+    EXPECT_TRUE(ChangeTagLine(f.state));
+    EXPECT_EQ(f.record.TagLine.str(), "\x0e Music\t!") << static_cast<int>(mode);
+  }
+}
+
 TEST_F(ChangeTagLineTest, NotOfferedWithoutATagLine) {
   f.record.TagLine.Assign("");
   EXPECT_FALSE(ChangeTagLine(f.state));

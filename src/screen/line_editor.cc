@@ -5,6 +5,7 @@
 
 #include "base/cp437.h"
 #include "base/glyph_text.h"
+#include "base/typed_text.h"
 #include "screen/keys.h"
 
 namespace pelko::screen {
@@ -81,10 +82,189 @@ std::size_t BytesOf(const FieldRule& rule, const std::vector<Glyph>& text) {
   return bytes;
 }
 
+// A key that types a glyph: a character of 32 or more, or one below 32 that
+// comes without a scan code, which is how the terminal sends a typed CP437
+// character of the control range (☺ as 1). A key of a control character
+// with its scan code (Tab, Ctrl+letter, Enter, Esc, Backspace) types nothing.
+bool TypesAGlyph(uint16_t key) {
+  const uint8_t character = CharOf(key);
+  return character >= 32 || (character != 0 && ScanOf(key) == 0);
+}
+
+// One run of the editor over a field: the working copy, where its glyphs
+// sit, the cursor and its mark. Once a glyph did not fit, nothing more is
+// typed until the cursor moves or Backspace takes a glyph off, so that a
+// smaller glyph behind it (from a paste) never lands in its place.
+class FieldEditor {
+ public:
+  FieldEditor(Screen& screen, const FieldRule& rule, uint8_t page, Rect area, uint8_t attribute,
+              const std::vector<Glyph>& text)
+      : screen_(screen),
+        rule_(rule),
+        // The programs always open fields at least one column wide; a
+        // narrower one is edited as one column wide rather than dividing
+        // by zero.
+        field_{area.left, area.top, area.bottom, std::max(1, area.right - area.left)},
+        page_(page),
+        attribute_(attribute),
+        working_(text) {
+    layout_.Compute(field_, working_);
+    bytes_ = BytesOf(rule_, working_);
+    for (std::size_t k = 0; k < working_.size(); ++k) Put(layout_.at[k], working_[k]);
+    screen_.SetCursorShape(NormalCursor);
+  }
+
+  // Puts the page's cursor on the cursor cell and marks it. Behind a full
+  // field or text the cell may lie below the page, where the display keeps
+  // the cursor but shows nothing.
+  void ShowCursor() {
+    const int cursor = layout_.CellOf(pos_);
+    const auto row = static_cast<uint8_t>(std::min(field_.RowOf(cursor), 255));
+    screen_.SetCursor(page_, static_cast<uint8_t>(field_.ColumnOf(cursor)), row);
+    if (!marked_) {
+      ToggleCursorMark(screen_, page_);
+      marked_ = true;
+    }
+  }
+
+  // A typed code point CP437 lacks: it joins the glyph before the cursor when
+  // the two make one cluster (a combining mark after its letter); else it is
+  // a glyph of its own.
+  void TypeCodePoint(char32_t c) {
+    if (full_) return;
+    std::string utf8;
+    AppendUtf8(utf8, c);
+    if (pos_ > 0) {
+      std::string joined(working_[pos_ - 1].Utf8());
+      joined += utf8;
+      const std::vector<Glyph> one = SplitGlyphs(joined);
+      if (one.size() == 1) {
+        if (!(one[0] == working_[pos_ - 1])) Replace(pos_ - 1, one[0]);
+        return;
+      }
+    }
+    const std::vector<Glyph> alone = SplitGlyphs(utf8);
+    if (alone.size() == 1) Type(alone[0]);
+  }
+
+  // Typing guard: the cursor inside the field, and room for the glyph.
+  void Type(const Glyph& g) {
+    if (full_ || field_.RowOf(layout_.CellOf(pos_)) > field_.bottom) return;
+    if (Replace(pos_, g)) ++pos_;
+  }
+
+  void Move(uint8_t scan_code) {
+    std::size_t to = pos_;
+    switch (scan_code) {
+      case scan::kLeft:
+        if (pos_ > 0) to = pos_ - 1;
+        break;
+      case scan::kRight:
+        if (pos_ < working_.size()) to = pos_ + 1;
+        break;
+      case scan::kHome:
+        to = 0;
+        break;
+      case scan::kEnd:
+        to = working_.size();
+        break;
+      default:
+        return;
+    }
+    if (to == pos_) return;
+    Unmark();
+    pos_ = to;
+    full_ = false;
+  }
+
+  // Backspace works wherever the cursor stands behind the last glyph, also
+  // when the field or the text is full and typing is refused there: it is
+  // the one way to shorten such a text.
+  void Backspace() {
+    if (pos_ != working_.size() || pos_ == 0) return;
+    Unmark();
+    bytes_ -= rule_.BytesOf(working_.back());
+    working_.pop_back();
+    --pos_;
+    const int cell = layout_.at[pos_];
+    layout_.at.pop_back();
+    layout_.end = cell;
+    // A blank over a wide glyph's first half blanks the second too.
+    Put(cell, Glyph());
+    full_ = false;
+  }
+
+  // Esc: the text as it came in, the screen left as it is.
+  void GiveBack(const std::vector<Glyph>& text) { working_ = text; }
+  std::vector<Glyph> Take() { return std::move(working_); }
+
+ private:
+  void Put(int cell, const Glyph& g) { PutFieldCell(screen_, field_, page_, attribute_, cell, g); }
+  void Unmark() {
+    if (marked_) ToggleCursorMark(screen_, page_);
+    marked_ = false;
+  }
+
+  // Puts g in place of glyph `at` (or appends it there); false when the rule
+  // or the field refuses it. Called for the cursor's glyph and the one before.
+  bool Replace(std::size_t at, const Glyph& g) {
+    if (g.IsContinuation() || !rule_.accepts(g)) return false;
+    const bool append = at == working_.size();
+    const std::size_t old_bytes = append ? 0 : rule_.BytesOf(working_[at]);
+    const int cell = layout_.CellOf(at);
+    const int start = field_.Place(cell, g);
+    if (bytes_ - old_bytes + rule_.BytesOf(g) > rule_.capacity_bytes ||
+        field_.RowOf(start) > field_.bottom) {
+      full_ = true;
+      return false;
+    }
+    // In place: the glyph takes the cells the old one took (or, appended,
+    // starts at the end), so nothing else moves.
+    const bool in_place =
+        append ? start == cell : field_.CellsOf(working_[at]) == field_.CellsOf(g);
+    bytes_ = bytes_ - old_bytes + rule_.BytesOf(g);
+    if (!in_place) Unmark();
+    const int old_end = layout_.end;
+    if (append) {
+      working_.push_back(g);
+      layout_.at.push_back(start);
+      layout_.end = start + field_.CellsOf(g);
+      if (start != cell) Put(cell, Glyph());
+      Put(start, g);
+    } else {
+      working_[at] = g;
+      if (in_place) {
+        Put(start, g);
+      } else {
+        layout_.Compute(field_, working_);
+        Redraw(screen_, field_, page_, attribute_, working_, layout_, at, old_end);
+      }
+    }
+    if (in_place && at == pos_) marked_ = false;  // the glyph overwrote the mark
+    return true;
+  }
+
+  Screen& screen_;
+  const FieldRule& rule_;
+  const Field field_;
+  const uint8_t page_;
+  const uint8_t attribute_;
+  std::vector<Glyph> working_;
+  Layout layout_;
+  std::size_t bytes_ = 0;
+  std::size_t pos_ = 0;
+  bool marked_ = false;
+  bool full_ = false;  // a glyph did not fit: typing stops until a move or Backspace
+};
+
 }  // namespace
 
 FieldRule FieldRule::Cp437(std::size_t capacity) {
-  return FieldRule{[](const Glyph& g) { return ToCp437(g) >= 0; }, capacity, FieldEncoding::kCp437};
+  return FieldRule{[](const Glyph& g) {
+                     const int c = ToCp437(g);
+                     return c >= 0 && !EndsLineOrFile(static_cast<uint8_t>(c));
+                   },
+                   capacity, FieldEncoding::kCp437};
 }
 
 FieldRule FieldRule::Utf8(std::size_t capacity_bytes) {
@@ -135,146 +315,30 @@ void ToggleCursorMark(Screen& screen, uint8_t page) {
 
 void EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, uint8_t page,
               Rect area, uint8_t attribute) {
-  const auto [L, T, R, B] = area;
-  // The programs always open fields at least one column wide; a narrower one
-  // is edited as one column wide rather than dividing by zero.
-  const Field field{L, T, B, std::max(1, R - L)};
-  std::vector<Glyph> working = text;
-  Layout layout;
-  layout.Compute(field, working);
-  std::size_t bytes = BytesOf(rule, working);
-
-  for (std::size_t k = 0; k < working.size(); ++k) {
-    PutFieldCell(screen, field, page, attribute, layout.at[k], working[k]);
-  }
-  screen.SetCursorShape(NormalCursor);
-
-  std::size_t pos = 0;
-  bool marked = false;
-  auto unmark = [&] {
-    if (marked) ToggleCursorMark(screen, page);
-    marked = false;
-  };
-  // Puts g in place of glyph `at` (or appends it there); false when the rule
-  // or the field refuses it. Called for the cursor's glyph and the one before.
-  auto put = [&](std::size_t at, const Glyph& g) {
-    if (g.IsContinuation() || !rule.accepts(g)) return false;
-    const bool append = at == working.size();
-    const std::size_t old_bytes = append ? 0 : rule.BytesOf(working[at]);
-    if (bytes - old_bytes + rule.BytesOf(g) > rule.capacity_bytes) return false;
-    const int cell = layout.CellOf(at);
-    const int start = field.Place(cell, g);
-    if (field.RowOf(start) > field.bottom) return false;
-    // In place: the glyph takes the cells the old one took (or, appended,
-    // starts at the end), so nothing else moves.
-    const bool in_place = append ? start == cell : field.CellsOf(working[at]) == field.CellsOf(g);
-    bytes = bytes - old_bytes + rule.BytesOf(g);
-    if (!in_place) unmark();
-    const int old_end = layout.end;
-    if (append) {
-      working.push_back(g);
-      layout.at.push_back(start);
-      layout.end = start + field.CellsOf(g);
-      if (start != cell) PutFieldCell(screen, field, page, attribute, cell, Glyph());
-      PutFieldCell(screen, field, page, attribute, start, g);
-    } else {
-      working[at] = g;
-      if (in_place) {
-        PutFieldCell(screen, field, page, attribute, start, g);
-      } else {
-        layout.Compute(field, working);
-        Redraw(screen, field, page, attribute, working, layout, at, old_end);
-      }
-    }
-    if (in_place && at == pos) marked = false;  // the glyph overwrote the mark
-    return true;
-  };
+  FieldEditor editor(screen, rule, page, area, attribute, text);
   for (;;) {
-    // The cursor cell; behind a full field or text it may lie below the page,
-    // where the display keeps the cursor but shows nothing.
-    const int cursor = layout.CellOf(pos);
-    uint8_t cursor_row = static_cast<uint8_t>(std::min(field.RowOf(cursor), 255));
-    screen.SetCursor(page, static_cast<uint8_t>(field.ColumnOf(cursor)), cursor_row);
-    if (!marked) {
-      ToggleCursorMark(screen, page);
-      marked = true;
-    }
-
+    editor.ShowCursor();
     const KeyPress press = screen.ReadKey();
     if (press.code == 0) {
-      // A typed character CP437 lacks: it joins the glyph before the cursor
-      // when the two make one cluster (a combining mark after its letter);
-      // else it is a glyph of its own.
-      std::string utf8;
-      pelko::AppendUtf8(utf8, press.text);
-      if (pos > 0) {
-        std::string joined(working[pos - 1].Utf8());
-        joined += utf8;
-        const std::vector<Glyph> one = SplitGlyphs(joined);
-        if (one.size() == 1) {
-          if (!(one[0] == working[pos - 1])) put(pos - 1, one[0]);
-          continue;
-        }
-      }
-      if (field.RowOf(layout.CellOf(pos)) > field.bottom) continue;
-      const std::vector<Glyph> alone = SplitGlyphs(utf8);
-      if (alone.size() == 1 && put(pos, alone[0])) ++pos;
+      editor.TypeCodePoint(press.text);
       continue;
     }
-    const uint16_t key = press.code;
-    uint8_t character = CharOf(key);
-    if (character == 13) break;
-    if (character == 27) {
-      working = text;
+    const uint8_t character = CharOf(press.code);
+    if (TypesAGlyph(press.code)) {
+      editor.Type(Glyph::FromCp437(character));
+    } else if (character == 13) {
       break;
+    } else if (character == 27) {
+      editor.GiveBack(text);
+      break;
+    } else if (character == 8) {
+      editor.Backspace();
+    } else if (character == 0) {
+      editor.Move(ScanOf(press.code));
     }
-    if (character == 0) {
-      std::size_t to = pos;
-      switch (ScanOf(key)) {
-        case scan::kLeft:
-          if (pos > 0) to = pos - 1;
-          break;
-        case scan::kRight:
-          if (pos < working.size()) to = pos + 1;
-          break;
-        case scan::kHome:
-          to = 0;
-          break;
-        case scan::kEnd:
-          to = working.size();
-          break;
-        default:
-          break;
-      }
-      if (to != pos) {
-        unmark();
-        pos = to;
-      }
-      continue;
-    }
-    if (character == 8) {
-      // Backspace works wherever the cursor stands behind the last glyph,
-      // also when the field or the text is full and typing is refused there:
-      // it is the one way to shorten such a text.
-      if (pos == working.size() && pos > 0) {
-        unmark();
-        bytes -= rule.BytesOf(working.back());
-        working.pop_back();
-        --pos;
-        const int cell = layout.at[pos];
-        layout.at.pop_back();
-        layout.end = cell;
-        // A blank over a wide glyph's first half blanks the second too.
-        PutFieldCell(screen, field, page, attribute, cell, Glyph());
-      }
-      continue;
-    }
-    // Typing guard: the cursor inside the field, and room for the glyph.
-    if (field.RowOf(layout.CellOf(pos)) > field.bottom) continue;
-    if (put(pos, Glyph::FromCp437(character))) ++pos;
+    // Any other key of a control character (Tab, Ctrl+letter) types nothing.
   }
-
-  text = working;
+  text = editor.Take();
   screen.SetCursorShape(HiddenCursor);
 }
 

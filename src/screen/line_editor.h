@@ -39,7 +39,9 @@ struct FieldRule {
   std::size_t BytesOf(const Glyph& g) const {
     return encoding == FieldEncoding::kCp437 ? 1 : g.Utf8().size();
   }
-  // Glyphs CP437 holds, one byte each.
+  // Glyphs CP437 holds, one byte each, but the glyphs of the bytes that end
+  // a line or a file (10, 13, 26): typed, they would break the file or the
+  // reply that the text goes to.
   static FieldRule Cp437(std::size_t capacity = 255);
   // Any glyph but a control character, stored as UTF-8.
   static FieldRule Utf8(std::size_t capacity_bytes);

@@ -129,10 +129,39 @@ TEST_P(LineEditorTest, MovementStopsAtBothEnds) {
   }
 }
 
-TEST_P(LineEditorTest, ControlCharactersAreTyped) {
-  EXPECT_EQ(Edit("abc", {key::kTab, KeyCode(0, 130), key::kEnter}),
-            "\t\x82"
-            "c");
+TEST_P(LineEditorTest, ControlKeysTypeNothingButTheirGlyphsTypeTheirBytes) {
+  // The terminal sends a typed CP437 character of the control range (☺, ◘,
+  // ←, ♪) as its code without a scan code; a control key has its scan code.
+  const uint16_t ctrl_g = KeyCode(ScanCodeOfChar('g'), 7);
+  const uint16_t ctrl_z = KeyCode(ScanCodeOfChar('z'), 26);
+  struct Case {
+    const char* name;
+    std::initializer_list<uint16_t> keys;
+    std::string want;
+  };
+  for (const Case& c : {
+           Case{"Tab Ctrl-G Ctrl-Z", {key::kTab, ctrl_g, ctrl_z, key::kEnter}, "abc"},
+           Case{"smiley, bullet and inverse bullet",
+                {KeyCode(0, 1), KeyCode(0, 7), KeyCode(0, 8), key::kEnter},
+                "\x01\x07\x08"},
+           Case{"arrow left and an 8-bit character",
+                {KeyCode(0, 27), KeyCode(0, 130), key::kEnter},
+                "\x1B\x82"
+                "c"},
+           // The glyphs of the bytes that end a line or a file are refused;
+           // the note does not end the editor either.
+           Case{"line and file ends",
+                {KeyCode(0, 10), KeyCode(0, 13), KeyCode(0, 26), Char('x'), key::kEnter},
+                "xbc"},
+       }) {
+    EXPECT_EQ(Edit("abc", c.keys), c.want) << c.name;
+  }
+}
+
+TEST_P(LineEditorTest, BytesBelow32InTheTextStay) {
+  const std::string text("I \x03 DOS\x0e\t", 9);
+  EXPECT_EQ(Edit(text, {key::kEnd, Char('!'), key::kEnter}), text + "!");
+  EXPECT_EQ(Edit(text, {Char('U'), key::kEnter}), "U" + text.substr(1));
 }
 
 TEST_P(LineEditorTest, OneRowFieldStopsWhenFull) {
@@ -385,7 +414,8 @@ TEST_P(GlyphFieldTest, ACombiningMarkJoinsTheGlyphTypedBeforeIt) {
 }
 
 TEST_P(GlyphFieldTest, TheFieldRuleDecidesGlyphsAndBytes) {
-  // Four bytes: Ł (2) and d (1) fit, 日 (3) no longer does; CP437 lacks 日.
+  // Four bytes: Ł (2) and d (1) fit, 日 (3) no longer does, and ends what is
+  // taken: the x after it is not taken in its place. CP437 lacks 日.
   EXPECT_EQ(Edit(
                 "",
                 [&] {
@@ -393,7 +423,7 @@ TEST_P(GlyphFieldTest, TheFieldRuleDecidesGlyphsAndBytes) {
                   display.PushKey(key::kEnter);
                 },
                 FieldRule::Utf8(4)),
-            "Łdx");
+            "Łd");
   EXPECT_EQ(Edit(
                 "",
                 [&] {
@@ -402,6 +432,65 @@ TEST_P(GlyphFieldTest, TheFieldRuleDecidesGlyphsAndBytes) {
                 },
                 FieldRule::Cp437()),
             "aé");
+}
+
+TEST_P(GlyphFieldTest, AGlyphThatDoesNotFitEndsWhatIsTaken) {
+  struct Case {
+    const char* name;
+    std::size_t capacity_bytes;
+    std::string text;
+    std::function<void(HeadlessDisplay&)> keys;
+    std::string want;
+  };
+  const std::string eight(8, 'a');
+  const Case cases[] = {
+      // Ten bytes: é (2) fits, 😀 (4) does not, and neither 漢 (3), a
+      // combining mark (which would join the é) nor x is taken after it.
+      {"paste into the last bytes", 10, eight,
+       [](HeadlessDisplay& d) { d.PushTyped("é😀漢\u0301x"); }, eight + "é"},
+      // A move or Backspace ends the stop.
+      {"Backspace, then smaller glyphs", 10, eight,
+       [](HeadlessDisplay& d) {
+         d.PushTyped("é😀");
+         d.PushKey(key::kBackspace);
+         d.PushTyped("bc");
+       },
+       eight + "bc"},
+      {"Left and Right, then a smaller glyph", 10, eight,
+       [](HeadlessDisplay& d) {
+         d.PushTyped("😀");
+         d.PushKeys({key::kLeft, key::kRight});
+         d.PushTyped("b");
+       },
+       eight + "b"},
+      // A wide glyph without room in the field's last cell ends it too: 11
+      // of its 12 cells are taken.
+      {"the field's last cell", 40, std::string(11, 'a'),
+       [](HeadlessDisplay& d) { d.PushTyped("漢b"); }, std::string(11, 'a')},
+  };
+  for (const Case& c : cases) {
+    display = HeadlessDisplay();
+    EXPECT_EQ(Edit(
+                  c.text,
+                  [&] {
+                    display.PushKey(key::kEnd);
+                    c.keys(display);
+                    display.PushKey(key::kEnter);
+                  },
+                  FieldRule::Utf8(c.capacity_bytes)),
+              c.want)
+        << c.name;
+  }
+}
+
+TEST_P(GlyphFieldTest, TheGlyphsOfCp437sControlRangeAreTextInUnicode) {
+  // In a UTF-8 field ☺ and ♪ are characters like any other; Tab is refused.
+  EXPECT_EQ(Edit("\x03x",
+                 [&] {
+                   display.PushKeys({key::kEnd, KeyCode(0, 1), KeyCode(0, 13), key::kTab});
+                   display.PushKey(key::kEnter);
+                 }),
+            "\x03x\u263A\u266A");
 }
 
 TEST_P(LineEditorTest, TypedCharactersCp437LacksLeaveAByteTextAsItWas) {

@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "base/strings.h"
-#include "base/typed_text.h"
 #include "config/prompt_rule.h"
 #include "config/record_file.h"
 #include "platform/files.h"
@@ -85,7 +84,6 @@ void TagLineEffect(screen::Screen& screen, SetupState& state, uint8_t item) {
   if (item == 1) record.TagLineOn = Complement(record.TagLineOn);
   if (item == 2) {
     PromptField(screen, state, record.TagLine, 11, "Enter a TagLine (optional):");
-    record.TagLine.Assign(TypedText(record.TagLine.view()));
   }
 }
 

@@ -281,16 +281,29 @@ TEST(SetupPages, EscInTheTagLinePromptLeavesTheTagLine) {
   EXPECT_EQ(state.record.TagLine, before.TagLine);
 }
 
-TEST(SetupPages, TagLineIsStoredAsTyped) {
-  HeadlessDisplay display;
-  SetupState state;
-  display.PushKeys({key::kDown, key::kEnter});
-  // Control characters typed (Ctrl-G, Tab, Ctrl-Z) are not stored: a reply
-  // never gets them.
-  display.PushText("keep it\x07 lower\t ~ case\x1A");
-  display.PushKeys({key::kEnter, key::kEsc});
-  EXPECT_TRUE(RunPage(display, state, TagLinePage, {}));
-  EXPECT_EQ(state.record.TagLine, "keep it lower ~ case");
+TEST(SetupPages, TagLineKeepsItsBytesAndTakesNoControlKey) {
+  // Ctrl-G, Tab and Ctrl-Z type nothing; ☺ as the terminal sends it is
+  // typed (byte 1 in PC mode); the bytes below 32 the line had stay.
+  struct Case {
+    bool unicode;
+    std::string want;
+  };
+  for (const Case& c : {Case{false, "\x0e Music\t!\x01"}, Case{true, "\x0e Music\t!\u263A"}}) {
+    HeadlessDisplay display;
+    SetupState state;
+    state.record.UnicodeOn = c.unicode ? config::kFlagOn : config::kFlagOff;
+    state.record.TagLine.Assign("\x0e Music\t!");
+    display.PushKeys({key::kDown, key::kEnter, key::kEnd});
+    display.PushKeys({screen::KeyCode(screen::ScanCodeOfChar('g'), 7), key::kTab,
+                      screen::KeyCode(screen::ScanCodeOfChar('z'), 26), screen::KeyCode(0, 1)});
+    display.PushKeys({key::kEnter, key::kEsc});
+    EXPECT_TRUE(RunPage(display, state, TagLinePage, {}));
+    EXPECT_EQ(state.record.TagLine.str(), c.want) << c.unicode;
+    // Enter alone keeps it as it is.
+    display.PushKeys({key::kDown, key::kEnter, key::kEnter, key::kEsc});
+    EXPECT_TRUE(RunPage(display, state, TagLinePage, {}));
+    EXPECT_EQ(state.record.TagLine.str(), c.want) << c.unicode;
+  }
 }
 
 TEST(SetupPages, RelativeSigFileBecomesAFullUpperCasePath) {
@@ -335,6 +348,7 @@ TEST(SetupPages, ExpandedNamesAreCutTo78) {
 // Each text prompt of the pages in either mode: Unicode mode stores UTF-8 and
 // names as typed, PC mode the CP437 prompt's text and upper-case names.
 struct PromptCase {
+  const char* name;
   PageFunction page;
   ShortString<78> config::ConfigRecord::*field;
   bool unicode;
@@ -363,33 +377,35 @@ TEST_P(SetupPromptTest, StoresWhatWasTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothModes, SetupPromptTest,
-    ::testing::Values(PromptCase{TagLinePage, &config::ConfigRecord::TagLine, true,
-                                 "Łódź 日本語 🙂 e\u0301", "Łódź 日本語 🙂 \u00e9"},
-                      PromptCase{TagLinePage, &config::ConfigRecord::TagLine, false, "Łódź é",
-                                 "\xA2"
-                                 "d \x82"},  // CP437 lacks Ł and ź
-                      PromptCase{SignaturePage, &config::ConfigRecord::SigFile, true,
-                                 "Łódź/日本語.Sig", "Łódź/日本語.Sig"},
-                      PromptCase{SignaturePage, &config::ConfigRecord::SigFile, false,
-                                 "sigs/My.Sig", "SIGS/MY.SIG"},
-                      PromptCase{PhrasesPage, &config::ConfigRecord::PhraseFile, true,
-                                 "🙂/My Phrases.txt", "🙂/My Phrases.txt"},
-                      PromptCase{PhrasesPage, &config::ConfigRecord::PhraseFile, false, "my.tag",
-                                 "MY.TAG"}));
+    ::testing::Values(
+        PromptCase{"TagLineUnicode", TagLinePage, &config::ConfigRecord::TagLine, true,
+                   "Łódź 日本語 🙂 e\u0301", "Łódź 日本語 🙂 \u00e9"},
+        PromptCase{"TagLinePc", TagLinePage, &config::ConfigRecord::TagLine, false, "Łódź é",
+                   "\xA2"
+                   "d \x82"},  // CP437 lacks Ł and ź
+        PromptCase{"SigFileUnicode", SignaturePage, &config::ConfigRecord::SigFile, true,
+                   "Łódź/日本語.Sig", "Łódź/日本語.Sig"},
+        PromptCase{"SigFilePc", SignaturePage, &config::ConfigRecord::SigFile, false, "sigs/My.Sig",
+                   "SIGS/MY.SIG"},
+        PromptCase{"PhraseFileUnicode", PhrasesPage, &config::ConfigRecord::PhraseFile, true,
+                   "🙂/My Phrases.txt", "🙂/My Phrases.txt"},
+        PromptCase{"PhraseFilePc", PhrasesPage, &config::ConfigRecord::PhraseFile, false, "my.tag",
+                   "MY.TAG"}),
+    [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
 
 TEST(SetupPages, AUnicodeTagLineTakesOnlyWholeGlyphsWithinItsBytes) {
   HeadlessDisplay display;
   SetupState state;
   state.record.UnicodeOn = config::kFlagOn;
   display.PushKeys({key::kDown, key::kEnter});
-  // 25 glyphs of 3 bytes: 75 of the 78; the emoji (4) would pass them, so
-  // would the y after é and x.
+  // 25 glyphs of 3 bytes: 75 of the 78; the emoji (4) would pass them and
+  // ends what is taken: é and x, which would fit, are not taken behind it.
   std::string typed;
   for (int i = 0; i < 25; ++i) typed += "語";
   display.PushTyped(typed + "🙂" + "é" + "x" + "y");
   display.PushKeys({key::kEnter, key::kEsc});
   ASSERT_TRUE(RunPage(display, state, TagLinePage, {}));
-  EXPECT_EQ(state.record.TagLine.str(), typed + "éx");
+  EXPECT_EQ(state.record.TagLine.str(), typed);
 }
 
 TEST(SetupPages, UnicodeNamesAreCutToWholeSequences) {

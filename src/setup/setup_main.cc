@@ -1,8 +1,10 @@
 #include "setup/setup_main.h"
 
 #include <array>
+#include <string>
 
 #include "config/chooser.h"
+#include "config/config_record.h"
 #include "config/record_file.h"
 #include "screen/screen.h"
 #include "setup/command_line.h"
@@ -48,9 +50,15 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
   SetupState state;
   screen::ScreenImage unused_popup{};
   int chooser_status = 0;
-  state.config_file_name =
-      config::ChooseConfigFile(screen, unused_popup, config::SetupChooserVariant(),
-                               options.config_name, options.NamedConfig, out, chooser_status);
+  std::string searched;
+  state.config_file_name = config::ChooseConfigFile(
+      screen, unused_popup, config::SetupChooserVariant(), options.config_name, options.NamedConfig,
+      out, chooser_status, &searched);
+  // Without a word the user could not tell this from a quick Esc.
+  if (!searched.empty()) {
+    err << "pelko-setup: no configuration file (" << config::kRecordSize << " bytes) matches "
+        << searched << '\n';
+  }
   if (!state.config_file_name.empty()) {
     Status opened = config::OpenForEditing(state.config_file_name, state.record, state.loaded);
     if (!opened.ok()) return Fail(opened, err);

@@ -18,7 +18,8 @@ inline constexpr const char* kMainMenuItems =
 // Runs pelko-setup over the display; args are the arguments after the
 // program's name. Returns the exit status: 0, or the system's error number
 // when the configuration file could not be opened, read or written, in which
-// case the one-line message naming it is written to err. The caller gives
+// case the one-line message naming it is written to err. When no file is
+// found, one line on err names the pattern searched and the status is 0. The caller gives
 // the terminal back before showing err, so that the message stays readable.
 int SetupMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
               std::ostream& err);

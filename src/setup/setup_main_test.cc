@@ -277,6 +277,8 @@ TEST_F(SetupMainTest, FileOfAnotherSizeIsNotOffered) {
   EXPECT_FALSE(run.waiting);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "pelko-setup: no configuration file (448 bytes) matches " +
+                         dir_.path().string() + "/*.PKO\n");
   EXPECT_EQ(display_.KeyWaits(), 0);
   EXPECT_EQ(FileNow(), original_ + "x");
   ExpectScreenGivenBack();
@@ -286,6 +288,7 @@ TEST_F(SetupMainTest, EscInTheChooser) {
   display_.PushKeys({key::kEsc});
   Outcome run = RunSetup(display_, Args());
   EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(FileNow(), original_);
   ExpectScreenGivenBack();
 }

@@ -15,8 +15,7 @@
 namespace pelko::sig {
 namespace {
 
-// The stored form of a typed text, kept in the list's storage: control bytes
-// dropped, cut to a phrase's length in the list's mode. Empty (and nothing
+// The stored form of a text, kept in the list's storage. Empty (and nothing
 // kept) when no text remains.
 std::string_view StoreTyped(TagPhraseList& list, std::string_view text) {
   std::string stored = StoredPhraseText(list, text);
@@ -128,7 +127,18 @@ const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n) {
 }
 
 std::string StoredPhraseText(const TagPhraseList& list, std::string_view text) {
-  std::string stored = TypedText(text);
+  // A byte that would end the phrase's line or the file could only come
+  // from a text taken from elsewhere; the prompt types none.
+  const std::string_view ends = list.mode == config::TextMode::kUnicode
+                                    ? std::string_view("\r\n")
+                                    : std::string_view("\r\x1A");
+  std::string stored;
+  stored.reserve(text.size());
+  for (char c : text) {
+    // The file skips the bytes of 32 or less before a phrase.
+    if (stored.empty() && static_cast<uint8_t>(c) <= 32) continue;
+    if (ends.find(c) == std::string_view::npos) stored += c;
+  }
   if (list.mode == config::TextMode::kUnicode) {
     stored.resize(CutUnicodePhrase(stored).size());
   } else {

@@ -18,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/typed_text.h"
 #include "config/config_record.h"
 #include "platform/status.h"
 
@@ -112,15 +111,18 @@ const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n);
 // Is n a phrase number of the list?
 bool HasPhrase(const TagPhraseList& list, uint16_t n);
 
-// TypedText(text) cut to a phrase's length in the list's mode: the text
-// AppendPhrase and ReplacePhrase store of it.
+// The text as a phrase of the list, as its file reads it back: every byte
+// but those that would end the line or the file (PC mode CR and 26, Unicode
+// mode CR and LF) and those of 32 or less before it, cut to a phrase's
+// length in the list's mode. What AppendPhrase and
+// ReplacePhrase store of a text.
 std::string StoredPhraseText(const TagPhraseList& list, std::string_view text);
 
-// Appends TypedText(text), cut to a phrase's length in the list's mode, as
+// Appends StoredPhraseText(text) as
 // phrase PhraseCount() + 1. False (nothing stored) when that is empty or the
 // list holds MaxPhrases. Does not set PhrasesModified.
 bool AppendPhrase(TagPhraseList& list, std::string_view text);
-// Replaces phrase n with TypedText(text), cut likewise, remembering the text it was loaded
+// Replaces phrase n with StoredPhraseText(text), remembering the text it was loaded
 // with. False when n is no phrase number or that text is empty. Does not set
 // PhrasesModified.
 bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text);

@@ -256,7 +256,7 @@ TEST(AppendPhraseTest, TypedTextIsCutToAPhraseOfTheListsMode) {
   EXPECT_EQ(ReadPhrase(unicode, 1).str(), Repeat("ł", 255));
   // What a command compares before it adds is what the add stores.
   EXPECT_EQ(StoredPhraseText(pc, Repeat("ł", 200)), ReadPhrase(pc, 1).str());
-  EXPECT_EQ(StoredPhraseText(unicode, "a\tb" + Repeat("ł", 300)), "ab" + Repeat("ł", 253));
+  EXPECT_EQ(StoredPhraseText(unicode, "a\tb" + Repeat("ł", 300)), "a\tb" + Repeat("ł", 252));
   EXPECT_EQ(StoredPhraseText(unicode, "\x07"), "");
 }
 
@@ -276,18 +276,36 @@ TEST(SavePhraseListTest, ChangesOnDiskDuringTheRunAreKept) {
 
 // Mend: a Ctrl-Z typed into a phrase was stored, and the next run's reading
 // stopped there, losing every phrase after it.
-TEST(SavePhraseListTest, TypedControlBytesAreNotStored) {
-  pelko::test_support::TempDir dir;
-  const std::string name = dir.Write("TAGS.TXT", "one\r\ntwo\r\n");
-  TagPhraseList list;
-  LoadPhraseList(list, name);
-  ASSERT_TRUE(AppendPhrase(list, "ab\x1A\x07\tc"));
-  ASSERT_TRUE(ReplacePhrase(list, 1, "o\x1Ane"));
-  EXPECT_EQ(Texts(list), (std::vector<std::string>{"one", "two", "abc"}));
-  EXPECT_FALSE(AppendPhrase(list, "\x1A\t"));
-  list.PhrasesModified = true;
-  EXPECT_TRUE(SavePhraseList(list, name).ok());
-  EXPECT_EQ(dir.Read("TAGS.TXT"), "one\r\ntwo\r\nabc\r\n");
+TEST(SavePhraseListTest, APhraseKeepsEveryByteItsFileReadsBack) {
+  // The bytes that would end the line or the file go, and those of 32 or
+  // less before the phrase, which the file skips; any other byte stays.
+  struct Case {
+    config::TextMode mode;
+    std::string added, replaced;
+    std::string file;
+  };
+  const Case cases[] = {
+      {kPc, "ab\x1A\x07\tc\n", "o\x1Ane\r", "one\r\ntwo\r\nab\x07\tc\n\r\n"},
+      {kUnicode, "ab\x1A\x07\tc\n", "o\nne\r", "one\r\ntwo\r\nab\x1A\x07\tc\r\n"},
+  };
+  for (const Case& c : cases) {
+    pelko::test_support::TempDir dir;
+    const std::string name = dir.Write("TAGS.TXT", "one\r\ntwo\r\n");
+    TagPhraseList list;
+    LoadPhraseList(list, name, c.mode);
+    ASSERT_TRUE(AppendPhrase(list, c.added));
+    ASSERT_TRUE(ReplacePhrase(list, 1, c.replaced));
+    EXPECT_FALSE(AppendPhrase(list, "\x1A\r\n\t "));
+    list.PhrasesModified = true;
+    EXPECT_TRUE(SavePhraseList(list, name).ok());
+    const std::string file = dir.Read("TAGS.TXT");
+    EXPECT_EQ(file, c.file) << static_cast<int>(c.mode);
+    TagPhraseList again;
+    ParsePhraseList(again, file, c.mode);
+    ASSERT_EQ(again.PhraseCount(), 3);
+    EXPECT_EQ(ReadPhrase(again, 1).str(), "one");
+    EXPECT_EQ(ReadPhrase(again, 3).str(), StoredPhraseText(again, c.added));
+  }
 }
 
 TEST(SavePhraseListTest, NoRealChangeWritesNothing) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/typed_text.h"
 #include "config/config_record.h"
 #include "sig/sig_block.h"
 

@@ -13,6 +13,7 @@ inline std::set<std::string> BaselineInstallFiles() {
           "bin/pelko-edit",
           "share/man/man1/pelko.1",
           "share/man/man1/pelko-setup.1",
+          "share/man/man1/pelko-edit.1",
           "share/pelko/PELKO.PKO",
           "share/pelko/PELKO.SIG",
           "share/pelko/PELKO.TAG",

@@ -1,8 +1,9 @@
 // A driver for end-to-end tests in tmux: a private tmux server per test
-// (its own socket, no configuration file), one session of a given size
+// (its socket in a temporary directory of its own, never the shared
+// /tmp/tmux-UID; no configuration file), one session of a given size
 // running a command in a directory with a given environment, keys sent as
 // tmux key names or literal text, and the screen read back. Waits poll with a
-// bound; the server is killed when the driver goes.
+// bound; the server is killed and its socket removed when the driver goes.
 //
 // For programs run from a shell: Shell() starts /bin/sh with a known prompt,
 // RunInShell() types a command line that records the program's process id
@@ -10,9 +11,7 @@
 #pragma once
 
 #include <sys/types.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "support/shell.h"
+#include "support/temp_dir.h"
 
 namespace pelko::test_support {
 
@@ -53,7 +53,7 @@ class Tmux {
  public:
   static constexpr std::string_view kPrompt = "pelko-test$ ";
 
-  explicit Tmux(const TmuxOptions& options) : socket_(UniqueSocketName()) {
+  explicit Tmux(const TmuxOptions& options) : socket_(socket_directory_.Path("tmux")) {
     std::string arguments = "-f /dev/null new-session -d -s t -x " +
                             std::to_string(options.columns) + " -y " + std::to_string(options.rows);
     if (!options.directory.empty()) arguments += " -c " + ShellQuoted(options.directory);
@@ -72,6 +72,7 @@ class Tmux {
     Run("set -g escape-time 0");
     Run("set -g remain-on-exit on");
   }
+  // The directory then goes with the socket in it.
   ~Tmux() { Run("kill-server"); }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
@@ -88,8 +89,12 @@ class Tmux {
 
   // One tmux command on this server; its standard output.
   std::string Run(const std::string& arguments) const {
-    return RunShellCommand("env -u TMUX tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+    return RunShellCommand("env -u TMUX tmux -S " + ShellQuoted(socket_) + " " + arguments +
+                           " 2>/dev/null");
   }
+
+  // The server's socket.
+  const std::string& socket() const { return socket_; }
 
   // Key names as tmux knows them ("F1 S-F6 C-Left Escape Enter").
   void SendKeys(const std::string& names) const { Run("send-keys -t t " + names); }
@@ -197,11 +202,6 @@ class Tmux {
   }
 
  private:
-  static std::string UniqueSocketName() {
-    static std::atomic<int> counter = 0;
-    return "pelko-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  }
-
   template <typename Condition>
   static bool Poll(std::chrono::milliseconds bound, Condition condition) {
     auto deadline = std::chrono::steady_clock::now() + bound;
@@ -212,6 +212,7 @@ class Tmux {
     }
   }
 
+  TempDir socket_directory_;
   std::string socket_;
   std::string state_directory_;
 };
