@@ -1,7 +1,7 @@
 // pelko: signs a mail or news reply with a composed sig-block.
 #include "app/pelko_main.h"
 #include "platform/state_dir.h"
-#include "platform/terminal_program.h"
+#include "terminal/terminal_program.h"
 
 int main(int argc, char** argv) {
   const pelko::app::PelkoOptions options{.state_directory = pelko::platform::StateDirectory()};

@@ -9,7 +9,7 @@
 #include "app/reply_file.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
-#include "config/chooser.h"
+#include "chooser/chooser.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "editor/editor_state.h"
@@ -83,8 +83,8 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
 
   // What the user typed is searched and opened as typed; the chooser keeps
   // the upper-case form for what it shows.
-  const std::string config_file = config::ChooseConfigFile(
-      run->screen, run->editor.popup_image, config::MainChooserVariant(editor::DrawTitle),
+  const std::string config_file = chooser::ChooseConfigFile(
+      run->screen, run->editor.popup_image, chooser::MainChooserVariant(editor::DrawTitle),
       command_line.config_file, command_line.NamedConfig, out, run->ExitStatus);
   if (config_file.empty()) {
     // Standard output keeps its line; this one reaches a mail reader's user

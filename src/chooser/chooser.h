@@ -14,7 +14,7 @@
 #include "screen/display.h"
 #include "screen/screen.h"
 
-namespace pelko::config {
+namespace pelko::chooser {
 
 // Draws the title on the title bar (columns 0 to 79, rows 0 to 2, already
 // boxed) of the page in the attribute.
@@ -50,4 +50,4 @@ std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_
                              bool NamedConfig, std::ostream& out, int& ExitStatus,
                              std::string* searched = nullptr);
 
-}  // namespace pelko::config
+}  // namespace pelko::chooser

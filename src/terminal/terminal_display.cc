@@ -2,7 +2,7 @@
 // rendering compares the shown page with the last frame sent and writes only
 // the cells that changed, each as a wide character, so that no byte of the
 // page ever reaches the terminal as a control character.
-#include "platform/terminal_display.h"
+#include "terminal/terminal_display.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -22,11 +22,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/terminal_cell_text.h"
-#include "platform/terminal_colors.h"
-#include "platform/terminal_frame.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_signals.h"
+#include "terminal/terminal_cell_text.h"
+#include "terminal/terminal_colors.h"
+#include "terminal/terminal_frame.h"
+#include "terminal/terminal_keys.h"
+#include "terminal/terminal_signals.h"
 
 namespace pelko::platform {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_display.h"
 #include "screen/display.h"
+#include "terminal/terminal_display.h"
 
 namespace pelko::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_program.h"
+#include "terminal/terminal_program.h"
 
 #include <iostream>
 #include <new>
