@@ -129,6 +129,10 @@ std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_
   if (entries.size() == 1 && !variant.list_single_file) {
     return config::ChosenName(search, entries[0], search.extension);
   }
+  if (variant.list_unavailable) {
+    ExitStatus = kSeveralFilesStatus;
+    return "";
+  }
   if (entries.size() > 1) config::SortNewestFirst(entries);
 
   uint8_t column = 0;

@@ -109,6 +109,29 @@ void TerminalDisplay::Impl::NoTerminal(const std::string& reason) {
   throw NoTerminalError(reason);
 }
 
+namespace {
+
+// The terminal to open; empty: standard input and output.
+std::string DevicePath(const TerminalOptions& options) {
+  if (!options.device.empty()) return options.device;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return "";
+  return "/dev/tty";
+}
+
+}  // namespace
+
+bool TerminalReachable(const TerminalOptions& options) {
+  const char* term = options.term.empty() ? std::getenv("TERM") : options.term.c_str();
+  if (term == nullptr || *term == '\0') return false;
+  const std::string path = DevicePath(options);
+  if (path.empty()) return true;
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool terminal = isatty(fd) != 0;
+  close(fd);
+  return terminal;
+}
+
 void TerminalDisplay::Impl::EnsureOpen() {
   if (screen != nullptr) return;
   static const bool registered = (std::atexit(RestoreAtExit), true);
@@ -118,8 +141,7 @@ void TerminalDisplay::Impl::EnsureOpen() {
 
   FILE* in = stdin;
   FILE* out = stdout;
-  std::string path = options.device;
-  if (path.empty() && !(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) path = "/dev/tty";
+  const std::string path = DevicePath(options);
   if (!path.empty()) {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) NoTerminal(path + ": " + std::strerror(errno));
