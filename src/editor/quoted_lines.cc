@@ -36,7 +36,7 @@ std::vector<Glyph> LineGlyphs(std::string_view line, config::TextMode mode) {
     if (byte == '\t') {
       glyphs.push_back(Glyph::Blank());
     } else if (byte >= 32) {
-      glyphs.push_back(Glyph::FromCp437(byte));
+      glyphs.push_back(Cp437ShownGlyph(byte));
     }
   }
   return glyphs;

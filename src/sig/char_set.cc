@@ -9,7 +9,7 @@ namespace pelko::sig {
 Glyph SevenBitGlyph(const Glyph& g, const config::ConfigRecord& record) {
   const int c = Cp437Byte(g);
   if (c < 128) return g;
-  return Cp437Glyph(config::SevenBitChar(record, static_cast<uint8_t>(c)));
+  return Cp437TextGlyph(config::SevenBitChar(record, static_cast<uint8_t>(c)));
 }
 
 void ApplySevenBitMap(std::span<Glyph> text, const config::ConfigRecord& record) {
@@ -27,7 +27,7 @@ bool IsExtendedGlyph(const Glyph& g) {
 
 void RedrawBorderSet(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
                      bool TagLineShown, const ShowMessageFn& show_message) {
-  auto role = [&](int k) { return Cp437Glyph(config::BorderChar(record, CharSet, k)); };
+  auto role = [&](int k) { return Cp437TextGlyph(config::BorderChar(record, CharSet, k)); };
   const int width = block.LineWidth;
   // Writes only inside the line: a divider beyond LineWidth stays outside.
   auto put = [&](int line, int position, const Glyph& g) {

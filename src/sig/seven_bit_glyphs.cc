@@ -17,7 +17,7 @@ void AppendSevenBitGlyphs(std::vector<Glyph>& out, const Glyph& g,
                           const config::ConfigRecord& record) {
   if (g.IsContinuation()) return;
   if (const int code = ToCp437(g); code >= 0) {
-    out.push_back(Glyph::FromCp437(config::SevenBitChar(record, static_cast<uint8_t>(code))));
+    out.push_back(Cp437ShownGlyph(config::SevenBitChar(record, static_cast<uint8_t>(code))));
     return;
   }
   // A glyph holds at most 15 bytes, so 15 code points; their canonical
@@ -34,11 +34,11 @@ void AppendSevenBitGlyphs(std::vector<Glyph>& out, const Glyph& g,
         points[static_cast<std::size_t>(i)] >= 0x20 && points[static_cast<std::size_t>(i)] < 0x7F;
   }
   if (!ascii) {
-    out.push_back(Glyph::FromCp437('?'));
+    out.push_back(Cp437ShownGlyph('?'));
     return;
   }
   for (utf8proc_ssize_t i = 0; i < n; ++i) {
-    out.push_back(Glyph::FromCp437(static_cast<uint8_t>(points[static_cast<std::size_t>(i)])));
+    out.push_back(Cp437ShownGlyph(static_cast<uint8_t>(points[static_cast<std::size_t>(i)])));
   }
 }
 
