@@ -101,7 +101,7 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     entries.insert(entries.end(), std::make_move_iterator(found.begin()),
                    std::make_move_iterator(found.end()));
   }
-  const config::TextMode mode = values.mode;
+  const config::TextMode mode = config::TextModeOf(record);
   ImportCounts counts;
   Status written = sig::RewritePhraseFile(target, [&](std::string_view bytes) {
     const ImportPlan plan = PlanImport(bytes, mode, entries);
