@@ -14,13 +14,17 @@ sig::ShowMessageFn EditorState::MessageBox() {
 }
 
 void EditorState::PlaceCurrentPhrase() {
+  const sig::PlacementArgs args{.block = block,
+                                .record = record,
+                                .layout = layout,
+                                .TagLineShown = TagLineShown,
+                                .AutoMode = AutoMode,
+                                .show_message = MessageBox()};
   if (!placed_glyphs.empty()) {
-    sig::PlacePhraseGlyphs(block, record, layout, TagLineShown, placed_glyphs, AutoMode,
-                           MessageBox());
+    sig::PlacePhraseGlyphs(args, placed_glyphs);
     return;
   }
-  sig::PlacePhrase(block, record, layout, TagLineShown, phrases, CurrentPhrase, AutoMode,
-                   MessageBox());
+  sig::PlacePhrase(args, phrases, CurrentPhrase);
 }
 
 void TakeWorkingValues(EditorState& state, const config::WorkingValues& values) {

@@ -40,7 +40,12 @@ TEST(RedrawBorderSetTest, SwitchesEveryBorderCharacterAndTheMarks) {
   Layout layout;
   layout.PhraseRight = 20;
   bool AutoMode = true;
-  PlacePhraseText(s.block, s.record, layout, s.shown, "x", AutoMode, nullptr);
+  PlacePhraseText({.block = s.block,
+                   .record = s.record,
+                   .layout = layout,
+                   .TagLineShown = s.shown,
+                   .AutoMode = AutoMode},
+                  "x");
   s.Redraw(config::kSevenBitSet);
   EXPECT_EQ(Lines(s.block), (std::vector<std::string>{
                                 "a====t=============b",
@@ -117,7 +122,8 @@ TEST(RedrawBorderSetTest, ExtendedCharacterInThePhraseAreaGivesNoWarning) {
   Layout layout;
   layout.PhraseRight = 20;
   bool AutoMode = true;
-  PlacePhraseText(s.block, s.record, layout, false, "caf\x82", AutoMode, nullptr);
+  PlacePhraseText({.block = s.block, .record = s.record, .layout = layout, .AutoMode = AutoMode},
+                  "caf\x82");
   s.Redraw(config::kSevenBitSet);
   EXPECT_TRUE(s.messages.empty());
 }

@@ -18,17 +18,18 @@ const Glyph kTilde = Glyph::FromCp437('~');
 // just before where the next word goes.
 class Placement {
  public:
-  Placement(SigBlock& block, const config::ConfigRecord& record, const Layout& layout)
-      : block_(block),
-        record_(record),
-        layout_(layout),
-        border_on_(record.BorderOn != 0),
+  explicit Placement(const PlacementArgs& args)
+      : args_(args),
+        block_(args.block),
+        record_(args.record),
+        layout_(args.layout),
+        border_on_(args.record.BorderOn != 0),
         // With the border on, the right border character is never written over.
-        limit_(border_on_ ? block.LineWidth - 1 : block.LineWidth),
-        divider_(Cp437Glyph(config::BorderChar(record, layout.CharSet, config::role::kDivider))) {}
+        limit_(border_on_ ? args.block.LineWidth - 1 : args.block.LineWidth),
+        divider_(Cp437Glyph(
+            config::BorderChar(args.record, args.layout.CharSet, config::role::kDivider))) {}
 
-  void Run(bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
-           const ShowMessageFn& show_message);
+  void Run(std::span<const Glyph> phrase);
   // The phrase is in the 7-bit set already: its words are not mapped again.
   void SetWordsMapped() { words_mapped_ = true; }
 
@@ -69,6 +70,7 @@ class Placement {
   void WriteWord(int row, const PhraseWord& word);
   void AlignRow(int row);
 
+  const PlacementArgs& args_;
   SigBlock& block_;
   const config::ConfigRecord& record_;
   const Layout& layout_;
@@ -129,8 +131,8 @@ void Placement::AlignRow(int row) {
   column_ += shift;
 }
 
-void Placement::Run(bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
-                    const ShowMessageFn& show_message) {
+void Placement::Run(std::span<const Glyph> phrase) {
+  const bool TagLineShown = args_.TagLineShown;
   const int first_row = border_on_ ? 2 : 1;
   int last_row = border_on_ ? block_.LineCount - 1 : kMaxBlockLines;
   if (TagLineShown) last_row -= 1;
@@ -191,42 +193,36 @@ void Placement::Run(bool TagLineShown, std::span<const Glyph> phrase, bool& Auto
   }
 
   if (too_large) {
-    if (show_message) show_message(kPhraseTooLargeMessage);
-    AutoMode = false;
+    if (args_.show_message) args_.show_message(kPhraseTooLargeMessage);
+    args_.AutoMode = false;
   }
 }
 
 }  // namespace
 
-void PlacePhraseGlyphs(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
-                       bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
-                       const ShowMessageFn& show_message) {
-  Placement placement(block, record, layout);
-  if (config::TextModeOf(record) == config::TextMode::kUnicode &&
-      layout.CharSet == config::kSevenBitSet) {
+void PlacePhraseGlyphs(const PlacementArgs& args, std::span<const Glyph> phrase) {
+  Placement placement(args);
+  if (config::TextModeOf(args.record) == config::TextMode::kUnicode &&
+      args.layout.CharSet == config::kSevenBitSet) {
     // Any glyph, not only those of CP437, becomes ASCII, once.
-    const std::vector<Glyph> ascii = SevenBitGlyphs(phrase, record);
+    const std::vector<Glyph> ascii = SevenBitGlyphs(phrase, args.record);
     placement.SetWordsMapped();
-    placement.Run(TagLineShown, ascii, AutoMode, show_message);
+    placement.Run(ascii);
     return;
   }
-  placement.Run(TagLineShown, phrase, AutoMode, show_message);
+  placement.Run(phrase);
 }
 
-void PlacePhraseText(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
-                     bool TagLineShown, std::string_view phrase, bool& AutoMode,
-                     const ShowMessageFn& show_message) {
-  const PhraseGlyphs glyphs = DecodePhrase(phrase, config::TextModeOf(record));
-  PlacePhraseGlyphs(block, record, layout, TagLineShown, glyphs.view(), AutoMode, show_message);
+void PlacePhraseText(const PlacementArgs& args, std::string_view phrase) {
+  const PhraseGlyphs glyphs = DecodePhrase(phrase, config::TextModeOf(args.record));
+  PlacePhraseGlyphs(args, glyphs.view());
 }
 
-void PlacePhrase(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
-                 bool TagLineShown, const TagPhraseList& list, uint16_t n, bool& AutoMode,
-                 const ShowMessageFn& show_message) {
+void PlacePhrase(const PlacementArgs& args, const TagPhraseList& list, uint16_t n) {
   // A number that names no phrase places none; the area is still composed.
   const std::string_view phrase =
       HasPhrase(list, n) ? ReadPhrase(list, n).view() : std::string_view();
-  PlacePhraseText(block, record, layout, TagLineShown, phrase, AutoMode, show_message);
+  PlacePhraseText(args, phrase);
 }
 
 }  // namespace pelko::sig

@@ -54,12 +54,16 @@ struct Composition {
     layout.PhraseRight = width;
     RebuildSigBlock(block, record, layout.CharSet, TagLineShown);
   }
-  void Place(std::string_view phrase) {
-    PlacePhraseText(block, record, layout, TagLineShown, phrase, AutoMode, messages.Fn());
+  PlacementArgs Args() {
+    return {.block = block,
+            .record = record,
+            .layout = layout,
+            .TagLineShown = TagLineShown,
+            .AutoMode = AutoMode,
+            .show_message = messages.Fn()};
   }
-  void PlaceGlyphs(std::span<const Glyph> phrase) {
-    PlacePhraseGlyphs(block, record, layout, TagLineShown, phrase, AutoMode, messages.Fn());
-  }
+  void Place(std::string_view phrase) { PlacePhraseText(Args(), phrase); }
+  void PlaceGlyphs(std::span<const Glyph> phrase) { PlacePhraseGlyphs(Args(), phrase); }
 };
 
 const std::string kSig16 = "0123456789abcdef";  // divider at 20 once bordered
@@ -287,20 +291,20 @@ TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
     SCOPED_TRACE(std::to_string(c.list->PhraseCount()) + " phrases, number " + std::to_string(c.n));
     Composition bordered({kSig16}, 40, true);
     bordered.Place("earlier words");
-    PlacePhrase(bordered.block, bordered.record, bordered.layout, false, *c.list, c.n,
-                bordered.AutoMode, bordered.messages.Fn());
+    PlacePhrase(bordered.Args(), *c.list, c.n);
     EXPECT_EQ(bordered.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, ""));
 
     Composition plain({"a", "b"}, 30, false);
     plain.Place("earlier words");
-    PlacePhrase(plain.block, plain.record, plain.layout, false, *c.list, c.n, plain.AutoMode,
-                plain.messages.Fn());
+    PlacePhrase(plain.Args(), *c.list, c.n);
     EXPECT_EQ(Lines(plain.block),
               (std::vector<std::string>{Plain(30, 2, "a", "|"), Plain(30, 2, "b", "|")}));
   }
   Composition comp({kSig16}, 40, true);
   bool AutoMode = true;
-  PlacePhrase(comp.block, comp.record, comp.layout, false, one, 1, AutoMode, nullptr);
+  PlacePhrase(
+      {.block = comp.block, .record = comp.record, .layout = comp.layout, .AutoMode = AutoMode},
+      one, 1);
   EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, " only phrase"));
 }
 
@@ -332,8 +336,7 @@ TEST(PlacePhraseTest, UnborderedNoSuchPhraseIsComposedAsABlankPhrase) {
     blank.Place("   ");
     Composition none(c.sig, 30, false);
     none.Place("earlier words");
-    PlacePhrase(none.block, none.record, none.layout, false, *c.list, c.n, none.AutoMode,
-                none.messages.Fn());
+    PlacePhrase(none.Args(), *c.list, c.n);
     EXPECT_EQ(Lines(none.block), c.expected);
     EXPECT_EQ(Lines(none.block), Lines(blank.block));
     EXPECT_EQ(none.block.LineCount, blank.block.LineCount);
