@@ -128,12 +128,5 @@ TEST(RedrawBorderSetTest, ExtendedCharacterInThePhraseAreaGivesNoWarning) {
   EXPECT_TRUE(s.messages.empty());
 }
 
-TEST(ApplySevenBitMapTest, ReplacesOnlyHighCodes) {
-  config::ConfigRecord record = MakeRecord();
-  SigLine text = SigLine::FromCp437("a\x82z\x7f\xff");
-  ApplySevenBitMap(text.positions(), record);
-  EXPECT_EQ(text.ToCp437String(), "aez\x7f?");
-}
-
 }  // namespace
 }  // namespace pelko::sig

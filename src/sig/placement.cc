@@ -30,8 +30,6 @@ class Placement {
             config::BorderChar(args.record, args.layout.CharSet, config::role::kDivider))) {}
 
   void Run(std::span<const Glyph> phrase);
-  // The phrase is in the 7-bit set already: its words are not mapped again.
-  void SetWordsMapped() { words_mapped_ = true; }
 
  private:
   // The positions of a row a phrase glyph may take: 1 to the limit.
@@ -81,7 +79,6 @@ class Placement {
   std::array<uint8_t, kSigSlots + 1> row_alignment_{};  // by row, from 1
   int start_ = 0;                                       // L
   int column_ = 0;                                      // C
-  bool words_mapped_ = false;
 };
 
 void Placement::WriteWord(int row, const PhraseWord& word) {
@@ -167,8 +164,7 @@ void Placement::Run(std::span<const Glyph> phrase) {
   if (first_row <= last_row) {
     for (;;) {
       PhraseWord& word = word_;
-      NextWord(phrase, position, words_mapped_ ? config::kExtendedSet : layout_.CharSet, record_,
-               word);
+      NextWord(phrase, position, word);
       if (word.empty()) break;
       const bool fits = column_ + VisibleLength(word.view()) + 1 <= layout_.PhraseRight - 2;
       if (fits && (word[0] != kTilde || !layout_.FormatActive)) {
@@ -202,12 +198,10 @@ void Placement::Run(std::span<const Glyph> phrase) {
 
 void PlacePhraseGlyphs(const PlacementArgs& args, std::span<const Glyph> phrase) {
   Placement placement(args);
-  if (config::TextModeOf(args.record) == config::TextMode::kUnicode &&
-      args.layout.CharSet == config::kSevenBitSet) {
-    // Any glyph, not only those of CP437, becomes ASCII, once.
-    const std::vector<Glyph> ascii = SevenBitGlyphs(phrase, args.record);
-    placement.SetWordsMapped();
-    placement.Run(ascii);
+  if (args.layout.CharSet == config::kSevenBitSet) {
+    // Once, on the whole phrase, before its words are split: a character
+    // the map makes a blank parts words as a typed one does.
+    placement.Run(SevenBitGlyphs(phrase, args.record));
     return;
   }
   placement.Run(phrase);

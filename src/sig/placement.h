@@ -56,8 +56,8 @@ void PlacePhrase(const PlacementArgs& args, const TagPhraseList& list, uint16_t 
 void PlacePhraseText(const PlacementArgs& args, std::string_view phrase);
 
 // The same for a phrase given as glyphs: what the placement does with text
-// that is not CP437 (tests and fuzzing reach it with decoded UTF-8). In
-// Unicode mode the 7-bit set makes the phrase ASCII first (SevenBitGlyphs).
+// that is not CP437 (tests and fuzzing reach it with decoded UTF-8). The
+// 7-bit set makes the phrase ASCII first (SevenBitGlyphs), in both modes.
 void PlacePhraseGlyphs(const PlacementArgs& args, std::span<const Glyph> phrase);
 
 }  // namespace pelko::sig

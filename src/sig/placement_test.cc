@@ -168,10 +168,41 @@ TEST(PlacePhraseTest, UnicodeModeDecodesThePhraseAsUtf8) {
   };
   EXPECT_EQ(area(), " Łódź 日本 é" + std::string(7, ' ') + "]");
   // The 7-bit set makes every glyph ASCII: through SevenBitMap where CP437
-  // has it (ó and é), the letters without accents (ź), else "?".
+  // has it (ó and é), as people write it (Ł), the letters without accents
+  // (ź), else "?".
   comp.layout.CharSet = config::kSevenBitSet;
   comp.Place("Łódź\t日本 \x82");
-  EXPECT_EQ(area(), " ??dz ?? e" + std::string(9, ' ') + "]");
+  EXPECT_EQ(area(), " L?dz ?? e" + std::string(9, ' ') + "]");
+}
+
+TEST(PlacePhraseTest, TheSevenBitSetMapsThePhraseBeforeItsWordsAreSplit) {
+  // A no-break space that the map makes a blank parts words in both modes.
+  struct Case {
+    const char* name;
+    bool unicode;
+    std::string phrase;
+    std::string area;
+  };
+  const Case cases[] = {
+      {"PC mode", false, "one\xff\xfftwo three", " one two three"},
+      {"Unicode mode", true, "one\u00A0\u00A0two three", " one two three"},
+      {"PC mode, the map's ß and æ", false,
+       "Stra\xe1"
+       "e \x91",
+       " Strase a"},
+      {"Unicode mode, as people write them", true, "Straße æ œ þ ł ø đ “q” „q‚ ‘q’ — – … ﬁ ＡＢ",
+       " Strasse ae oe th l o d \"q\" \"q' 'q' - - ... fi AB"},
+  };
+  for (const Case& c : cases) {
+    Composition comp({kSig16}, 80, true, 1);
+    comp.record.UnicodeOn = c.unicode ? config::kFlagOn : config::kFlagOff;
+    comp.record.SevenBitMap[0xFF - 128] = ' ';
+    comp.record.SevenBitMap[0xE1 - 128] = 's';
+    comp.record.SevenBitMap[0x91 - 128] = 'a';
+    comp.layout.CharSet = config::kSevenBitSet;
+    comp.Place(c.phrase);
+    EXPECT_EQ(ToUtf8(comp.block.Line(2).view()), Inner(80, 20, kSig16, c.area)) << c.name;
+  }
 }
 
 TEST(PlacePhraseTest, TooLargeWarnsOnceAndKeepsShortWordsOnTheLastRow) {
@@ -439,8 +470,8 @@ TEST(PlacePhraseTest, WideAndCombiningGlyphsKeepTheirColumns) {
        std::string(15, ' ') + "日本 x  ", ""},
       {"a wide glyph pushed onto the limit is dropped whole", kAlignRight, 33, config::kExtendedSet,
        Utf8("日日"), std::string(20, ' ') + "日 ", ""},
-      {"the 7-bit set replaces CP437 codes only", kAlignLeft, 30, config::kSevenBitSet,
-       Utf8("Łódź日"), " Ł?dź日" + std::string(16, ' '), ""},
+      {"the 7-bit set makes every glyph ASCII", kAlignLeft, 30, config::kSevenBitSet,
+       Utf8("Łódź日"), " L?dz?" + std::string(17, ' '), ""},
   };
   for (const WideCase& c : cases) {
     SCOPED_TRACE(c.name);
