@@ -20,10 +20,10 @@
 
 #include "app/pelko_main.h"
 #include "config/config_record.h"
-#include "platform/terminal_display.h"
 #include "screen/keys.h"
 #include "support/pty.h"
 #include "support/temp_dir.h"
+#include "terminal/terminal_display.h"
 
 namespace {
 

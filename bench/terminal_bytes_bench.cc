@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/terminal_display.h"
 #include "screen/screen.h"
 #include "support/pty.h"
+#include "terminal/terminal_display.h"
 
 namespace {
 

@@ -43,6 +43,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (args.size() >= 1) {
     line.reply_file = args[0];
     line.reply_name = UpcasedCopy(ShortString<255>(args[0]));
+    line.ReplyToOutput = args[0] == kStandardOutputName;
   }
   if (args.size() >= 2) {
     line.config_file = args[1];

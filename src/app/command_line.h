@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/short_string.h"
@@ -25,11 +26,16 @@ struct CommandLine {
   bool MarkCursor = false;
   bool SecondPage = false;
   bool NamedConfig = false;
+  // The reply named "-": the block goes to standard output.
+  bool ReplyToOutput = false;
   // A lone argument beginning with '-' names no reply: it asks for the
   // usage line, or for the version with "--version", and no file is made.
   bool UsageRequest = false;
   bool VersionRequest = false;
 };
+
+// The reply name that means standard output.
+inline constexpr std::string_view kStandardOutputName = "-";
 
 // args are the arguments after the program's name. Option letters are read
 // only when there are exactly three arguments: each character of the third,

@@ -1,12 +1,22 @@
 // pelko: signs a mail or news reply with a composed sig-block.
+#include <string_view>
+
+#include "app/command_line.h"
 #include "app/pelko_main.h"
 #include "platform/state_dir.h"
-#include "platform/terminal_program.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_program.h"
 
 int main(int argc, char** argv) {
-  const pelko::app::PelkoOptions options{.state_directory = pelko::platform::StateDirectory()};
+  // With the block going to standard output, the screen is drawn on the
+  // controlling terminal, so that pelko works inside $(...) and pipes.
+  const bool to_output = argc >= 2 && argv[1] == pelko::app::kStandardOutputName;
+  const pelko::platform::TerminalOptions terminal{"pelko", to_output ? "/dev/tty" : "", ""};
+  const pelko::app::PelkoOptions options{
+      .state_directory = pelko::platform::StateDirectory(),
+      .terminal_reachable = pelko::platform::TerminalReachable(terminal)};
   return pelko::platform::RunOnTerminal(
-      {"pelko", "", ""}, argc, argv,
+      terminal, argc, argv,
       [&options](const std::vector<std::string>& args, pelko::screen::Display& display,
                  std::ostream& out, std::ostream& err) {
         return pelko::app::PelkoMain(args, display, out, err, options);

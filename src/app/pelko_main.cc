@@ -5,11 +5,12 @@
 #include <span>
 #include <string>
 
+#include "app/block_text.h"
 #include "app/command_line.h"
 #include "app/reply_file.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
-#include "config/chooser.h"
+#include "chooser/chooser.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "editor/editor_state.h"
@@ -61,8 +62,9 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     out << (command_line.VersionRequest ? kVersionLine : kUsageLine) << '\n';
     return 0;
   }
+  const bool to_output = command_line.ReplyToOutput;
   // The reply file exists before anything else can fail.
-  CreateReplyIfMissing(command_line.reply_file);
+  if (!to_output) CreateReplyIfMissing(command_line.reply_file);
   run->random = platform::SeededFromClock();
   run->record = config::DecodeRecord(config::RecordBytes{});
 
@@ -71,7 +73,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     return 0;
   }
   // Reading a FIFO or a device for the view would wait or run for ever.
-  if (ReplyIsNoFile(command_line.reply_file)) {
+  if (!to_output && ReplyIsNoFile(command_line.reply_file)) {
     err << "pelko: " << command_line.reply_file << ": not a regular file\n";
     return kReplyRefusedStatus;
   }
@@ -81,16 +83,23 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   std::fill_n(run->record.BorderChars.begin(), kBlankBorderChars, ' ');
   run->ExitStatus = 0;
 
+  // Option A that could not wait for a key, were it to come to one.
+  const bool unattended = command_line.AutoMode && !options.terminal_reachable;
   // What the user typed is searched and opened as typed; the chooser keeps
   // the upper-case form for what it shows.
-  const std::string config_file = config::ChooseConfigFile(
-      run->screen, run->editor.popup_image, config::MainChooserVariant(editor::DrawTitle),
-      command_line.config_file, command_line.NamedConfig, out, run->ExitStatus);
+  chooser::ChooserVariant variant = chooser::MainChooserVariant(editor::DrawTitle);
+  variant.list_unavailable = unattended;
+  const std::string config_file = chooser::ChooseConfigFile(
+      run->screen, run->editor.popup_image, variant, command_line.config_file,
+      command_line.NamedConfig, to_output ? err : out, run->ExitStatus);
   if (config_file.empty()) {
     // Standard output keeps its line; this one reaches a mail reader's user
     // through pelko-edit.
     if (run->ExitStatus == 2) {
       err << "pelko: no configuration file found: " << command_line.config_file << '\n';
+    } else if (unattended && run->ExitStatus == chooser::kSeveralFilesStatus) {
+      err << "pelko: several configuration files found for " << command_line.config_file
+          << ": name one, with option S\n";
     }
     return run->ExitStatus;
   }
@@ -98,14 +107,17 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   config::LoadRecord(config_file, run->record, run->values, run->loaded);
   editor::TakeWorkingValues(run->editor, run->values);
   run->editor.AutoMode = command_line.AutoMode;
+  run->editor.Unattended = unattended;
   platform::RandomGenerator& random = run->random;
   run->editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
 
   run->frame.state_directory = options.state_directory;
-  StartRun(run->editor, run->frame, command_line.SecondPage, command_line.reply_file);
+  // Standard output is no file to view or to take quoted lines from.
+  StartRun(run->editor, run->frame, command_line.SecondPage,
+           to_output ? std::string_view() : std::string_view(command_line.reply_file));
   // The view's titles show the name as the program keeps it: upper case in
   // PC mode, as typed in Unicode mode.
-  if (run->editor.mode == config::TextMode::kPc) {
+  if (run->editor.mode == config::TextMode::kPc || to_output) {
     run->editor.reply_name = command_line.reply_name.str();
   }
   sig::RebuildSigBlock(run->block, run->record, run->editor.layout.CharSet,
@@ -114,7 +126,13 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
 
   // Failures are told once the screen is given back, so that they stay readable.
   std::vector<std::string> messages;
-  if (run->editor.SignFlag) {
+  for (const std::string& warning : run->editor.warnings) messages.push_back("pelko: " + warning);
+  // An unattended run that found no phrase to sign writes nothing.
+  const bool nothing_fits = unattended && !run->editor.SignFlag;
+  if (nothing_fits) run->ExitStatus = kNothingFitsStatus;
+  if (run->editor.SignFlag && to_output) {
+    out << SignOffText(run->editor.mode, "", run->record.CutLineOn != 0, BlockLines(run->block));
+  } else if (run->editor.SignFlag) {
     Status appended = AppendSigBlock(command_line.reply_file, run->editor.mode,
                                      run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
@@ -123,8 +141,10 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     }
   }
   // Onto the record as it is now: what pelko-setup saved meanwhile stays.
-  Status stored = config::StoreRecord(config_file, run->record,
-                                      editor::FoldBackValuesOf(run->editor), run->loaded);
+  Status stored = nothing_fits
+                      ? Status::Ok()
+                      : config::StoreRecord(config_file, run->record,
+                                            editor::FoldBackValuesOf(run->editor), run->loaded);
   if (!stored.ok()) {
     messages.push_back("pelko: the configuration was not written to " + stored.message);
   }

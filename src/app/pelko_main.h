@@ -16,19 +16,29 @@ inline constexpr std::string_view kVersionLine = "pelko 3.30";
 inline constexpr int kSignOffFailedStatus = 1;
 // A reply that is no file (a FIFO, a device): refused before anything else.
 inline constexpr int kReplyRefusedStatus = 1;
+// Option A without a terminal found no tag-phrase that fits the border.
+inline constexpr int kNothingFitsStatus = 1;
 
 // What the caller gives the run from the host. Empty, as in tests: nothing
 // is remembered between runs.
 struct PelkoOptions {
   // Where the recent random picks are kept (platform::StateDirectory()).
   std::string state_directory;
+  // Whether the display can wait for a key (platform::TerminalReachable):
+  // without, option A ends where it would wait.
+  bool terminal_reachable = true;
 };
 
 // Runs pelko over the display; args are the arguments after the program's
 // name. Returns the exit status: 0; 2 when no configuration file is found;
 // 1 when the signed block could not be appended, or at once, with one line
-// on err, when the reply is neither a regular file nor a directory. The
-// usage line and the chooser's message go to out; a failed append or a
+// on err, when the reply is neither a regular file nor a directory; 1 too
+// when option A finds no terminal where it would have to wait (several
+// configuration files, no tag-phrase that fits), with nothing written. A
+// reply named "-" is standard output: out gets the block, the bytes an
+// empty reply would get, and nothing else (the chooser's message goes to
+// err), and the view shows an empty reply. Otherwise the usage line and the
+// chooser's message go to out; a failed append or a
 // failed write of the configuration gives one line on err, written after the
 // screen is given back. Out of memory escapes as std::bad_alloc for the caller to end with.
 int PelkoMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,

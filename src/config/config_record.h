@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "base/short_string.h"
+#include "base/text_mode.h"
 
 namespace pelko::config {
 
@@ -69,7 +70,7 @@ inline constexpr int kTagMark = 12;
 }  // namespace role
 
 // How the files of a record are read and the block is written.
-enum class TextMode { kPc, kUnicode };
+using pelko::TextMode;
 
 inline constexpr uint8_t kExtendedSet = 0;
 inline constexpr uint8_t kSevenBitSet = 12;

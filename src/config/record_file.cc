@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <string>
 
+#include "base/attribute.h"
 #include "base/strings.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
-#include "screen/attribute.h"
 
 namespace pelko::config {
 
@@ -151,7 +151,7 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   values.ListTop = record.PhraseNumber;
   values.CharSet = static_cast<uint8_t>(record.CharSet & 0xFF);
   if (record.StatusColor == 0) record.StatusColor = kDefaultStatusColor;
-  values.ArrowColor = screen::ExchangeNibbles(record.PhraseColor);
+  values.ArrowColor = ExchangeNibbles(record.PhraseColor);
   values.FormatActive = record.FormatOn != 0;
   values.mode = TextModeOf(record);
   values.TagLineShown = record.BorderOn != 0 && record.TagLineOn != 0;

@@ -10,6 +10,7 @@ std::string_view EditorState::PhraseText(uint16_t n) const {
 }
 
 sig::ShowMessageFn EditorState::MessageBox() {
+  if (Unattended) return [](std::string_view) {};
   return [this](std::string_view text) { ShowMessage(popup(), record.MessageColor, text); };
 }
 

@@ -69,6 +69,11 @@ struct EditorState {
   // PC mode (code page 437, CR LF) or Unicode mode (UTF-8), from the record.
   config::TextMode mode = config::TextMode::kPc;
   bool AutoMode = false;
+  // Option A where no key can be waited for (no terminal): the message box
+  // shows nothing and a phrase too large for the border is not signed.
+  bool Unattended = false;
+  // What an unattended run has to tell on standard error, each one line.
+  std::vector<std::string> warnings;
   bool SignFlag = true;
   ShortString<255> SearchText;
   ShortString<255> SigFileName;
@@ -89,7 +94,8 @@ struct EditorState {
   bool HasCurrentPhrase() const { return CurrentPhrase >= 1 && CurrentPhrase <= PhraseCount(); }
 
   Popup popup() { return Popup{screen, page, popup_image}; }
-  // The editor's message box, for the composition's warnings.
+  // The editor's message box, for the composition's warnings; nothing when
+  // Unattended.
   sig::ShowMessageFn MessageBox();
 
   // While not empty, placed in place of CurrentPhrase: the way tests and

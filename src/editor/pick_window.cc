@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/attribute.h"
 #include "base/text_lines.h"
-#include "screen/attribute.h"
 #include "screen/keys.h"
 
 namespace pelko::editor {
@@ -80,7 +80,7 @@ std::optional<std::size_t> PickEntry(EditorState& state, std::string_view title,
   screen::Screen& screen = state.screen;
   const uint8_t page = state.page;
   const uint8_t colour = state.record.PromptColor;
-  const uint8_t highlight = screen::ExchangeNibbles(colour);
+  const uint8_t highlight = ExchangeNibbles(colour);
   const std::size_t rows = std::min(entries.size(), kPickRows);
   const screen::Rect box{kLeft, kTop, kRight, static_cast<uint8_t>(kTop + rows + 1)};
   // The box and its shadow.

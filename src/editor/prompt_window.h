@@ -20,7 +20,7 @@ enum class PromptRows : uint8_t { kOne = 1, kThree = 3 };
 void AskText(EditorState& state, PromptRows rows, std::string_view title, ShortString<255>& text);
 
 // Edits stored bytes of a field of capacity_bytes by the run's mode
-// (config::PromptRuleOf): PC mode as the CP437 prompt above, Unicode mode as
+// (screen::PromptRuleOf): PC mode as the CP437 prompt above, Unicode mode as
 // UTF-8 that never passes capacity_bytes.
 void AskText(EditorState& state, PromptRows rows, std::string_view title, std::string& stored,
              std::size_t capacity_bytes);

@@ -7,6 +7,7 @@
 #include "editor/key_table.h"
 #include "editor/layout_commands.h"
 #include "editor/phrase_browser.h"
+#include "editor/unattended_phrase.h"
 
 namespace pelko::editor {
 
@@ -68,7 +69,12 @@ void RunEditor(EditorState& state) {
   state.SignFlag = true;
   state.CurrentPhrase = state.ListTop;
   ClampListOnEntry(state);
-  state.PlaceCurrentPhrase();
+  if (!state.Unattended) {
+    state.PlaceCurrentPhrase();
+  } else if (!PlaceFittingPhrase(state)) {
+    state.SignFlag = false;
+    return;
+  }
   WriteBlockLines(state, kBlockRows);
   DrawPhraseList(state);
   DrawScrollArrows(state);

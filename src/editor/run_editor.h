@@ -16,6 +16,8 @@ inline constexpr std::string_view kExitQuestion =
 // on screen, is to be appended; the screen still shows the editor, and
 // CurrentPhrase, CharSet, FormatActive, TagLineShown, the record's BorderOn,
 // the block's LineCount and SigFileName hold what the run stores back.
+// Unattended, a phrase too large for the border gives way to one that fits
+// (PlaceFittingPhrase); when none does, the editor leaves unsigned at once.
 void RunEditor(EditorState& state);
 
 // Places CurrentPhrase again (when the list has it) and rewrites the block

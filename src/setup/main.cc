@@ -1,6 +1,6 @@
 // pelko-setup: edits a configuration file in a menu-driven screen.
-#include "platform/terminal_program.h"
 #include "setup/setup_main.h"
+#include "terminal/terminal_program.h"
 
 int main(int argc, char** argv) {
   return pelko::platform::RunOnTerminal({"pelko-setup", "", ""}, argc, argv,

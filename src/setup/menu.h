@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "screen/attribute.h"
+#include "base/attribute.h"
 #include "screen/screen.h"
 #include "setup/under_image.h"
 
@@ -25,7 +25,7 @@ inline constexpr uint8_t kBoth = 3;
 
 // The highlight of a menu attribute (0x70 gives 0x07).
 constexpr uint8_t HighlightOf(uint8_t attribute) {
-  return screen::ExchangeNibbles(attribute);
+  return ExchangeNibbles(attribute);
 }
 
 // Draws over an item what its text cannot show (a cell in a colour of its

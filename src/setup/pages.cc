@@ -3,10 +3,10 @@
 #include <iterator>
 
 #include "base/strings.h"
-#include "config/prompt_rule.h"
 #include "config/record_file.h"
 #include "platform/files.h"
 #include "screen/line_editor.h"
+#include "screen/prompt_rule.h"
 #include "setup/menu.h"
 #include "setup/palette.h"
 #include "setup/under_image.h"
@@ -39,7 +39,7 @@ void PromptField(screen::Screen& screen, SetupState& state, ShortString<N>& fiel
                  std::string_view prompt) {
   std::string text(field.view());
   screen::PromptBox(screen, state.prompt, text,
-                    config::PromptRuleOf(config::TextModeOf(state.record), N), kPage,
+                    screen::PromptRuleOf(config::TextModeOf(state.record), N), kPage,
                     screen::Rect{3, top, 76, static_cast<uint8_t>(top + 2)}, kPromptColor, prompt);
   if (text != field.view()) field.Assign(text);
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "config/chooser.h"
+#include "chooser/chooser.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "screen/screen.h"
@@ -51,9 +51,9 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
   screen::ScreenImage unused_popup{};
   int chooser_status = 0;
   std::string searched;
-  state.config_file_name = config::ChooseConfigFile(
-      screen, unused_popup, config::SetupChooserVariant(), options.config_name, options.NamedConfig,
-      out, chooser_status, &searched);
+  state.config_file_name = chooser::ChooseConfigFile(
+      screen, unused_popup, chooser::SetupChooserVariant(), options.config_name,
+      options.NamedConfig, out, chooser_status, &searched);
   // Without a word the user could not tell this from a quick Esc.
   if (!searched.empty()) {
     err << "pelko-setup: no configuration file (" << config::kRecordSize << " bytes) matches "

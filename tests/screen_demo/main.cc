@@ -17,11 +17,11 @@
 
 #include "base/glyph_text.h"
 #include "base/short_string.h"
-#include "platform/terminal_display.h"
 #include "screen/display.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
+#include "terminal/terminal_display.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Runs a built program of the project as a user would: in a directory of
 // its own, standard input from /dev/null, standard output and error caught,
 // at most 30 seconds. What the program remembers between runs stays in that
-// directory too (StateHomeIn).
+// directory too (StateHomeIn). Detached, it runs in a session of its own, as
+// under setsid: no controlling terminal, /dev/tty opens nothing.
 #pragma once
 
 #include <fcntl.h>
@@ -32,7 +33,7 @@ inline std::string StateHomeIn(const TempDir& dir) {
 }
 
 inline Outcome RunProgram(const std::string& binary, const TempDir& dir,
-                          const std::vector<std::string>& args) {
+                          const std::vector<std::string>& args, bool detached = false) {
   namespace fs = std::filesystem;
   EXPECT_TRUE(fs::exists(binary)) << binary << " is not built";
   const std::string out_file = dir.Path(".out");
@@ -41,6 +42,7 @@ inline Outcome RunProgram(const std::string& binary, const TempDir& dir,
   pid_t child = fork();
   if (child == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(120);
+    if (detached && setsid() < 0) _exit(124);
     if (setenv("XDG_STATE_HOME", state_home.c_str(), 1) != 0) _exit(123);
     int in = open("/dev/null", O_RDONLY);
     int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -69,8 +71,9 @@ inline Outcome RunProgram(const std::string& binary, const TempDir& dir,
   return outcome;
 }
 
-inline Outcome RunPelko(const TempDir& dir, const std::vector<std::string>& args) {
-  return RunProgram(std::string(PELKO_BINARY_DIR) + "/pelko", dir, args);
+inline Outcome RunPelko(const TempDir& dir, const std::vector<std::string>& args,
+                        bool detached = false) {
+  return RunProgram(std::string(PELKO_BINARY_DIR) + "/pelko", dir, args, detached);
 }
 
 }  // namespace pelko::test_support

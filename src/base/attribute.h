@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace pelko::screen {
+namespace pelko {
 
 // The attribute with its nibbles exchanged, as highlights and the phrase
 // list's arrows are derived: background from the low three bits of the
@@ -14,4 +14,4 @@ constexpr uint8_t ExchangeNibbles(uint8_t attribute) {
   return static_cast<uint8_t>((attribute & 0x07) << 4 | (attribute >> 4));
 }
 
-}  // namespace pelko::screen
+}  // namespace pelko

@@ -1,4 +1,4 @@
-#include "platform/terminal_cell_text.h"
+#include "terminal/terminal_cell_text.h"
 
 #include <utf8proc.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_display.h"
 #include "screen/display.h"
+#include "terminal/terminal_display.h"
 
 namespace pelko::platform {
 
@@ -17,6 +17,8 @@ namespace pelko::platform {
 inline constexpr int kOutOfMemoryStatus = 203;
 // A program that finds no terminal to take ends with this status.
 inline constexpr int kNoTerminalStatus = 1;
+// What the body wrote to standard output could not be written there.
+inline constexpr int kOutputFailedStatus = 1;
 
 // args: the arguments after the program's name. Returns the exit status.
 using ProgramBody =
@@ -27,7 +29,9 @@ using ProgramBody =
 // Failures that escape the body end the run with one line on standard error
 // naming the program: std::bad_alloc with kOutOfMemoryStatus ("out of
 // memory"), NoTerminalError with kNoTerminalStatus ("no terminal: " and the
-// reason). The terminal is closed before the held messages are written.
+// reason). What the body writes to out and err is held until the terminal
+// is closed; a failed write of out to standard output gives one line and,
+// when the body's status was 0, kOutputFailedStatus.
 int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const ProgramBody& body);
 
 }  // namespace pelko::platform

@@ -14,7 +14,7 @@
 #include "screen/display.h"
 #include "screen/screen.h"
 
-namespace pelko::config {
+namespace pelko::chooser {
 
 // Draws the title on the title bar (columns 0 to 79, rows 0 to 2, already
 // boxed) of the page in the attribute.
@@ -28,12 +28,18 @@ struct ChooserVariant {
   bool large_box = false;         // the large box under the title bar, sharing its line
   bool shadows = false;           // shadows under the list and message boxes
   bool clear_on_leave = false;    // blank the large box's inside on leaving
-  uint8_t bar_color = 0x17;       // title bar and large box
+  // No key can be waited for: where the list would be shown, the choice
+  // ends with kSeveralFilesStatus.
+  bool list_unavailable = false;
+  uint8_t bar_color = 0x17;  // title bar and large box
   uint8_t list_color = 0x17;
   uint8_t current_color = 0x71;  // the highlighted entry
   uint8_t message_color = 0x47;
   TitleDrawer draw_title;  // empty draws no title
 };
+
+// The choice could not be made without the list.
+inline constexpr int kSeveralFilesStatus = 1;
 
 // The main program's chooser; draw_title writes its title (the editor's).
 ChooserVariant MainChooserVariant(TitleDrawer draw_title);
@@ -42,12 +48,14 @@ ChooserVariant SetupChooserVariant();
 
 // Chooses a configuration file. Returns the file's name, or "" when the
 // program is to stop; with ReportNotFound, nothing found writes the message
-// line to out and sets ExitStatus to 2. Nothing found sets searched, when
-// given, to the directory and pattern looked in. Draws on page 0 only when it
-// shows the list; popup_image keeps the screen under it when SaveScreen is set.
+// line to out and sets ExitStatus to 2; with list_unavailable, several
+// files set it to kSeveralFilesStatus, having drawn nothing. Nothing found
+// sets searched, when given, to the directory and pattern looked in. Draws
+// on page 0 only when it shows the list; popup_image keeps the screen under
+// it when SaveScreen is set.
 std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
                              const ChooserVariant& variant, std::string_view config_name,
                              bool NamedConfig, std::ostream& out, int& ExitStatus,
                              std::string* searched = nullptr);
 
-}  // namespace pelko::config
+}  // namespace pelko::chooser

@@ -1,6 +1,6 @@
 // The programs' frame: the status and the one line on standard error of each
 // failure that escapes a program's body, written after what the body held.
-#include "platform/terminal_program.h"
+#include "terminal/terminal_program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/chooser.h"
+#include "chooser/chooser.h"
 
 #include <algorithm>
 #include <sstream>
@@ -16,11 +16,13 @@
 #include "support/screen_assert.h"
 #include "support/temp_dir.h"
 
-namespace pelko::config {
+namespace pelko::chooser {
 namespace {
 
 using screen::HeadlessDisplay;
 namespace key = screen::key;
+using test_support::Dir;
+using test_support::MakeFile;
 
 // Columns from..from+count-1 of a row of page 0, as UTF-8 text.
 std::string Text(const screen::VideoModel& display, int row, int from, int count) {
@@ -210,8 +212,9 @@ TEST(Chooser, EqualStampsFollowTheExchangeRule) {
   MakeFile(dir, "three.pko", 448, 6000);
   std::vector<platform::FoundFile> found = platform::FindFiles(Dir(dir), "*.PKO");
   ASSERT_EQ(found.size(), 3u);
-  std::vector<ChooserEntry> expected = SearchConfigFiles(Dir(dir), false, false).entries;
-  SortNewestFirst(expected);
+  std::vector<config::ChooserEntry> expected =
+      config::SearchConfigFiles(Dir(dir), false, false).entries;
+  config::SortNewestFirst(expected);
   EXPECT_EQ(expected[0].name, "THREE");
 
   HeadlessDisplay display = ListShown(Main(), Dir(dir));
@@ -290,8 +293,8 @@ TEST(Chooser, DirectoryArgumentEndingInSlash) {
 
 TEST(SetupChooser, OnlyRecordSizedFilesAndTheListEvenForOne) {
   test_support::TempDir dir;
-  std::string good = MakeFile(dir, "good.pko", kRecordSize, 1000);
-  MakeFile(dir, "long.pko", kRecordSize + 1, 2000);
+  std::string good = MakeFile(dir, "good.pko", config::kRecordSize, 1000);
+  MakeFile(dir, "long.pko", config::kRecordSize + 1, 2000);
   HeadlessDisplay display = ListShown(SetupChooserVariant(), Dir(dir));
   EXPECT_EQ(Text(display, 7, 12, 10), "│GOOD    │");
   EXPECT_EQ(Text(display, 8, 12, 10), "└────────┘");
@@ -303,10 +306,10 @@ TEST(SetupChooser, OnlyRecordSizedFilesAndTheListEvenForOne) {
 
 TEST(Chooser, UnicodeRecordsAreListedAsTheDirectoryHoldsThem) {
   test_support::TempDir dir;
-  MakeFile(dir, "Łódź.pko", kRecordSize, 4000, kFlagOn);
-  MakeFile(dir, "日本語ですよ.pko", kRecordSize, 3000, kFlagOn);
-  MakeFile(dir, "MixedCase.pko", kRecordSize, 2000, kFlagOn);
-  MakeFile(dir, "pcmode.pko", kRecordSize, 1000);
+  MakeFile(dir, "Łódź.pko", config::kRecordSize, 4000, config::kFlagOn);
+  MakeFile(dir, "日本語ですよ.pko", config::kRecordSize, 3000, config::kFlagOn);
+  MakeFile(dir, "MixedCase.pko", config::kRecordSize, 2000, config::kFlagOn);
+  MakeFile(dir, "pcmode.pko", config::kRecordSize, 1000);
   HeadlessDisplay display = ListShown(Main(), Dir(dir));
   EXPECT_EQ(Text(display, 7, 12, 10), "│Łódź    │");
   // Four wide glyphs fill the eight columns; the rest is not shown.
@@ -317,7 +320,7 @@ TEST(Chooser, UnicodeRecordsAreListedAsTheDirectoryHoldsThem) {
 
 TEST(SetupChooser, NothingOfRecordSizeTouchesNothing) {
   test_support::TempDir dir;
-  MakeFile(dir, "long.pko", kRecordSize + 1, 2000);
+  MakeFile(dir, "long.pko", config::kRecordSize + 1, 2000);
   HeadlessDisplay display;
   HeadlessDisplay untouched;
   Choice run = Choose(display, SetupChooserVariant(), Dir(dir));
@@ -329,8 +332,8 @@ TEST(SetupChooser, NothingOfRecordSizeTouchesNothing) {
 
 TEST(SetupChooser, BackgroundStaysAndTheLargeBoxIsClearedOnLeaving) {
   test_support::TempDir dir;
-  MakeFile(dir, "a.pko", kRecordSize, 1000);
-  MakeFile(dir, "b.pko", kRecordSize, 2000);
+  MakeFile(dir, "a.pko", config::kRecordSize, 1000);
+  MakeFile(dir, "b.pko", config::kRecordSize, 2000);
   HeadlessDisplay shown = ListShown(SetupChooserVariant(), Dir(dir));
   EXPECT_EQ(Text(shown, 1, 7, 24), "Pelko 3.30 SetUp Utility");
   EXPECT_EQ(Text(shown, 2, 0, 2), "├─");
@@ -357,4 +360,4 @@ TEST(SetupChooser, BackgroundStaysAndTheLargeBoxIsClearedOnLeaving) {
 }
 
 }  // namespace
-}  // namespace pelko::config
+}  // namespace pelko::chooser

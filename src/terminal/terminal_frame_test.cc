@@ -1,4 +1,4 @@
-#include "platform/terminal_frame.h"
+#include "terminal/terminal_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // rendering compares the shown page with the last frame sent and writes only
 // the cells that changed, each as a wide character, so that no byte of the
 // page ever reaches the terminal as a control character.
-#include "platform/terminal_display.h"
+#include "terminal/terminal_display.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -22,11 +22,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/terminal_cell_text.h"
-#include "platform/terminal_colors.h"
-#include "platform/terminal_frame.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_signals.h"
+#include "terminal/terminal_cell_text.h"
+#include "terminal/terminal_colors.h"
+#include "terminal/terminal_frame.h"
+#include "terminal/terminal_keys.h"
+#include "terminal/terminal_signals.h"
 
 namespace pelko::platform {
 
@@ -109,6 +109,29 @@ void TerminalDisplay::Impl::NoTerminal(const std::string& reason) {
   throw NoTerminalError(reason);
 }
 
+namespace {
+
+// The terminal to open; empty: standard input and output.
+std::string DevicePath(const TerminalOptions& options) {
+  if (!options.device.empty()) return options.device;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return "";
+  return "/dev/tty";
+}
+
+}  // namespace
+
+bool TerminalReachable(const TerminalOptions& options) {
+  const char* term = options.term.empty() ? std::getenv("TERM") : options.term.c_str();
+  if (term == nullptr || *term == '\0') return false;
+  const std::string path = DevicePath(options);
+  if (path.empty()) return true;
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool terminal = isatty(fd) != 0;
+  close(fd);
+  return terminal;
+}
+
 void TerminalDisplay::Impl::EnsureOpen() {
   if (screen != nullptr) return;
   static const bool registered = (std::atexit(RestoreAtExit), true);
@@ -118,8 +141,7 @@ void TerminalDisplay::Impl::EnsureOpen() {
 
   FILE* in = stdin;
   FILE* out = stdout;
-  std::string path = options.device;
-  if (path.empty() && !(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) path = "/dev/tty";
+  const std::string path = DevicePath(options);
   if (!path.empty()) {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) NoTerminal(path + ": " + std::strerror(errno));

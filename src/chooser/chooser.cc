@@ -1,4 +1,4 @@
-#include "config/chooser.h"
+#include "chooser/chooser.h"
 
 #include <utility>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "base/glyph_text.h"
 #include "screen/keys.h"
 
-namespace pelko::config {
+namespace pelko::chooser {
 
 namespace {
 
@@ -19,7 +19,8 @@ constexpr std::size_t kShownColumns = 8;
 // An entry's name in its 8 columns: PC mode's as CP437 bytes, a Unicode-mode
 // record's as its UTF-8 glyphs (a wide one that would pass the last column
 // left out).
-void ShowEntry(screen::Screen& screen, uint8_t attribute, uint8_t row, const ChooserEntry& entry) {
+void ShowEntry(screen::Screen& screen, uint8_t attribute, uint8_t row,
+               const config::ChooserEntry& entry) {
   if (!entry.unicode) {
     std::string text = entry.name.substr(0, kShownColumns);
     text.resize(kShownColumns, ' ');
@@ -50,7 +51,7 @@ void DrawBackground(screen::Screen& screen, const ChooserVariant& variant) {
 
 // Shows the list and returns the chosen entry's index, or -1 on Esc.
 int RunList(screen::Screen& screen, const ChooserVariant& variant,
-            const std::vector<ChooserEntry>& entries) {
+            const std::vector<config::ChooserEntry>& entries) {
   const int n = static_cast<int>(entries.size());
   DrawBackground(screen, variant);
 
@@ -114,8 +115,9 @@ std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_
                              const ChooserVariant& variant, std::string_view config_name,
                              bool NamedConfig, std::ostream& out, int& ExitStatus,
                              std::string* searched) {
-  ChooserSearch search = SearchConfigFiles(config_name, NamedConfig, variant.only_record_size);
-  std::vector<ChooserEntry>& entries = search.entries;
+  config::ChooserSearch search =
+      config::SearchConfigFiles(config_name, NamedConfig, variant.only_record_size);
+  std::vector<config::ChooserEntry>& entries = search.entries;
   if (entries.empty()) {
     if (searched != nullptr) *searched = search.disk_directory + search.pattern;
     if (variant.report_not_found) {
@@ -125,9 +127,13 @@ std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_
     return "";
   }
   if (entries.size() == 1 && !variant.list_single_file) {
-    return ChosenName(search, entries[0], search.extension);
+    return config::ChosenName(search, entries[0], search.extension);
   }
-  if (entries.size() > 1) SortNewestFirst(entries);
+  if (variant.list_unavailable) {
+    ExitStatus = kSeveralFilesStatus;
+    return "";
+  }
+  if (entries.size() > 1) config::SortNewestFirst(entries);
 
   uint8_t column = 0;
   uint8_t row = 0;
@@ -143,7 +149,7 @@ std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_
     screen.SetCursor(kPage, column, row);
   }
   if (chosen < 0) return "";
-  return ChosenName(search, entries[static_cast<std::size_t>(chosen)], ".PKO");
+  return config::ChosenName(search, entries[static_cast<std::size_t>(chosen)], ".PKO");
 }
 
-}  // namespace pelko::config
+}  // namespace pelko::chooser

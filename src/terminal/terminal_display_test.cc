@@ -1,6 +1,6 @@
 // The terminal backend on a pseudo-terminal: what it writes for a page, the
 // keys it decodes from the bytes real terminals send, and how it ends.
-#include "platform/terminal_display.h"
+#include "terminal/terminal_display.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -31,6 +31,12 @@ class NoTerminalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether a display of these options could take a terminal at its first
+// key wait: the device, or standard input and output when both are a
+// terminal, else /dev/tty, opens as a terminal and TERM is set. Takes
+// nothing; a run that may not wait for a key (pelko's option A) asks first.
+bool TerminalReachable(const TerminalOptions& options);
+
 class TerminalDisplay : public screen::VideoModel {
  public:
   explicit TerminalDisplay(TerminalOptions options);

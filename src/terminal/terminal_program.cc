@@ -1,0 +1,57 @@
+#include "terminal/terminal_program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <new>
+#include <sstream>
+
+namespace pelko::platform {
+
+namespace {
+
+// 0, or the error that stopped the write.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const ProgramBody& body) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  TerminalDisplay display(terminal);
+  std::ostringstream out;
+  std::ostringstream err;
+  int status = 0;
+  try {
+    status = body(args, display, out, err);
+  } catch (const std::bad_alloc&) {
+    err << terminal.program_name << ": out of memory\n";
+    status = kOutOfMemoryStatus;
+  } catch (const NoTerminalError& failure) {
+    err << terminal.program_name << ": no terminal: " << failure.what() << "\n";
+    status = kNoTerminalStatus;
+  }
+  display.Close();
+  // Standard output may be the terminal the screen was on, or what a
+  // signature command gives the reader: a write that failed is a failure.
+  std::cout.flush();
+  if (int error = WriteAll(STDOUT_FILENO, out.str()); error != 0) {
+    err << terminal.program_name << ": standard output: " << std::strerror(error) << "\n";
+    if (status == 0) status = kOutputFailedStatus;
+  }
+  std::cerr << err.str();
+  return status;
+}
+
+}  // namespace pelko::platform
