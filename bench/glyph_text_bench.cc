@@ -148,7 +148,7 @@ void BM_FromCp437Row(benchmark::State& state) {
   std::array<Glyph, kRow> glyphs;
   for (auto _ : state) {
     benchmark::DoNotOptimize(bytes.data());
-    for (int i = 0; i < kRow; ++i) glyphs[i] = Glyph::FromCp437(bytes[i]);
+    for (int i = 0; i < kRow; ++i) glyphs[i] = pelko::Cp437ShownGlyph(bytes[i]);
     benchmark::DoNotOptimize(glyphs.data());
   }
   state.SetItemsProcessed(state.iterations() * kRow);
@@ -158,7 +158,7 @@ BENCHMARK(BM_FromCp437Row);
 void BM_ToCp437Row(benchmark::State& state) {
   const std::array<uint8_t, kRow> bytes = Cp437Row();
   std::array<Glyph, kRow> glyphs;
-  for (int i = 0; i < kRow; ++i) glyphs[i] = Glyph::FromCp437(bytes[i]);
+  for (int i = 0; i < kRow; ++i) glyphs[i] = pelko::Cp437ShownGlyph(bytes[i]);
   std::array<int, kRow> codes{};
   for (auto _ : state) {
     benchmark::DoNotOptimize(glyphs.data());
@@ -172,7 +172,7 @@ BENCHMARK(BM_ToCp437Row);
 void BM_CompareRows(benchmark::State& state) {
   const std::array<uint8_t, kRow> bytes = Cp437Row();
   std::array<Glyph, kRow> a;
-  for (int i = 0; i < kRow; ++i) a[i] = Glyph::FromCp437(bytes[i]);
+  for (int i = 0; i < kRow; ++i) a[i] = pelko::Cp437ShownGlyph(bytes[i]);
   std::array<Glyph, kRow> b = a;
   for (auto _ : state) {
     benchmark::DoNotOptimize(a.data());

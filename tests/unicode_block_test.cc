@@ -89,7 +89,7 @@ std::string ToCp437(std::string_view utf8) {
 }
 std::string FromCp437(std::string_view bytes) {
   std::string out;
-  for (char c : bytes) Glyph::FromCp437(static_cast<uint8_t>(c)).AppendTo(out);
+  for (char c : bytes) pelko::Cp437ShownGlyph(static_cast<uint8_t>(c)).AppendTo(out);
   return out;
 }
 

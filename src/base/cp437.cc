@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/code_points.h"
 #include "base/cp437_table.h"
 
 namespace pelko {
@@ -53,22 +54,8 @@ int UnicodeToCp437(char32_t u) {
 }
 
 void AppendUtf8(std::string& out, char32_t u) {
-  if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) u = 0xFFFD;
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
+  const Utf8Bytes utf8 = EncodeUtf8(u);
+  for (std::size_t i = 0; i < utf8.size; ++i) out += static_cast<char>(utf8.bytes >> (8 * i));
 }
 
 }  // namespace pelko

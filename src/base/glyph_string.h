@@ -25,33 +25,26 @@
 
 namespace pelko {
 
-// The glyph of a CP437 byte, as Glyph::FromCp437, except that byte 0 keeps a
-// glyph of its own (U+0000) instead of the blank: text that goes to glyphs
-// and back to bytes gets every byte back, and a 0 never separates words.
-inline Glyph Cp437Glyph(uint8_t c) {
-  return c == 0 ? Glyph::FromCodePoint(U'\0') : Glyph::FromCp437(c);
-}
-
 // The CP437 byte of a glyph, as ToCp437 (-1 when it has none), and 0 for the
-// glyph Cp437Glyph gives byte 0.
+// glyph Cp437TextGlyph gives byte 0.
 inline int Cp437Byte(const Glyph& g) {
   return g.Utf8() == std::string_view("\0", 1) ? 0 : ToCp437(g);
 }
 
-// Every glyph of out becomes g. The value goes through two words: a glyph
+// Every glyph of out becomes g. The value goes through whole words: a glyph
 // built in place is stored byte by byte, and reading it back whole for every
 // element would stall the processor each time.
 inline void FillGlyphs(std::span<Glyph> out, const Glyph& g) {
-  const auto words = std::bit_cast<std::array<uint64_t, 2>>(g);
+  const auto words = std::bit_cast<std::array<uint64_t, Glyph::kWords>>(g);
   for (Glyph& o : out) std::memcpy(static_cast<void*>(&o), words.data(), sizeof(Glyph));
 }
 
-// Whether g is the blank, compared as two words for the same reason.
+// Whether g is the blank, compared as whole words for the same reason.
 inline bool IsBlank(const Glyph& g) {
-  constexpr auto kBlank = std::bit_cast<std::array<uint64_t, 2>>(Glyph::Blank());
-  uint64_t words[2];
-  std::memcpy(words, static_cast<const void*>(&g), sizeof(Glyph));
-  return words[0] == kBlank[0] && words[1] == kBlank[1];
+  constexpr auto kBlank = std::bit_cast<std::array<uint64_t, Glyph::kWords>>(Glyph::Blank());
+  std::array<uint64_t, Glyph::kWords> words;
+  std::memcpy(words.data(), static_cast<const void*>(&g), sizeof(Glyph));
+  return words == kBlank;
 }
 
 template <std::size_t N>
@@ -64,17 +57,16 @@ class GlyphString {
   GlyphString() = default;
   explicit GlyphString(std::span<const Glyph> glyphs) { Append(glyphs); }
 
-  // Each byte's glyph (Cp437Glyph), the first N of them.
+  // Each byte's glyph (Cp437TextGlyph), the first N of them.
   static GlyphString FromCp437(std::string_view bytes) {
     GlyphString s;
     const std::size_t n = std::min(bytes.size(), N);
     for (std::size_t i = 0; i < n; ++i) {
       const auto c = static_cast<uint8_t>(bytes[i]);
       if (c == 0) {
-        s.glyphs_[i] = Cp437Glyph(0);
+        s.glyphs_[i] = Cp437TextGlyph(0);
       } else {
-        std::memcpy(static_cast<void*>(&s.glyphs_[i]), &glyph_internal::kCp437Glyphs[c],
-                    sizeof(Glyph));
+        std::memcpy(static_cast<void*>(&s.glyphs_[i]), &Cp437ShownGlyph(c), sizeof(Glyph));
       }
     }
     s.length_ = static_cast<uint8_t>(n);

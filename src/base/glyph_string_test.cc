@@ -27,14 +27,14 @@ TEST(GlyphStringTest, EveryByteRoundTripsThroughCp437) {
 
 TEST(GlyphStringTest, AWideGlyphTakesTwoPositionsOrNone) {
   GlyphString<4> s;
-  EXPECT_TRUE(s.Append(Glyph::FromCp437('a')));
+  EXPECT_TRUE(s.Append(Cp437ShownGlyph('a')));
   EXPECT_TRUE(s.Append(kWide));
   EXPECT_EQ(s.size(), 3u);
   EXPECT_EQ(s[1], kWide);
   EXPECT_EQ(s[2], kRest);
   EXPECT_FALSE(s.Append(kWide));  // one position left: dropped whole
   EXPECT_EQ(s.size(), 3u);
-  EXPECT_TRUE(s.Append(Glyph::FromCp437('b')));
+  EXPECT_TRUE(s.Append(Cp437ShownGlyph('b')));
   EXPECT_EQ(DisplayWidth(s.view()), 4);
   // Only the CP437 characters have bytes.
   EXPECT_EQ(s.ToCp437String(), "a?b");
@@ -74,7 +74,7 @@ TEST(GlyphStringTest, ResizeBlanksOnlyNewlyExposedPositions) {
 TEST(GlyphStringTest, PutKeepsWideGlyphsWhole) {
   GlyphString<6> s(SplitGlyphs("日本"));
   s.Resize(5);
-  EXPECT_EQ(s.Put(1, Glyph::FromCp437('x')), 1);  // over the first one's second half
+  EXPECT_EQ(s.Put(1, Cp437ShownGlyph('x')), 1);  // over the first one's second half
   EXPECT_EQ(ToUtf8(s.view()), " x本 ");
   EXPECT_EQ(s.Put(4, kWide), 1);  // no room for its second half inside the length
   EXPECT_EQ(ToUtf8(s.view()), " x本 ");

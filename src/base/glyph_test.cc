@@ -13,17 +13,17 @@ namespace {
 TEST(GlyphTest, EveryCp437ByteRoundTrips) {
   for (int c = 1; c < 256; ++c) {
     const auto code = static_cast<uint8_t>(c);
-    const Glyph g = Glyph::FromCp437(code);
+    const Glyph g = Cp437ShownGlyph(code);
     EXPECT_EQ(ToCp437(g), c) << "code " << c;
     EXPECT_EQ(g.CodePoint(), Cp437ToUnicode(code)) << "code " << c;
-    // The prebuilt table agrees with the width utf8proc gives each character.
+    // The prebuilt table agrees with the width the terminal gives each character.
     EXPECT_EQ(g, Glyph::FromCodePoint(Cp437ToUnicode(code))) << "code " << c;
     EXPECT_EQ(g.Width(), 1) << "code " << c;
     EXPECT_FALSE(g.IsControl()) << "code " << c;
   }
   // 0x00 is drawn blank, and the blank is 0x20.
-  EXPECT_EQ(Glyph::FromCp437(0), Glyph::Blank());
-  EXPECT_EQ(ToCp437(Glyph::FromCp437(0)), 0x20);
+  EXPECT_EQ(Cp437ShownGlyph(0), Glyph::Blank());
+  EXPECT_EQ(ToCp437(Cp437ShownGlyph(0)), 0x20);
 }
 
 TEST(GlyphTest, BlankAndContinuation) {
@@ -89,24 +89,42 @@ TEST(GlyphTest, HoldsTheUtf8OfItsCluster) {
   EXPECT_EQ(Glyph::FromCodePoints({}), Glyph::Blank());
 }
 
-TEST(GlyphTest, ALongClusterIsCut) {
-  // A base and ten two-byte marks: the marks that fit whole stay.
+TEST(GlyphTest, CodePointsPastTheBufferAreLeftOut) {
+  // A base and twenty two-byte marks: the marks that fit whole stay
+  // (base/glyph_text.h splits text so that none is left out).
   std::vector<char32_t> marks = {U'a'};
-  marks.insert(marks.end(), 10, U'\u0301');
+  marks.insert(marks.end(), 20, U'\u0301');
   const Glyph accents = Glyph::FromCodePoints(marks);
-  EXPECT_EQ(accents.Utf8().size(), 15u);
+  EXPECT_EQ(accents.Utf8().size(), 31u);
   EXPECT_EQ(accents.Utf8().substr(0, 3), "a\xCC\x81");
   EXPECT_EQ(accents.Width(), 1);
 
-  // A family of four (25 bytes) keeps its first person, still two columns.
-  const Glyph family = Glyph::FromCodePoints(std::vector<char32_t>{
-      U'\U0001F468', U'\u200D', U'\U0001F469', U'\u200D', U'\U0001F467', U'\u200D', U'\U0001F466'});
-  EXPECT_EQ(family, Glyph::FromCodePoint(U'\U0001F468'));
+  // A family of four (25 bytes) is whole, two columns.
+  const std::vector<char32_t> four = {U'\U0001F468', U'\u200D', U'\U0001F469', U'\u200D',
+                                      U'\U0001F467', U'\u200D', U'\U0001F466'};
+  const Glyph family = Glyph::FromCodePoints(four);
+  EXPECT_EQ(family.Utf8(), "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
   EXPECT_EQ(family.Width(), 2);
+}
 
-  // A sequence that fits is kept whole.
-  const std::vector<char32_t> pair = {U'\U0001F468', U'\u200D', U'\U0001F467'};
-  EXPECT_EQ(Glyph::FromCodePoints(pair).Utf8(), "\U0001F468\u200D\U0001F467");
+TEST(GlyphTest, WidthsAreTheTerminals) {
+  struct Case {
+    std::vector<char32_t> points;
+    int width;
+  };
+  const Case cases[] = {
+      {{U'\u4DC0'}, 2},                     // wide for the C library, narrow for utf8proc
+      {{U'\U0001FA75'}, 1},                 // no width known: a stand-in
+      {{U'\u0301'}, 1},                     // a lone mark: a stand-in
+      {{U'\x07'}, 1},                       // a control character: a stand-in
+      {{U'\u0915', U'\u093F'}, 2},          // two spacing code points
+      {{U'\U0001F1EB', U'\U0001F1EE'}, 2},  // a flag
+      {{U'\u2764', U'\uFE0F'}, 1},          // VS16 does not widen
+      {{U'\U0001F468', U'\u200D', U'\U0001F467'}, 2},  // nothing after a joiner
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Glyph::FromCodePoints(c.points).Width(), c.width) << static_cast<int>(c.points[0]);
+  }
 }
 
 }  // namespace

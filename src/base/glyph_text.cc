@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/code_points.h"
 #include "base/glyph.h"
+#include "base/terminal_width.h"
 
 namespace pelko {
 
@@ -22,10 +24,6 @@ constexpr utf8proc_option_t kNfc =
 
 bool IsAscii(char c) {
   return static_cast<unsigned char>(c) < 0x80;
-}
-
-bool IsControl(utf8proc_int32_t u) {
-  return u < 0x20 || (u >= 0x7F && u < 0xA0);
 }
 
 const utf8proc_uint8_t* Bytes(std::string_view s) {
@@ -47,7 +45,7 @@ class Splitter {
       // nothing for NFC to do, so ASCII followed by ASCII is a glyph by itself.
       if (IsAscii(text[i]) && (i + 1 == n || IsAscii(text[i + 1]))) {
         const auto c = static_cast<uint8_t>(text[i]);
-        sink_(c >= 0x20 && c < 0x7F ? Glyph::FromCp437(c) : Glyph::FromCodePoint(c));
+        sink_(c >= 0x20 && c < 0x7F ? Cp437ShownGlyph(c) : Glyph::FromCodePoint(c));
         ++i;
         continue;
       }
@@ -79,8 +77,7 @@ class Splitter {
       }
       SplitValid(segment.substr(run, i - run));
       const auto byte = static_cast<uint8_t>(segment[i]);
-      sink_(invalid_ == InvalidByte::kCp437 ? Glyph::FromCp437(byte)
-                                            : Glyph::FromCodePoint(0xFFFD));
+      sink_(invalid_ == InvalidByte::kCp437 ? Cp437ShownGlyph(byte) : Glyph::FromCodePoint(0xFFFD));
       run = ++i;
     }
     SplitValid(segment.substr(run));
@@ -93,6 +90,14 @@ class Splitter {
   }
 
   void SplitCodePoints(std::span<const utf8proc_int32_t> points) {
+    std::span<int8_t> columns(columns_stack_);
+    if (points.size() > columns.size()) {
+      columns_spill_.resize(points.size());
+      columns = columns_spill_;
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      columns[i] = static_cast<int8_t>(TerminalColumns(static_cast<char32_t>(points[i])));
+    }
     std::size_t start = 0;
     utf8proc_int32_t state = 0;
     for (std::size_t i = 1; i <= points.size(); ++i) {
@@ -100,11 +105,14 @@ class Splitter {
         // A character of no width of its own (a zero-width space, a format
         // mark) is drawn by terminals as part of what stands before it, so it
         // joins that glyph and columns count as the terminal counts them.
-        const bool joined = !utf8proc_grapheme_break_stateful(points[i - 1], points[i], &state) ||
-                            utf8proc_charwidth(points[i]) == 0;
-        if (joined && !IsControl(points[i - 1]) && !IsControl(points[i])) continue;
+        const bool joined =
+            !utf8proc_grapheme_break_stateful(points[i - 1], points[i], &state) || columns[i] == 0;
+        if (joined && !IsControlCharacter(static_cast<char32_t>(points[i - 1])) &&
+            !IsControlCharacter(static_cast<char32_t>(points[i]))) {
+          continue;
+        }
       }
-      EmitCluster(points.subspan(start, i - start));
+      EmitCluster(points.subspan(start, i - start), columns.subspan(start, i - start));
       start = i;
     }
   }
@@ -127,18 +135,47 @@ class Splitter {
     return buffer.first(static_cast<std::size_t>(n));
   }
 
-  void EmitCluster(std::span<const utf8proc_int32_t> cluster) {
-    // More code points than bytes of a glyph cannot fit anyway.
-    std::array<char32_t, Glyph::kMaxBytes + 1> points{};
-    const std::size_t count = std::min(cluster.size(), points.size());
-    for (std::size_t i = 0; i < count; ++i) points[i] = static_cast<char32_t>(cluster[i]);
-    sink_(Glyph::FromCodePoints(std::span<const char32_t>(points.data(), count)));
+  // A cluster as the terminal draws it: each code point with columns of its
+  // own (not right after a joiner) starts a cell of its own, so the cluster
+  // becomes a glyph for every two columns, and a glyph for every kMaxBytes of
+  // a run of code points drawn in one cell. A glyph whose first code point
+  // has no columns is a stand-in of one.
+  void EmitCluster(std::span<const utf8proc_int32_t> cluster, std::span<const int8_t> columns) {
+    std::array<char32_t, Glyph::kMaxBytes> piece{};
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    int width = 0;
+    bool after_joiner = false;
+    for (std::size_t i = 0; i < cluster.size(); ++i) {
+      const auto u = static_cast<char32_t>(cluster[i]);
+      const std::size_t size = EncodeUtf8(u).size;
+      int own = after_joiner ? 0 : columns[i];
+      if (count > 0 && ((own > 0 && width + own > 2) || bytes + size > Glyph::kMaxBytes)) {
+        sink_(Glyph::FromCodePoints(std::span<const char32_t>(piece.data(), count), width));
+        count = 0;
+        bytes = 0;
+        own = columns[i];  // drawn by itself now, nothing before it to join
+      }
+      if (count == 0) {
+        width = own > 0 ? own : 1;
+      } else if (own > 0) {
+        width += own;
+      }
+      piece[count++] = u;
+      bytes += size;
+      after_joiner = u == 0x200D;
+    }
+    if (count > 0) {
+      sink_(Glyph::FromCodePoints(std::span<const char32_t>(piece.data(), count), width));
+    }
   }
 
   InvalidByte invalid_;
   Sink& sink_;
   std::array<utf8proc_int32_t, 256> stack_;
   std::vector<utf8proc_int32_t> spill_;
+  std::array<int8_t, 256> columns_stack_;
+  std::vector<int8_t> columns_spill_;
 };
 
 template <typename Sink>

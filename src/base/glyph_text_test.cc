@@ -47,9 +47,17 @@ TEST(GlyphTextTest, ClustersAndWidths) {
       {"\U0001F468\u200D\U0001F467", {{"\U0001F468\u200D\U0001F467"}, {2}}},
       {"\U0001F1EB\U0001F1EE", {{"\U0001F1EB\U0001F1EE"}, {2}}},  // a flag
       {"\U0001F1EB\U0001F1EE\U0001F1EB", {{"\U0001F1EB\U0001F1EE", "\U0001F1EB"}, {2, 1}}},
-      {"\u2714\uFE0F", {{"\u2714\uFE0F"}, {1}}},                      // VS16 does not widen
-      {"\U0001F44D\U0001F3FD", {{"\U0001F44D\U0001F3FD"}, {2}}},      // with a skin tone
-      {"\u0301a", {{"\u0301", "a"}, {1, 1}}},                         // a lone mark stands alone
+      {"\u2714\uFE0F", {{"\u2714\uFE0F"}, {1}}},  // VS16 does not widen
+      // As terminals draw them: each code point with columns of its own not
+      // right after a joiner takes cells of its own, so a cluster wider than
+      // two columns is several glyphs.
+      {"\U0001F44D\U0001F3FD", {{"\U0001F44D", "\U0001F3FD"}, {2, 2}}},  // a skin tone: 4
+      {"\u0915\u093F", {{"\u0915\u093F"}, {2}}},  // a letter and a spacing vowel sign
+      {"\u0915\u094D\u0937\u093F", {{"\u0915\u094D", "\u0937\u093F"}, {1, 2}}},
+      {"\u4DC0", {{"\u4DC0"}, {2}}},  // the C library's width, not utf8proc's
+      {"\u2764\uFE0F", {{"\u2764\uFE0F"}, {1}}},
+      {"\U0001FA75x", {{"\U0001FA75", "x"}, {1, 1}}},  // no width known: a stand-in of one
+      {"\u0301a", {{"\u0301", "a"}, {1, 1}}},          // a lone mark stands alone
       {"a\r\nb\t", {{"a", "\r", "\n", "b", "\t"}, {1, 1, 1, 1, 1}}},  // controls, each alone
       {"\r\u0301", {{"\r", "\u0301"}, {1, 1}}},
       {"\u0085", {{"\u0085"}, {1}}},
@@ -57,7 +65,7 @@ TEST(GlyphTextTest, ClustersAndWidths) {
        "1",
        {{"\u0600"
          "1"},
-        {1}}},  // a prefix mark joins the ASCII after it
+        {2}}},  // a prefix mark joins the ASCII after it, a column each
       // Characters of no width of their own join the glyph before them, as
       // terminals draw them: a zero-width space, a word joiner, a mark of
       // direction, U+FEFF inside a text.
@@ -70,13 +78,37 @@ TEST(GlyphTextTest, ClustersAndWidths) {
 }
 
 TEST(GlyphTextTest, ZwjFamilyIsOneWideGlyph) {
-  // 18 bytes, more than a glyph holds: cut to its first person, still one
-  // glyph of two columns, and the text after it is untouched.
-  const std::vector<Glyph> glyphs = SplitGlyphs("\U0001F468\u200D\U0001F469\u200D\U0001F467!");
-  ASSERT_EQ(glyphs.size(), 2u);
-  EXPECT_EQ(glyphs[0].Width(), 2);
-  EXPECT_EQ(glyphs[0].Utf8(), "\U0001F468");
-  EXPECT_EQ(glyphs[1].Utf8(), "!");
+  // 18 bytes and 25 for four: one glyph of two columns each, whole.
+  for (const char* family : {"\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                             "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"}) {
+    const std::vector<Glyph> glyphs = SplitGlyphs(std::string(family) + "!");
+    ASSERT_EQ(glyphs.size(), 2u) << family;
+    EXPECT_EQ(glyphs[0].Width(), 2);
+    EXPECT_EQ(glyphs[0].Utf8(), family);
+    EXPECT_EQ(glyphs[1].Utf8(), "!");
+  }
+}
+
+TEST(GlyphTextTest, NoCodePointIsLost) {
+  // A run drawn in one cell that outgrows a glyph goes on in the next, a
+  // stand-in of one column where it starts with a mark; the text is whole.
+  std::string accents = "x";
+  for (int i = 0; i < 40; ++i) accents += "\u0301";
+  const std::vector<Glyph> marks = SplitGlyphs(accents + "b");
+  EXPECT_EQ(ToUtf8(marks), accents + "b");
+  ASSERT_EQ(marks.size(), 4u);
+  EXPECT_EQ(marks[0].Utf8().size(), 31u);
+  EXPECT_EQ(marks[1].Utf8(), accents.substr(31, 30));
+  EXPECT_EQ(DisplayWidth(marks), 4);
+
+  // A joined sequence longer than a glyph: the next part is a glyph drawn
+  // by itself, of its own width.
+  std::string chain = "\U0001F468";
+  for (int i = 0; i < 7; ++i) chain += "\u200D\U0001F469";
+  const std::vector<Glyph> people = SplitGlyphs(chain);
+  EXPECT_EQ(ToUtf8(people), chain);
+  ASSERT_EQ(people.size(), 2u);
+  EXPECT_EQ(DisplayWidth(people), 4);
 }
 
 TEST(GlyphTextTest, InvalidBytes) {
@@ -143,7 +175,7 @@ TEST(GlyphTextTest, BackToUtf8) {
   }
   // A screen row: the continuation of a wide glyph adds nothing.
   const std::vector<Glyph> row = {Glyph::FromCodePoint(U'日'), Glyph::Continuation(),
-                                  Glyph::FromCp437('a')};
+                                  Cp437ShownGlyph('a')};
   EXPECT_EQ(ToUtf8(row), "日a");
   std::string out = ">";
   AppendUtf8(out, row);

@@ -5,15 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/code_points.h"
 #include "base/glyph_text.h"
 
 namespace pelko {
-
-namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-}  // namespace
 
 TextLineSplitter::TextLineSplitter(std::string_view text)
     : text_(text), position_(text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
@@ -117,7 +112,7 @@ class LineFill {
     return PutGlyph(g);
   }
   bool PutAscii(uint8_t c) {
-    if (c >= 0x20 && c < 0x7F) return PutGlyph(Glyph::FromCp437(c));
+    if (c >= 0x20 && c < 0x7F) return PutGlyph(Cp437ShownGlyph(c));
     return c != '\t' || Tab();
   }
 

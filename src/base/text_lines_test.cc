@@ -109,8 +109,8 @@ TEST(TextLinesTest, ContinuationsMakeARowOfPositions) {
   const std::vector<Glyph> row =
       DecodeTextLine("日a\t🙂", {.tabs = TabStops::kEveryEight, .continuations = true});
   const std::vector<Glyph> expected = {
-      SplitGlyphs("日")[0],   Glyph::Continuation(), Glyph::FromCp437('a'), Glyph::Blank(),
-      Glyph::Blank(),         Glyph::Blank(),        Glyph::Blank(),        Glyph::Blank(),
+      SplitGlyphs("日")[0],   Glyph::Continuation(), Cp437ShownGlyph('a'), Glyph::Blank(),
+      Glyph::Blank(),         Glyph::Blank(),        Glyph::Blank(),       Glyph::Blank(),
       SplitGlyphs("🙂")[0], Glyph::Continuation()};
   EXPECT_EQ(row, expected);
   // Without them: glyphs only, the tab still counting columns.

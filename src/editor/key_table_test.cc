@@ -95,7 +95,7 @@ const std::vector<KeyCase>& KeyCases() {
        O::kRecompose,
        [](F& f) {
          EXPECT_EQ(f.state.layout.CharSet, config::kSevenBitSet);
-         EXPECT_EQ(f.block.Line(1)[0], Glyph::FromCp437('a'));
+         EXPECT_EQ(f.block.Line(1)[0], Cp437ShownGlyph('a'));
        }},
       {"F6", key::F(6), {}, O::kRecompose, [](F& f) { EXPECT_EQ(f.block.LineCount, 6); }},
       {"Shift-F6",

@@ -107,7 +107,7 @@ bool RaiseBorder(EditorState& state) {
     if (p != divider) line.Put(static_cast<std::size_t>(p - 1), Glyph::Blank());
   }
   uint8_t set = state.layout.CharSet;
-  auto role = [&](int k) { return Cp437Glyph(config::BorderChar(state.record, set, k)); };
+  auto role = [&](int k) { return Cp437TextGlyph(config::BorderChar(state.record, set, k)); };
   line.Put(0, role(config::role::kLeftEdge));
   if (divider >= 1 && divider <= width) {
     line.Put(static_cast<std::size_t>(divider - 1), role(config::role::kDivider));

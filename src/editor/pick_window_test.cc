@@ -99,7 +99,7 @@ TEST(PickWindowTest, EntriesAreCutToTheBoxAtWholeGlyphs) {
   PickEntry(f.state, "Pick:", unicode);
   const screen::ScreenImage& shot = f.display.shots.at(0);
   // The wide glyph would take columns 76 and 77: it is left out.
-  EXPECT_EQ(shot[5 * 80 + 75].glyph, Glyph::FromCp437('a'));
+  EXPECT_EQ(shot[5 * 80 + 75].glyph, Cp437ShownGlyph('a'));
   EXPECT_EQ(shot[5 * 80 + 76].glyph, Glyph::Blank());
   EXPECT_EQ(shot[5 * 80 + 77].glyph, Glyph::Blank());
   std::vector<Glyph> shown;

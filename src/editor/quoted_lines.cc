@@ -36,7 +36,7 @@ std::vector<Glyph> LineGlyphs(std::string_view line, config::TextMode mode) {
     if (byte == '\t') {
       glyphs.push_back(Glyph::Blank());
     } else if (byte >= 32) {
-      glyphs.push_back(Glyph::FromCp437(byte));
+      glyphs.push_back(Cp437ShownGlyph(byte));
     }
   }
   return glyphs;
@@ -91,6 +91,40 @@ std::string QuotedPhrase(std::string_view line, config::TextMode mode) {
   return phrase;
 }
 
+namespace {
+
+bool IsBlankByte(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Where the text after the quote marks begins, and the depth of the marks.
+std::size_t SkipQuoteMarks(std::string_view line, int& depth) {
+  depth = 0;
+  std::size_t at = 0;
+  while (at < line.size() && IsBlankByte(line[at])) ++at;
+  if (at == line.size() || line[at] != '>') return 0;
+  while (at < line.size() && (line[at] == '>' || IsBlankByte(line[at]))) {
+    depth += line[at] == '>';
+    ++at;
+  }
+  return at;
+}
+
+}  // namespace
+
+int QuoteDepth(std::string_view line) {
+  int depth = 0;
+  SkipQuoteMarks(line, depth);
+  return depth;
+}
+
+bool IsQuotedSeparator(std::string_view line) {
+  int depth = 0;
+  std::string_view rest = line.substr(SkipQuoteMarks(line, depth));
+  while (!rest.empty() && IsBlankByte(rest.back())) rest.remove_suffix(1);
+  return depth > 0 && rest == "--";
+}
+
 std::vector<std::string> ReadQuotedLines(std::string_view reply_name, config::TextMode mode) {
   // Found as the reply view finds it.
   const std::string name = platform::ResolveName(reply_name);
@@ -107,8 +141,13 @@ std::vector<std::string> ReadQuotedLines(std::string_view reply_name, config::Te
     const LastLines last = FindLastLines(fd, 0, st.st_size, kQuotedLinesScanned);
     if (last.count > 0) {
       TextLineStream stream(kLineBytes);
+      int signature_depth = 0;  // inside a quoted signature this deep; 0: none
       auto take = [&](const TextLine& line) {
-        ring[count++ % ring.size()] = QuotedPhrase(line.text, mode);
+        const int depth = QuoteDepth(line.text);
+        if (signature_depth > 0 && depth < signature_depth) signature_depth = 0;
+        if (signature_depth == 0 && IsQuotedSeparator(line.text)) signature_depth = depth;
+        ring[count++ % ring.size()] =
+            signature_depth > 0 ? std::string() : QuotedPhrase(line.text, mode);
       };
       // Zeros collapsed: a hole of a sparse reply is passed over.
       done = FeedFileCollapsingZeros(fd, last.start, st.st_size, [&](std::string_view piece) {

@@ -26,9 +26,19 @@ inline constexpr int kQuotedLinesScanned = 200;
 // glyph that would pass them.
 std::string QuotedPhrase(std::string_view line, config::TextMode mode);
 
+// How deep a line is quoted: the ">" among its leading quote marks (blanks
+// and tabs before and between them), 0 for a line that is not quoted.
+int QuoteDepth(std::string_view line);
+
+// Whether the line is a quoted signature separator: quoted, and after its
+// quote marks only "--" and blanks ("> -- ", ">> --", "> > --").
+bool IsQuotedSeparator(std::string_view line);
+
 // The phrases the reply's last kQuotedLinesScanned lines offer, the last
 // line's first, blank ones left out and each only once (by sig::DuplicateKey; the
-// latest is kept). Lines end at LF, CR LF or a lone CR, in both modes (as
+// latest is kept). A quoted signature is no phrase: from a quoted separator
+// on, the lines quoted at least as deep as it are left out, up to the first
+// line quoted less deep (or not at all). Lines end at LF, CR LF or a lone CR, in both modes (as
 // TextLineStream reads them). A reply that cannot be opened or read, or is
 // not a regular file, offers none. Memory stays bounded whatever the reply's
 // size: its tail is found from the end backwards (FindLastLines) and only

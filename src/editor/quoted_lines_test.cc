@@ -105,6 +105,33 @@ TEST_F(ReadQuotedLinesTest, TheLastLineFirstEachOnlyOnce) {
             (Lines{"NEVER  trust a computer you can't lift", "Starred line", "First tag-line"}));
 }
 
+// The quoted sender's signature: from its separator to the end of the
+// passage quoted as deep.
+TEST_F(ReadQuotedLinesTest, AQuotedSignatureIsNotOffered) {
+  const struct Case {
+    const char* what;
+    std::string reply;
+    Lines offered;
+  } kCases[] = {
+      {"after the quote", "> Lunch?\n> -- \n> Ann Example\n> ann@example.org\nYes.\n", {"Lunch?"}},
+      {"without the blank, with CR LF", "> Lunch?\r\n> --\r\n> Ann\r\n", {"Lunch?"}},
+      {"quoted twice", ">> Old words\n>> -- \n>> Bob\n> New words\n", {"New words", "Old words"}},
+      {"deeper lines stay out", "> Top\n> -- \n>> Deeper\n> Ann\n", {"Top"}},
+      {"a passage after the signature", "> -- \n> Ann\n\n> Later quote\n", {"Later quote"}},
+      {"blanks among the marks", "> > Text\n > >  --  \n> > Bob\n", {"Text"}},
+      {"dashes in a phrase",
+       "> -- not a separator\n> --x\n> ---\n",
+       {"---", "--x", "-- not a separator"}},
+      {"an unquoted separator", "> Quote\n-- \nMira\n", {"Quote"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (TextMode mode : {TextMode::kPc, TextMode::kUnicode}) {
+      EXPECT_EQ(Read(c.reply, mode), c.offered);
+    }
+  }
+}
+
 TEST_F(ReadQuotedLinesTest, EveryLineEndInBothModes) {
   const std::string reply = "> one\r\n> two\n> three\r> four";
   for (TextMode mode : {TextMode::kPc, TextMode::kUnicode}) {

@@ -201,8 +201,8 @@ TEST(RunEditorTest, UnborderedWithoutAPhraseIsComposedAsABlankPhrase) {
     }
     if (!c.sig_lines.empty()) {
       const int divider = none.block.DividerColumn;
-      EXPECT_EQ(none.block.Line(1)[static_cast<std::size_t>(divider)], Glyph::FromCp437('|'));
-      EXPECT_EQ(none.block.Line(2)[static_cast<std::size_t>(divider)], Glyph::FromCp437('|'));
+      EXPECT_EQ(none.block.Line(1)[static_cast<std::size_t>(divider)], Cp437ShownGlyph('|'));
+      EXPECT_EQ(none.block.Line(2)[static_cast<std::size_t>(divider)], Cp437ShownGlyph('|'));
     }
   }
 }

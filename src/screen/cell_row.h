@@ -1,6 +1,6 @@
 // Writing glyph cells into one row of a page, keeping every wide glyph whole
-// (the rule of base/glyph_row.h over cells, which carry an attribute too).
-// Both cell paths and the page model write through here.
+// by the rule of base/glyph_row.h (cells carry an attribute too). Both cell
+// paths and the page model write through here.
 #pragma once
 
 #include <cstddef>
@@ -8,9 +8,15 @@
 #include <span>
 
 #include "base/glyph.h"
+#include "base/glyph_row.h"
 #include "screen/display.h"
 
 namespace pelko::screen {
+
+// A cell's glyph, for the rule of base/glyph_row.h.
+inline Glyph& GlyphOf(Cell& cell) {
+  return cell.glyph;
+}
 
 // Puts `g` with `attribute` at `column` of `row` and returns the cells it
 // takes (0 past the row). Writing over either half of a wide glyph blanks the
@@ -21,7 +27,7 @@ int WriteCell(std::span<Cell> row, std::size_t column, const Glyph& g, uint8_t a
 // WriteCell, with the common case (a narrow glyph over a narrow one) inline.
 inline int WriteCellFast(std::span<Cell> row, std::size_t column, const Glyph& g,
                          uint8_t attribute) {
-  if (column < row.size() && g.Width() == 1 && row[column].glyph.Width() == 1) {
+  if (column < row.size() && NarrowOverNarrow(g, row[column].glyph)) {
     row[column].glyph = g;
     row[column].attribute = attribute;
     return 1;

@@ -37,7 +37,7 @@ struct Cell {
   constexpr Cell() = default;
   constexpr Cell(const Glyph& g, uint8_t a) : glyph(g), attribute(a) {}
   // The cell of a CP437 byte, for callers that draw bytes.
-  Cell(uint8_t character, uint8_t a) : glyph(Glyph::FromCp437(character)), attribute(a) {}
+  Cell(uint8_t character, uint8_t a) : glyph(Cp437ShownGlyph(character)), attribute(a) {}
   static Cell FromByte(uint8_t character, uint8_t attribute) { return Cell(character, attribute); }
 
   // The glyph's CP437 byte; '?' for a glyph CP437 lacks, ' ' for the
@@ -50,15 +50,33 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// The glyph a CP437 byte shows in a cell (byte 0 a blank, as Glyph::FromCp437;
-// unlike base's Cp437Glyph, which keeps byte 0 for text), by reference, so
-// that drawing bytes copies no glyph on its way to the page.
-inline const Glyph& Cp437CellGlyph(uint8_t c) {
-  return glyph_internal::kCp437Glyphs[c];
-}
-
 // The cells of one page in cell-index order (row * 80 + column).
 using ScreenImage = std::array<Cell, kPageCells>;
+
+// The cells a glyph written at cell index `index` takes: 2 for a wide one
+// unless it stands in its row's last column, else 1.
+constexpr int CellsTaken(const Glyph& g, int index) {
+  return g.IsWide() && index % kColumns + 1 < kColumns ? 2 : 1;
+}
+
+// Walks a run of glyphs laid into consecutive cells from cell index `index`
+// on: put(index, glyph) writes one and returns the cells it took; a
+// continuation right after a wide glyph is that glyph's own second cell and
+// is passed over. Stops at the page's last cell.
+template <typename Put>
+void ForEachRunCell(int index, std::span<const Glyph> glyphs, Put put) {
+  int covered = 0;  // cells still taken by the wide glyph before
+  for (const Glyph& g : glyphs) {
+    if (index < 0 || index >= kPageCells) return;
+    if (g.IsContinuation() && covered > 0) {
+      --covered;
+      ++index;
+      continue;
+    }
+    covered = put(index, g) - 1;
+    ++index;
+  }
+}
 
 // One key press: a PC key code, or, for a typed character that CP437 lacks,
 // code 0 (no scan code, no character code) and the character in text.
@@ -81,7 +99,7 @@ class Display {
                              uint16_t count) = 0;
   // The same for a CP437 byte.
   void WriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute, uint16_t count) {
-    WriteCharAttr(page, Cp437CellGlyph(character), attribute, count);
+    WriteCharAttr(page, Cp437ShownGlyph(character), attribute, count);
   }
   // The glyphs of CP437 bytes with the attribute, one cell each from cell
   // index `index` on, as that many moves of the cursor to the next cell and
@@ -103,20 +121,11 @@ class Display {
   // dropped. A model may do it in one go.
   virtual void WriteGlyphRun(uint8_t page, int index, std::span<const Glyph> glyphs,
                              uint8_t attribute) {
-    int covered = 0;  // cells still taken by the wide glyph before
-    for (const Glyph& g : glyphs) {
-      if (index < 0 || index >= kPageCells) return;
-      if (g.IsContinuation() && covered > 0) {
-        --covered;
-        ++index;
-        continue;
-      }
-      MoveCursor(page, static_cast<uint8_t>(index % kColumns),
-                 static_cast<uint8_t>(index / kColumns));
+    ForEachRunCell(index, glyphs, [&](int at, const Glyph& g) {
+      MoveCursor(page, static_cast<uint8_t>(at % kColumns), static_cast<uint8_t>(at / kColumns));
       WriteCharAttr(page, g, attribute, 1);
-      covered = g.IsWide() && index % kColumns + 1 < kColumns ? 1 : 0;
-      ++index;
-    }
+      return CellsTaken(g, at);
+    });
   }
   // The cell at the page's cursor.
   virtual Cell ReadCharAttr(uint8_t page) = 0;

@@ -276,7 +276,7 @@ std::vector<Glyph> FieldGlyphs(FieldEncoding encoding, std::string_view stored) 
   if (encoding == FieldEncoding::kUtf8) return SplitGlyphs(stored, InvalidByte::kCp437);
   std::vector<Glyph> glyphs;
   glyphs.reserve(stored.size());
-  for (char c : stored) glyphs.push_back(Glyph::FromCp437(static_cast<uint8_t>(c)));
+  for (char c : stored) glyphs.push_back(Cp437ShownGlyph(static_cast<uint8_t>(c)));
   return glyphs;
 }
 
@@ -295,7 +295,7 @@ std::string FieldBytes(const FieldRule& rule, std::span<const Glyph> glyphs,
     if (out.size() + rule.BytesOf(g) > rule.capacity_bytes) break;
     if (rule.encoding == FieldEncoding::kUtf8) {
       g.AppendTo(out);
-    } else if (k < before.size() && Glyph::FromCp437(static_cast<uint8_t>(before[k])) == g) {
+    } else if (k < before.size() && Cp437ShownGlyph(static_cast<uint8_t>(before[k])) == g) {
       // 0x00 and 0x20 share the blank glyph: the byte that was there stays.
       out += before[k];
     } else {
@@ -325,7 +325,7 @@ void EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, u
     }
     const uint8_t character = CharOf(press.code);
     if (TypesAGlyph(press.code)) {
-      editor.Type(Glyph::FromCp437(character));
+      editor.Type(Cp437ShownGlyph(character));
     } else if (character == 13) {
       break;
     } else if (character == 27) {

@@ -18,7 +18,7 @@ constexpr uint8_t kLeftTee = 195;
 constexpr uint8_t kRightTee = 180;
 
 const Glyph& GlyphOf(uint16_t cell) {
-  return Cp437CellGlyph(static_cast<uint8_t>(cell & 0xFF));
+  return Cp437ShownGlyph(static_cast<uint8_t>(cell & 0xFF));
 }
 constexpr uint8_t AttributeOf(uint16_t cell) {
   return static_cast<uint8_t>(cell >> 8);
@@ -47,12 +47,12 @@ int Screen::WriteCellAt(uint8_t page, int index, const Glyph& glyph, uint8_t att
   }
   display_.MoveCursor(page, ColumnOf(index), RowOf(index));
   display_.WriteCharAttr(page, glyph, attribute, 1);
-  return glyph.IsWide() && index % kColumns + 1 < kColumns ? 2 : 1;
+  return CellsTaken(glyph, index);
 }
 
 void Screen::PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
                      uint8_t character) {
-  WriteCellAt(page, IndexOf(column, row), Cp437CellGlyph(character), attribute);
+  WriteCellAt(page, IndexOf(column, row), Cp437ShownGlyph(character), attribute);
 }
 
 void Screen::PutCell(uint8_t page, uint8_t attribute, uint8_t column, uint8_t row,
@@ -70,7 +70,7 @@ void Screen::PutString(uint8_t page, uint8_t attribute, uint8_t column, uint8_t 
     return;
   }
   for (char c : text) {
-    WriteCellAt(page, index++, Cp437CellGlyph(static_cast<uint8_t>(c)), attribute);
+    WriteCellAt(page, index++, Cp437ShownGlyph(static_cast<uint8_t>(c)), attribute);
   }
 }
 
@@ -81,16 +81,8 @@ void Screen::PutGlyphs(uint8_t page, uint8_t attribute, uint8_t column, uint8_t 
     display_.WriteGlyphRun(page, index, glyphs, attribute);
     return;
   }
-  int covered = 0;  // cells already taken by the wide glyph before
-  for (const Glyph& g : glyphs) {
-    if (g.IsContinuation() && covered > 0) {
-      --covered;
-      ++index;
-      continue;
-    }
-    covered = WriteCellAt(page, index, g, attribute) - 1;
-    ++index;
-  }
+  ForEachRunCell(index, glyphs,
+                 [&](int at, const Glyph& g) { return WriteCellAt(page, at, g, attribute); });
 }
 
 void Screen::FillRowSpan(uint8_t page, uint16_t cell, int from, int to, int row) {

@@ -69,10 +69,9 @@ void VideoModel::WriteCharAttr(uint8_t page, const Glyph& glyph, uint8_t attribu
   ScreenImage& cells = Writable(page);
   const Cursor& cursor = cursors_[page % kPages];
   int index = cursor.row * kColumns + cursor.column;
-  if (glyph.Width() == 1 && count == 1 && index < kPageCells && cells[index].glyph.Width() == 1) {
-    // One narrow glyph over another, the per-cell path's usual write.
-    cells[index].glyph = glyph;
-    cells[index].attribute = attribute;
+  if (count == 1 && index < kPageCells) {
+    WriteCellFast(RowOf(cells, index / kColumns), static_cast<std::size_t>(index % kColumns), glyph,
+                  attribute);
     return;
   }
   if (glyph.Width() == 1) {
@@ -102,7 +101,7 @@ void VideoModel::WriteCp437Run(uint8_t page, int index, std::string_view bytes, 
   const int end = std::min<int>(kPageCells, index + static_cast<int>(bytes.size()));
   for (int at = index; at < end; ++at) {
     const Glyph& g =
-        Cp437CellGlyph(static_cast<uint8_t>(bytes[static_cast<std::size_t>(at - index)]));
+        Cp437ShownGlyph(static_cast<uint8_t>(bytes[static_cast<std::size_t>(at - index)]));
     WriteCellFast(RowOf(cells, at / kColumns), static_cast<std::size_t>(at % kColumns), g,
                   attribute);
   }
@@ -116,25 +115,11 @@ void VideoModel::WriteGlyphRun(uint8_t page, int index, std::span<const Glyph> g
   if (index < 0 || index >= kPageCells || glyphs.empty()) return;
   ScreenImage& cells = Writable(page);
   Cursor& cursor = cursors_[page % kPages];
-  int covered = 0;
-  for (const Glyph& g : glyphs) {
-    if (index >= kPageCells) return;
-    if (g.IsContinuation() && covered > 0) {
-      --covered;
-      ++index;
-      continue;
-    }
-    cursor = Cursor{static_cast<uint8_t>(index % kColumns), static_cast<uint8_t>(index / kColumns)};
-    if (g.Width() == 1 && cells[index].glyph.Width() == 1) {
-      // One narrow glyph over another, as WriteCharAttr does it.
-      cells[index].glyph = g;
-      cells[index].attribute = attribute;
-    } else {
-      VideoModel::WriteCharAttr(page, g, attribute, 1);
-    }
-    covered = g.IsWide() && index % kColumns + 1 < kColumns ? 1 : 0;
-    ++index;
-  }
+  ForEachRunCell(index, glyphs, [&](int at, const Glyph& g) {
+    cursor = Cursor{static_cast<uint8_t>(at % kColumns), static_cast<uint8_t>(at / kColumns)};
+    return WriteCellFast(RowOf(cells, at / kColumns), static_cast<std::size_t>(at % kColumns), g,
+                         attribute);
+  });
 }
 
 Cell VideoModel::ReadCharAttr(uint8_t page) {

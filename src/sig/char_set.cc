@@ -14,7 +14,7 @@ bool IsExtendedGlyph(const Glyph& g) {
 
 void RedrawBorderSet(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
                      bool TagLineShown, const ShowMessageFn& show_message) {
-  auto role = [&](int k) { return Cp437Glyph(config::BorderChar(record, CharSet, k)); };
+  auto role = [&](int k) { return Cp437TextGlyph(config::BorderChar(record, CharSet, k)); };
   const int width = block.LineWidth;
   // Writes only inside the line: a divider beyond LineWidth stays outside.
   auto put = [&](int line, int position, const Glyph& g) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/code_points.h"
 #include "base/text_lines.h"
 #include "sig/phrase_file_lines.h"
 #include "sig/phrase_lines.h"
@@ -12,8 +13,6 @@
 namespace pelko::sig {
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Replacement {
   std::size_t start;

@@ -12,7 +12,7 @@
 namespace pelko::sig {
 namespace {
 
-const Glyph kTilde = Glyph::FromCp437('~');
+const Glyph kTilde = Cp437ShownGlyph('~');
 
 // One placement's working state. Positions count from 1; C is the position
 // just before where the next word goes.
@@ -26,7 +26,7 @@ class Placement {
         border_on_(args.record.BorderOn != 0),
         // With the border on, the right border character is never written over.
         limit_(border_on_ ? args.block.LineWidth - 1 : args.block.LineWidth),
-        divider_(Cp437Glyph(
+        divider_(Cp437TextGlyph(
             config::BorderChar(args.record, args.layout.CharSet, config::role::kDivider))) {}
 
   void Run(std::span<const Glyph> phrase);
@@ -44,12 +44,7 @@ class Placement {
     if (position < 1) return;
     const auto i = static_cast<std::size_t>(position - 1);
     if (i >= area.size()) return;
-    // A narrow glyph over a narrow one changes nothing else: the common case.
-    if (g.Width() == 1 && area[i].Width() == 1) {
-      area[i] = g;
-    } else {
-      PutGlyph(area, i, g);
-    }
+    PutGlyphFast(area, i, g);
   }
   void Put(int row, int position, const Glyph& g) { PutAt(Area(row), position, g); }
   // Positions from to `to` of the area become blanks; a wide glyph cut by

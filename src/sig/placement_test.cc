@@ -236,7 +236,7 @@ TEST(PlacePhraseTest, LongWordNeverOverwritesTheRightBorder) {
       EXPECT_EQ(comp.block.Line(3).ToCp437String(), Inner(30, 6, "", " " + std::string(22, 'w')));
       comp.Place("a b c d e f g h i j k l m n o p q");
       for (int i = 2; i <= 3; ++i)
-        EXPECT_EQ(comp.block.Line(i)[29], Glyph::FromCp437(']')) << "line " << i;
+        EXPECT_EQ(comp.block.Line(i)[29], Cp437ShownGlyph(']')) << "line " << i;
     }
   }
 }
@@ -453,7 +453,7 @@ std::vector<Glyph> Utf8(std::string_view text) {
 // glyphs count two positions everywhere, and no line ever gets wider.
 TEST(PlacePhraseTest, WideAndCombiningGlyphsKeepTheirColumns) {
   const std::vector<Glyph> acute_e = {Glyph::FromCodePoints(std::vector<char32_t>{U'e', U'\u0301'}),
-                                      Glyph::FromCp437('t')};
+                                      Cp437ShownGlyph('t')};
   const std::vector<WideCase> cases = {
       {"mixed widths on one row", kAlignLeft, 30, config::kExtendedSet,
        Utf8("日本語 and Łódź 🙂"), " 日本語 and Łódź 🙂    ", ""},

@@ -48,7 +48,7 @@ bool IsPrintableAscii(utf8proc_int32_t u) {
 }
 
 void AppendAscii(std::vector<Glyph>& out, std::string_view ascii) {
-  for (char c : ascii) out.push_back(Glyph::FromCp437(static_cast<uint8_t>(c)));
+  for (char c : ascii) out.push_back(Cp437ShownGlyph(static_cast<uint8_t>(c)));
 }
 
 // A glyph of one code point that the table spells.
@@ -80,7 +80,7 @@ void AppendDecomposed(std::vector<Glyph>& out, const Glyph& g) {
   for (utf8proc_ssize_t i = 0; spelled && i < n; ++i) {
     const utf8proc_int32_t u = points[static_cast<std::size_t>(i)];
     if (IsPrintableAscii(u)) {
-      out.push_back(Glyph::FromCp437(static_cast<uint8_t>(u)));
+      out.push_back(Cp437ShownGlyph(static_cast<uint8_t>(u)));
       continue;
     }
     const std::string_view ascii = SpellingOf(static_cast<char32_t>(u));
@@ -89,7 +89,7 @@ void AppendDecomposed(std::vector<Glyph>& out, const Glyph& g) {
   }
   if (!spelled) {
     out.resize(first);
-    out.push_back(Glyph::FromCp437('?'));
+    out.push_back(Cp437ShownGlyph('?'));
   }
 }
 
@@ -106,7 +106,7 @@ void AppendSevenBitGlyphs(std::vector<Glyph>& out, const Glyph& g,
   const bool unicode = config::TextModeOf(record) == config::TextMode::kUnicode;
   if (unicode && AppendSpelled(out, g)) return;
   if (const int code = Cp437Byte(g); code >= 0) {
-    out.push_back(Cp437Glyph(config::SevenBitChar(record, static_cast<uint8_t>(code))));
+    out.push_back(Cp437TextGlyph(config::SevenBitChar(record, static_cast<uint8_t>(code))));
     return;
   }
   AppendDecomposed(out, g);

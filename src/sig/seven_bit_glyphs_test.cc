@@ -77,7 +77,7 @@ TEST(SevenBitGlyphsTest, PcModeIsTheMapOnce) {
 
 TEST(SevenBitGlyphsTest, ContinuationsAddNothing) {
   const std::vector<Glyph> row = {SplitGlyphs("\u65E5")[0], Glyph::Continuation(),
-                                  Glyph::FromCp437('x')};
+                                  Cp437ShownGlyph('x')};
   const std::vector<Glyph> ascii = SevenBitGlyphs(row, Record(config::TextMode::kUnicode));
   ASSERT_EQ(ascii.size(), 2u);
   EXPECT_EQ(ToUtf8(ascii), "?x");

@@ -26,7 +26,7 @@ void ReadPcSig(SigBlock& block, std::string_view contents) {
                                               SaturatingAdd(static_cast<int>(current.size()), 1));
       ++complete;
     } else if (c >= 32) {
-      current.Append(Cp437Glyph(c));  // a full line drops the byte
+      current.Append(Cp437TextGlyph(c));  // a full line drops the byte
     }
   }
   block.LineCount = static_cast<uint8_t>(complete);
@@ -76,7 +76,7 @@ Status LoadSig(SigBlock& block, std::string_view name, config::TextMode mode) {
 }
 
 void BuildBorder(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet) {
-  auto role = [&](int k) { return Cp437Glyph(config::BorderChar(record, CharSet, k)); };
+  auto role = [&](int k) { return Cp437TextGlyph(config::BorderChar(record, CharSet, k)); };
   const int width = block.LineWidth;
   const int run = std::max(width - 2, 0);
 

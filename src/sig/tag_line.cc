@@ -9,9 +9,9 @@
 namespace pelko::sig {
 
 SigLine TagLineText(const config::ConfigRecord& record, uint8_t CharSet, uint8_t LineWidth) {
-  const Glyph mark = Cp437Glyph(config::BorderChar(record, CharSet, config::role::kTagMark));
+  const Glyph mark = Cp437TextGlyph(config::BorderChar(record, CharSet, config::role::kTagMark));
   auto append_bytes = [](SigLine& line, std::string_view bytes) {
-    for (char c : bytes) line.Append(Cp437Glyph(static_cast<uint8_t>(c)));
+    for (char c : bytes) line.Append(Cp437TextGlyph(static_cast<uint8_t>(c)));
   };
   SigLine text;
   text.Append(mark);

@@ -4,17 +4,10 @@
 
 #include <string_view>
 
+#include "base/code_points.h"
 #include "base/cp437.h"
 
 namespace pelko::platform {
-
-namespace {
-
-bool IsControl(char32_t u) {
-  return u < 0x20 || (u >= 0x7F && u < 0xA0);
-}
-
-}  // namespace
 
 int CellText(const Glyph& g, wchar_t* out, int max) {
   int count = 0;
@@ -28,10 +21,10 @@ int CellText(const Glyph& g, wchar_t* out, int max) {
     p += n;
     left -= n;
     auto c = static_cast<char32_t>(u);
-    if (IsControl(c)) {
+    if (IsControlCharacter(c)) {
       if (count > 0) continue;
       c = c < 0x20 || c == 0x7F ? Cp437ToUnicode(static_cast<uint8_t>(c)) : kReplacementCharacter;
-      if (IsControl(c)) c = ' ';
+      if (IsControlCharacter(c)) c = ' ';
     }
     out[count++] = static_cast<wchar_t>(c);
   }

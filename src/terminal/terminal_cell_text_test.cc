@@ -31,8 +31,8 @@ TEST(CellTextTest, ClusterWithMarksControlsReplaced) {
     Glyph glyph;
     std::u32string want;
   } cases[] = {
-      {Glyph::FromCp437('A'), U"A"},
-      {Glyph::FromCp437(0xC4), U"\u2500"},
+      {Cp437ShownGlyph('A'), U"A"},
+      {Cp437ShownGlyph(0xC4), U"\u2500"},
       {One("日"), U"日"},
       {One("🙂"), U"🙂"},
       {Glyph::FromCodePoints(e_acute_dot), std::u32string(e_acute_dot, 3)},

@@ -1,0 +1,42 @@
+#include "base/terminal_width.h"
+
+#include <locale.h>
+#include <utf8proc.h>
+
+#include <cwchar>
+
+namespace pelko {
+
+namespace {
+
+// Made once and never changed: the C library's UTF-8 character type.
+locale_t Utf8Locale() {
+  static const locale_t locale = [] {
+    locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (made == static_cast<locale_t>(nullptr)) {
+      made = newlocale(LC_CTYPE_MASK, "en_US.UTF-8", static_cast<locale_t>(nullptr));
+    }
+    return made;
+  }();
+  return locale;
+}
+
+}  // namespace
+
+int TerminalColumns(char32_t u) {
+  if (u >= 0x20 && u < 0x7F) return 1;
+  if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return -1;
+  const locale_t utf8 = Utf8Locale();
+  if (utf8 == static_cast<locale_t>(nullptr)) {
+    // A system without a UTF-8 locale has no terminal that draws UTF-8
+    // either; utf8proc's widths are the nearest guess.
+    const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(u));
+    return u < 0x20 || (u >= 0x7F && u < 0xA0) ? -1 : width;
+  }
+  const locale_t previous = uselocale(utf8);
+  const int width = wcwidth(static_cast<wchar_t>(u));
+  uselocale(previous);
+  return width;
+}
+
+}  // namespace pelko
