@@ -39,7 +39,6 @@ void TakeWorkingValues(EditorState& state, const config::WorkingValues& values) 
   state.ListTop = values.ListTop;
   state.ArrowColor = values.ArrowColor;
   state.TagLineShown = values.TagLineShown;
-  state.mode = values.mode;
 }
 
 config::FoldBackValues FoldBackValuesOf(const EditorState& state) {

@@ -66,8 +66,6 @@ struct EditorState {
   // Whether the block's last line is the tag-line.
   bool TagLineShown = false;
 
-  // PC mode (code page 437, CR LF) or Unicode mode (UTF-8), from the record.
-  config::TextMode mode = config::TextMode::kPc;
   bool AutoMode = false;
   // Option A where no key can be waited for (no terminal): the message box
   // shows nothing and a phrase too large for the border is not signed.
@@ -87,6 +85,9 @@ struct EditorState {
   // The tag-phrases the random pick gave lately, which it does not give again.
   sig::RecentPicks recent_picks;
 
+  // PC mode (code page 437, CR LF) or Unicode mode (UTF-8): the record's,
+  // which the run never changes.
+  config::TextMode mode() const { return config::TextModeOf(record); }
   uint16_t PhraseCount() const { return phrases.PhraseCount(); }
   // Phrase n, or nothing when the list has no such phrase.
   std::string_view PhraseText(uint16_t n) const;

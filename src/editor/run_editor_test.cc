@@ -137,7 +137,7 @@ TEST(RunEditorTest, AutoModeWithATooLargePhraseWaitsForKeys) {
   EditorFixture f(EditorSetup{.phrases = 0});
   std::string big;
   for (int i = 0; i < 40; ++i) big += "word ";
-  sig::AppendPhrase(f.phrases, big);
+  sig::AppendPhrase(f.phrases, big, f.state.mode());
   f.state.AutoMode = true;
   f.display.PushKeys({key::kEsc, key::F(10)});
   RunEditor(f.state);
@@ -187,7 +187,7 @@ TEST(RunEditorTest, UnborderedWithoutAPhraseIsComposedAsABlankPhrase) {
     EditorSetup blank_setup = setup;
     blank_setup.stored_phrase = 1;
     EditorFixture blank(blank_setup);
-    sig::AppendPhrase(blank.phrases, "   ");
+    sig::AppendPhrase(blank.phrases, "   ", blank.state.mode());
     blank.state.AutoMode = true;
     RunEditor(blank.state);
 
