@@ -15,17 +15,13 @@ sig::ShowMessageFn EditorState::MessageBox() {
 }
 
 void EditorState::PlaceCurrentPhrase() {
-  const sig::PlacementArgs args{.block = block,
-                                .record = record,
-                                .layout = layout,
-                                .TagLineShown = TagLineShown,
-                                .AutoMode = AutoMode,
-                                .show_message = MessageBox()};
-  if (!placed_glyphs.empty()) {
-    sig::PlacePhraseGlyphs(args, placed_glyphs);
-    return;
-  }
-  sig::PlacePhrase(args, phrases, CurrentPhrase);
+  sig::PlacePhrase({.block = block,
+                    .record = record,
+                    .layout = layout,
+                    .TagLineShown = TagLineShown,
+                    .AutoMode = AutoMode,
+                    .show_message = MessageBox()},
+                   phrases, CurrentPhrase);
 }
 
 void TakeWorkingValues(EditorState& state, const config::WorkingValues& values) {
