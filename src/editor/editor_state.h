@@ -8,9 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "base/glyph.h"
 #include "base/short_string.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
@@ -33,9 +31,9 @@ namespace pelko::editor {
 using RandomPick = std::function<uint16_t(uint16_t n)>;
 
 struct EditorState {
-  EditorState(screen::Screen& screen, config::ConfigRecord& record, sig::SigBlock& block,
-              sig::TagPhraseList& phrases)
-      : screen(screen), record(record), block(block), phrases(phrases) {}
+  EditorState(screen::Screen& on_screen, config::ConfigRecord& run_record, sig::SigBlock& run_block,
+              sig::TagPhraseList& run_phrases)
+      : screen(on_screen), record(run_record), block(run_block), phrases(run_phrases) {}
 
   // Where everything is drawn: the page in use for the run.
   screen::Screen& screen;
@@ -98,11 +96,6 @@ struct EditorState {
   // The editor's message box, for the composition's warnings; nothing when
   // Unattended.
   sig::ShowMessageFn MessageBox();
-
-  // While not empty, placed in place of CurrentPhrase: the way tests and
-  // fuzzing reach the placement, within the editor, with glyphs that are
-  // not CP437.
-  std::vector<Glyph> placed_glyphs;
 
   // Places CurrentPhrase; a number the list does not have (an empty list
   // included) is composed as a phrase of blanks.
