@@ -19,7 +19,7 @@ set(pelko_layers
     "base="
     "platform=base"
     "screen=base"
-    "terminal=screen base"
+    "terminal=screen platform base"
     "config=platform base"
     "sig=config platform base"
     "chooser=config screen platform base"
@@ -27,16 +27,10 @@ set(pelko_layers
     "app=editor chooser sig config screen terminal platform base"
     "setup=chooser config screen terminal platform base")
 
-# Files that break rule 3 today, each until its host calls move into
-# platform/. The list only shrinks; a file that no longer breaks the rule is
-# named so that it can be taken off.
-set(pelko_known_posix_users
-    src/app/reply_file.cc
-    src/app/sign_off.cc
-    src/editor/line_reader.cc
-    src/editor/line_reader.h
-    src/editor/quoted_lines.cc
-    src/editor/reply_view.cc)
+# Files let through rule 3 while their host calls move into platform/: none
+# now. The list only shrinks; a file that no longer breaks the rule is named
+# so that it can be taken off.
+set(pelko_known_posix_users)
 
 set(pelko_curses_headers "(n?curses|term|termcap|panel|form|menu|unctrl)\\.h|ncursesw?/.*")
 set(pelko_posix_headers
