@@ -25,7 +25,8 @@ set(pelko_layers
     "chooser=config screen platform base"
     "editor=sig config screen platform base"
     "app=editor chooser sig config screen terminal platform base"
-    "setup=chooser config screen terminal platform base")
+    "setup=chooser config screen terminal platform base"
+    "import=sig config platform base")
 
 # Files let through rule 3 while their host calls move into platform/: none
 # now. The list only shrinks; a file that no longer breaks the rule is named
