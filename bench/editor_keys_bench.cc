@@ -51,7 +51,8 @@ void BM_EditorMixedKeys(benchmark::State& bench) {
     block.Line(2).Resize(70);
     sig::TagPhraseList phrases;
     for (int n = 1; n <= 100; ++n) {
-      sig::AppendPhrase(phrases, "Tag-phrase number " + std::to_string(n) + " of the bench");
+      sig::AppendPhrase(phrases, "Tag-phrase number " + std::to_string(n) + " of the bench",
+                        pelko::config::TextMode::kPc);
     }
     editor::EditorState state(screen, record, block, phrases);
     state.layout.PhraseRight = 70;

@@ -6,7 +6,9 @@
 // counter "peak_rss_kB" is pelko's peak resident size, measured by GNU time
 // when it is installed (else the larger figure of wait4, which includes the
 // pages the child had from this process before its exec). Each run reads and
-// writes its memory of recent picks, kept in the scene's directory.
+// writes its memory of recent picks, kept in the scene's directory. Last,
+// `pelko - CONFIG A` as a reader's signature command runs it, without a
+// terminal, alternated with `sh -c 'shuf -n 1 TAGS'`.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -186,6 +189,55 @@ void BM_ShufAppendThroughSh(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShufAppendThroughSh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// What a reader's signature command runs: `pelko - CONFIG A` in Unicode mode,
+// without a terminal (a session of its own, standard input and error on
+// /dev/null), the block to standard output (a file), against
+// `sh -c 'shuf -n 1 TAGS'` with the same input and output. The two alternate
+// in every iteration, so that what else the machine does falls on both
+// alike. The time is pelko's; the counters are the medians of both, in ms,
+// and their ratio.
+void BM_SignatureCommandAgainstShuf(benchmark::State& state) {
+  Scene scene(pelko::config::TextMode::kUnicode);
+  scene.UseOwnStateDirectory();
+  const std::string pelko = std::string(PELKO_BINARY_DIR) + "/pelko";
+  const std::string out = scene.dir.Path("signature");
+  const std::string shuf_line = "shuf -n 1 '" + scene.tags + "'";
+  const int out_flags = O_WRONLY | O_CREAT | O_TRUNC;
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> pelko_ms;
+  std::vector<double> shuf_ms;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    SpawnAndWait({pelko, "-", scene.config, "A"}, "/dev/null", out, out_flags, true);
+    const Clock::time_point middle = Clock::now();
+    SpawnAndWait({"/bin/sh", "-c", shuf_line}, "/dev/null", out, out_flags, true);
+    const Clock::time_point end = Clock::now();
+    const std::chrono::duration<double> signed_run = middle - start;
+    state.SetIterationTime(signed_run.count());
+    pelko_ms.push_back(signed_run.count() * 1e3);
+    shuf_ms.push_back(std::chrono::duration<double>(end - middle).count() * 1e3);
+  }
+  const double pelko_median = Median(pelko_ms);
+  const double shuf_median = Median(shuf_ms);
+  state.counters["pelko_ms"] = pelko_median;
+  state.counters["sh_shuf_ms"] = shuf_median;
+  state.counters["ratio"] = shuf_median > 0 ? pelko_median / shuf_median : 0;
+  SpawnAndWait({pelko, "-", scene.config, "A"}, "/dev/null", out, out_flags, true);
+  std::ifstream in(out, std::ios::binary);
+  std::string block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!block.starts_with("-- \n")) state.SkipWithError("no block on standard output");
+}
+BENCHMARK(BM_SignatureCommandAgainstShuf)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(300);
 
 }  // namespace
 

@@ -127,11 +127,11 @@ void RunMode(config::TextMode mode, const std::string& file, const std::string& 
     const std::string text = reader.Section();
     steps.remove_prefix(std::min(steps.size(), 3 + text.size()));
     if ((op & 1) == 0 || list.PhraseCount() == 0) {
-      sig::AppendPhrase(list, text);
+      sig::AppendPhrase(list, text, mode);
     } else {
       const auto n = static_cast<uint16_t>(1 + (op / 2) % list.PhraseCount());
       if (n <= list.loaded_count) edited_old.insert(sig::ReadPhrase(parsed, n).str());
-      sig::ReplacePhrase(list, n, text);
+      sig::ReplacePhrase(list, n, text, mode);
     }
   }
   std::vector<std::string> added;
@@ -142,7 +142,7 @@ void RunMode(config::TextMode mode, const std::string& file, const std::string& 
   const bool changed = sig::HasPhraseChanges(list);
 
   list.PhrasesModified = true;
-  Check(sig::SavePhraseList(list, path).ok(), "the save succeeds");
+  Check(sig::SavePhraseList(list, path, mode).ok(), "the save succeeds");
   Check(list.phrases.empty(), "the save releases the phrases");
   Check(!fuzz::ScratchHasTemporary(), "no temporary left behind");
   const std::string now = fuzz::ReadScratchFile("PELKO.TAG");

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     sig::TagPhraseList phrases;
     editor::EditorState state(screen, record, block, phrases);
     state.reply_name = path;
-    state.mode = mode;
+    config::SetTextMode(state.record, mode);
 
     editor::LoadReplyView(path, state.reply_view, mode);
     const bool unicode = mode == config::TextMode::kUnicode;

@@ -117,7 +117,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
            to_output ? std::string_view() : std::string_view(command_line.reply_file));
   // The view's titles show the name as the program keeps it: upper case in
   // PC mode, as typed in Unicode mode.
-  if (run->editor.mode == config::TextMode::kPc || to_output) {
+  if (run->editor.mode() == config::TextMode::kPc || to_output) {
     run->editor.reply_name = command_line.reply_name.str();
   }
   sig::RebuildSigBlock(run->block, run->record, run->editor.layout.CharSet,
@@ -131,9 +131,9 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   const bool nothing_fits = unattended && !run->editor.SignFlag;
   if (nothing_fits) run->ExitStatus = kNothingFitsStatus;
   if (run->editor.SignFlag && to_output) {
-    out << SignOffText(run->editor.mode, "", run->record.CutLineOn != 0, BlockLines(run->block));
+    out << SignOffText(run->editor.mode(), "", run->record.CutLineOn != 0, BlockLines(run->block));
   } else if (run->editor.SignFlag) {
-    Status appended = AppendSigBlock(command_line.reply_file, run->editor.mode,
+    Status appended = AppendSigBlock(command_line.reply_file, run->editor.mode(),
                                      run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message);

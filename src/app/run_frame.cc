@@ -26,20 +26,20 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
   editor::DrawMainScreen(screen, state.page, state.record);
 
   state.phrases.PhrasesModified = false;
-  sig::LoadPhraseList(state.phrases, state.record.PhraseFile.view(), state.mode);
+  sig::LoadPhraseList(state.phrases, state.record.PhraseFile.view(), state.mode());
   frame.recent_picks_file =
       sig::RecentPicksFileFor(frame.state_directory, state.record.PhraseFile.view());
   state.recent_picks = sig::LoadRecentPicks(frame.recent_picks_file);
-  sig::LoadSig(state.block, state.SigFileName.view(), state.mode);
+  sig::LoadSig(state.block, state.SigFileName.view(), state.mode());
   state.reply_name = std::string(reply_name);
   state.reply_file = std::string(reply_name);
-  editor::LoadReplyView(reply_name, state.reply_view, state.mode);
+  editor::LoadReplyView(reply_name, state.reply_view, state.mode());
 }
 
 Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
   // A failed write does not stop the end of the run; the caller reports it.
-  Status saved = sig::SavePhraseList(state.phrases, state.record.PhraseFile.view());
+  Status saved = sig::SavePhraseList(state.phrases, state.record.PhraseFile.view(), state.mode());
   sig::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
   if (frame.SecondPage) {
     screen.ShowPage(0);

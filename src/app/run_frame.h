@@ -36,7 +36,7 @@ struct RunFrame {
 // PhraseFile with its recent random picks (from frame.state_directory), LoadSig
 // from state.SigFileName, LoadReplyView from reply_name (kept in
 // state.reply_name and state.reply_file), each read in the run's mode
-// (state.mode; the rewrite at the end uses the mode the list was loaded in).
+// (state.mode(), the record's; the rewrite at the end uses the same).
 // A file that cannot be read supplies nothing and keeps none of the others
 // from being read. Precondition: the record and the
 // working values are loaded into state (TakeWorkingValues).

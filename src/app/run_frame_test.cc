@@ -120,7 +120,7 @@ TEST(RunFrameTest, PhraseFileRewrittenOnlyWhenChanged) {
     r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "; comment\r\nOne\r\n"));
     StartRun(r.state, r.frame, false, r.dir.Path("REPLY.TXT"));
     if (modified) {
-      sig::AppendPhrase(r.phrases, "Two");
+      sig::AppendPhrase(r.phrases, "Two", r.state.mode());
       r.phrases.PhrasesModified = true;
     }
     EndRun(r.state, r.frame);
@@ -131,7 +131,7 @@ TEST(RunFrameTest, PhraseFileRewrittenOnlyWhenChanged) {
 
 TEST(RunFrameTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
   RunFixture r;
-  r.state.mode = config::TextMode::kUnicode;
+  config::SetTextMode(r.state.record, config::TextMode::kUnicode);
   r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "; c\nEins \xFF\nZwei"));
   r.state.SigFileName.Assign(r.dir.Write("SIG.TXT", "Jörg\nlast"));
   std::string reply = r.dir.Write("REPLY.TXT", "Grüße\nWelt");
@@ -140,7 +140,7 @@ TEST(RunFrameTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
   EXPECT_EQ(r.block.LineCount, 2);
   EXPECT_EQ(ToUtf8(r.block.Line(1).view()).substr(0, 5), "Jörg");
   EXPECT_EQ(r.state.reply_view.ReplyHead[1].view(), "Welt");
-  sig::AppendPhrase(r.phrases, "Drei — ß");
+  sig::AppendPhrase(r.phrases, "Drei — ß", r.state.mode());
   r.phrases.PhrasesModified = true;
   EndRun(r.state, r.frame);
   EXPECT_EQ(r.dir.Read("TAGS.TXT"), "; c\nEins \xFF\nZwei\nDrei — ß\n");

@@ -119,6 +119,10 @@ ConfigRecord DecodeRecord(const RecordBytes& bytes);
 inline TextMode TextModeOf(const ConfigRecord& record) {
   return record.UnicodeOn == 0 ? TextMode::kPc : TextMode::kUnicode;
 }
+// The record's mode byte for the mode, as the set-up utility writes it.
+inline void SetTextMode(ConfigRecord& record, TextMode mode) {
+  record.UnicodeOn = mode == TextMode::kUnicode ? kFlagOn : 0;
+}
 
 // The border character of role k (1 to 12) in the set that starts at
 // CharSet (0 or 12).

@@ -153,7 +153,6 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   if (record.StatusColor == 0) record.StatusColor = kDefaultStatusColor;
   values.ArrowColor = ExchangeNibbles(record.PhraseColor);
   values.FormatActive = record.FormatOn != 0;
-  values.mode = TextModeOf(record);
   values.TagLineShown = record.BorderOn != 0 && record.TagLineOn != 0;
   return status;
 }

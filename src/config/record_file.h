@@ -31,8 +31,6 @@ struct WorkingValues {
   uint8_t ArrowColor = 0;
   bool FormatActive = false;
   bool TagLineShown = false;
-  // How the run reads and writes its text files; the run never changes it.
-  TextMode mode = TextMode::kPc;
 };
 
 // What the store folds back into the record at the end of a run.

@@ -134,8 +134,7 @@ TEST_F(AdoptPhraseTest, TheEditorPlacesTheAdoptedPhrase) {
 }
 
 TEST_F(AdoptPhraseTest, UnicodeModeTakesTheGlyphs) {
-  f.state.mode = config::TextMode::kUnicode;
-  f.phrases.mode = config::TextMode::kUnicode;
+  config::SetTextMode(f.state.record, config::TextMode::kUnicode);
   Reply("> … Zażółć gęślą jaźń\n>> ... Σοφία\n");
   f.display.PushKeys({key::kDown, key::kEnter});
   EXPECT_TRUE(AdoptPhrase(f.state));

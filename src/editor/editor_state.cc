@@ -15,11 +15,6 @@ sig::ShowMessageFn EditorState::MessageBox() {
 }
 
 void EditorState::PlaceCurrentPhrase() {
-  if (!placed_glyphs.empty()) {
-    sig::PlacePhraseGlyphs(block, record, layout, TagLineShown, placed_glyphs, AutoMode,
-                           MessageBox());
-    return;
-  }
   sig::PlacePhrase(block, record, layout, TagLineShown, phrases, CurrentPhrase, AutoMode,
                    MessageBox());
 }
@@ -35,7 +30,6 @@ void TakeWorkingValues(EditorState& state, const config::WorkingValues& values) 
   state.ListTop = values.ListTop;
   state.ArrowColor = values.ArrowColor;
   state.TagLineShown = values.TagLineShown;
-  state.mode = values.mode;
 }
 
 config::FoldBackValues FoldBackValuesOf(const EditorState& state) {

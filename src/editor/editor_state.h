@@ -8,9 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "base/glyph.h"
 #include "base/short_string.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
@@ -33,9 +31,9 @@ namespace pelko::editor {
 using RandomPick = std::function<uint16_t(uint16_t n)>;
 
 struct EditorState {
-  EditorState(screen::Screen& screen, config::ConfigRecord& record, sig::SigBlock& block,
-              sig::TagPhraseList& phrases)
-      : screen(screen), record(record), block(block), phrases(phrases) {}
+  EditorState(screen::Screen& on_screen, config::ConfigRecord& run_record, sig::SigBlock& run_block,
+              sig::TagPhraseList& run_phrases)
+      : screen(on_screen), record(run_record), block(run_block), phrases(run_phrases) {}
 
   // Where everything is drawn: the page in use for the run.
   screen::Screen& screen;
@@ -66,8 +64,6 @@ struct EditorState {
   // Whether the block's last line is the tag-line.
   bool TagLineShown = false;
 
-  // PC mode (code page 437, CR LF) or Unicode mode (UTF-8), from the record.
-  config::TextMode mode = config::TextMode::kPc;
   bool AutoMode = false;
   // Option A where no key can be waited for (no terminal): the message box
   // shows nothing and a phrase too large for the border is not signed.
@@ -87,6 +83,9 @@ struct EditorState {
   // The tag-phrases the random pick gave lately, which it does not give again.
   sig::RecentPicks recent_picks;
 
+  // PC mode (code page 437, CR LF) or Unicode mode (UTF-8): the record's,
+  // which the run never changes.
+  config::TextMode mode() const { return config::TextModeOf(record); }
   uint16_t PhraseCount() const { return phrases.PhraseCount(); }
   // Phrase n, or nothing when the list has no such phrase.
   std::string_view PhraseText(uint16_t n) const;
@@ -97,11 +96,6 @@ struct EditorState {
   // The editor's message box, for the composition's warnings; nothing when
   // Unattended.
   sig::ShowMessageFn MessageBox();
-
-  // While not empty, placed in place of CurrentPhrase: the way tests and
-  // fuzzing reach the placement, within the editor, with glyphs that are
-  // not CP437.
-  std::vector<Glyph> placed_glyphs;
 
   // Places CurrentPhrase; a number the list does not have (an empty list
   // included) is composed as a phrase of blanks.

@@ -74,7 +74,8 @@ class EditorFixture {
     std::string sig_file;
     for (const std::string& line : setup.sig_lines) sig_file += line + "\r\n";
     state.SigFileName.Assign(dir.Write("SIG.TXT", sig_file));
-    for (int n = 1; n <= setup.phrases; ++n) sig::AppendPhrase(phrases, PhraseName(n));
+    for (int n = 1; n <= setup.phrases; ++n)
+      sig::AppendPhrase(phrases, PhraseName(n), state.mode());
 
     block.LineWidth = setup.width;
     state.layout.PhraseRight = setup.width;
@@ -87,7 +88,7 @@ class EditorFixture {
     };
 
     DrawMainScreen(screen, 0, record);
-    sig::LoadSig(block, state.SigFileName.view(), state.mode);
+    sig::LoadSig(block, state.SigFileName.view(), state.mode());
     sig::RebuildSigBlock(block, record, state.layout.CharSet, state.TagLineShown);
   }
 

@@ -24,7 +24,7 @@ std::string DirectoryToSearch(const std::string& directory, platform::NameCase m
 
 // Loads the sig the typed name finds; false, with a message, when none.
 bool LoadTypedSig(EditorState& state, std::string_view typed) {
-  const bool pc = state.mode == config::TextMode::kPc;
+  const bool pc = state.mode() == config::TextMode::kPc;
   const platform::NameCase match = pc ? platform::NameCase::kBlind : platform::NameCase::kExact;
   const std::string full = platform::ExpandPath(typed);
   const platform::PathParts parts = platform::SplitPath(full);
@@ -40,7 +40,7 @@ bool LoadTypedSig(EditorState& state, std::string_view typed) {
   // on a file system that tells case apart; PC mode stores the name
   // upper-case, as it keeps names for display and for the record, Unicode
   // mode as the directory holds it.
-  sig::LoadSig(state.block, directory + found.front().name, state.mode);
+  sig::LoadSig(state.block, directory + found.front().name, state.mode());
   sig::RebuildSigBlock(state.block, state.record, state.layout.CharSet, state.TagLineShown);
   const std::string name = platform::ExpandPath(parts.directory + found.front().name);
   if (pc) {

@@ -144,7 +144,7 @@ TEST_F(LoadSigCommandTest, TheBlockIsRebuiltWithTheTagLine) {
 // directory holds it.
 class UnicodeLoadSigTest : public LoadSigCommandTest {
  protected:
-  UnicodeLoadSigTest() { f.state.mode = config::TextMode::kUnicode; }
+  UnicodeLoadSigTest() { config::SetTextMode(f.state.record, config::TextMode::kUnicode); }
   void TypeUtf8(std::string_view text) {
     f.display.PushTyped(text);
     f.display.PushKey(key::kEnter);

@@ -21,7 +21,7 @@ constexpr screen::Rect kListWindow{kListLeft, kListTopRow, kListRight, kListBott
 constexpr std::size_t kRowWidth = 78;
 
 bool Unicode(const EditorState& state) {
-  return state.mode == config::TextMode::kUnicode;
+  return state.mode() == config::TextMode::kUnicode;
 }
 
 // The bytes a row shows: PC mode its first 78 bytes; Unicode mode the whole

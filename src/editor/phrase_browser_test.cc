@@ -180,8 +180,8 @@ TEST(PhraseListTest, LongPhraseShowsItsFirst78Characters) {
   EditorFixture f(EditorSetup{.phrases = 0});
   std::string long_phrase(100, 'x');
   for (int i = 0; i < 100; ++i) long_phrase[i] = static_cast<char>('a' + i % 26);
-  sig::AppendPhrase(f.phrases, long_phrase);
-  sig::AppendPhrase(f.phrases, long_phrase);
+  sig::AppendPhrase(f.phrases, long_phrase, f.state.mode());
+  sig::AppendPhrase(f.phrases, long_phrase, f.state.mode());
   f.display.PushKey(key::F(10));
   RunEditor(f.state);
   EXPECT_EQ(f.Cells(14, 1, 78), long_phrase.substr(0, 78));
@@ -191,7 +191,7 @@ TEST(PhraseListTest, LongPhraseShowsItsFirst78Characters) {
 
 TEST(PhraseListTest, UnicodeModeShowsPhrasesAsUtf8In78Columns) {
   EditorFixture f(EditorSetup{.phrases = 0});
-  f.state.mode = config::TextMode::kUnicode;
+  config::SetTextMode(f.state.record, config::TextMode::kUnicode);
   f.record.UnicodeOn = 0xFF;
   std::string wide;
   for (int i = 0; i < 40; ++i) wide += "日";
@@ -214,7 +214,7 @@ TEST(PhraseListTest, AfterAddTheNewPhraseStandsAlone) {
   f.state.CurrentPhrase = f.state.ListTop;
   ClampListOnEntry(f.state);
   DrawPhraseList(f.state);
-  sig::AppendPhrase(f.phrases, PhraseName(4));
+  sig::AppendPhrase(f.phrases, PhraseName(4), f.state.mode());
   AfterAddPhrase(f.state);
   DrawHighlightRow(f.state);
   EXPECT_EQ(f.state.ListTop, 4);

@@ -51,7 +51,7 @@ bool AddPhrase(EditorState& state) {
   // Refused before the prompt, so that nothing is typed in vain.
   if (RefuseFullList(state)) return false;
   std::string text;
-  AskText(state, PromptRows::kThree, "Add Tag-Phrase:", text, PhraseBytes(state.mode));
+  AskText(state, PromptRows::kThree, "Add Tag-Phrase:", text, PhraseBytes(state.mode()));
   return AddPhraseText(state, text);
 }
 
@@ -69,12 +69,12 @@ bool AddPhraseText(EditorState& state, std::string_view text) {
   }
   if (RefuseFullList(state)) return false;
   // Compared as the list would keep it.
-  const std::string phrase = sig::StoredPhraseText(phrases, stored);
-  if (sig::HoldsPhrase(phrases, phrase, state.mode)) {
+  const std::string phrase = sig::StoredPhraseText(stored, state.mode());
+  if (sig::HoldsPhrase(phrases, phrase, state.mode())) {
     Tell(state, kDuplicatePhrase);
     return false;
   }
-  if (!sig::AppendPhrase(phrases, phrase)) return false;
+  if (!sig::AppendPhrase(phrases, phrase, state.mode())) return false;
   phrases.PhrasesModified = true;
   AfterAddPhrase(state);
   return true;
@@ -85,7 +85,7 @@ bool EditPhrase(EditorState& state) {
   sig::TagPhraseList& phrases = state.phrases;
   const std::string_view old_text = sig::ReadPhrase(phrases, state.CurrentPhrase);
   std::string text(old_text);
-  AskText(state, PromptRows::kThree, "Edit Tag-Phrase:", text, PhraseBytes(state.mode));
+  AskText(state, PromptRows::kThree, "Edit Tag-Phrase:", text, PhraseBytes(state.mode()));
   // Esc, or Enter on the text as it was: no change, and no message either.
   // The block is recomposed all the same.
   if (text == old_text) return true;
@@ -98,7 +98,7 @@ bool EditPhrase(EditorState& state) {
       return true;
     case Verdict::kStore:
       if (stored == old_text) return true;
-      sig::ReplacePhrase(phrases, state.CurrentPhrase, stored);
+      sig::ReplacePhrase(phrases, state.CurrentPhrase, stored, state.mode());
       phrases.PhrasesModified = true;
       return true;
   }
@@ -123,10 +123,10 @@ bool SearchPhrases(EditorState& state) {
           decltype(state.SearchText)::kCapacity);
   if (text.empty()) return false;
   // PC mode keeps the text upper-cased, and shows it so the next time.
-  const bool pc = state.mode == config::TextMode::kPc;
+  const bool pc = state.mode() == config::TextMode::kPc;
   state.SearchText = ShortString<255>(pc ? sig::SearchKey(config::TextMode::kPc, text) : text);
-  const std::string key = sig::SearchKey(state.mode, text);
-  const uint16_t found = FindPhrase(state.phrases, key, state.ListTop, state.mode);
+  const std::string key = sig::SearchKey(state.mode(), text);
+  const uint16_t found = FindPhrase(state.phrases, key, state.ListTop, state.mode());
   if (found == 0) {
     Tell(state, "Text not found");
     return false;

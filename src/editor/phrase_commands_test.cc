@@ -24,13 +24,14 @@ class PhraseCommandsTest : public ::testing::Test {
   PhraseCommandsTest() : f(EditorSetup{.phrases = 0}) {}
 
   void SetPhrases(std::initializer_list<std::string_view> texts) {
-    for (std::string_view text : texts) ASSERT_TRUE(sig::AppendPhrase(phrases, text));
+    for (std::string_view text : texts)
+      ASSERT_TRUE(sig::AppendPhrase(phrases, text, f.state.mode()));
   }
   std::string Phrase(uint16_t n) { return sig::ReadPhrase(phrases, n).str(); }
 
   bool Add() { return AddPhrase(f.state); }
-  bool Edit(uint16_t current) {
-    f.state.CurrentPhrase = current;
+  bool Edit(uint16_t phrase) {
+    f.state.CurrentPhrase = phrase;
     return EditPhrase(f.state);
   }
   // Searches from the list's top start; the phrase found is current.
@@ -137,7 +138,7 @@ TEST_F(PhraseCommandsTest, AddStoresWhatTheFileWouldReadBack) {
 
 TEST_F(PhraseCommandsTest, AddToAFullListSaysSoWithoutAPrompt) {
   for (int i = 0; i < sig::MaxPhrases; ++i) {
-    ASSERT_TRUE(sig::AppendPhrase(phrases, "p" + std::to_string(i)));
+    ASSERT_TRUE(sig::AppendPhrase(phrases, "p" + std::to_string(i), f.state.mode()));
   }
   display.PushKey(key::kEsc);
   Add();
@@ -164,10 +165,8 @@ TEST_F(PhraseCommandsTest, AddRefusesAPhraseTheListHolds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("typed: \"" + c.typed + "\"");
-    sig::TagPhraseList fresh;
-    fresh.mode = c.mode;
-    phrases = std::move(fresh);
-    f.state.mode = c.mode;
+    phrases = sig::TagPhraseList{};
+    config::SetTextMode(f.state.record, c.mode);
     SetPhrases({"one", c.held, "three"});
     display.shots.clear();
     if (c.mode == config::TextMode::kUnicode) {
@@ -257,10 +256,8 @@ TEST_F(PhraseCommandsTest, EditKeepsTheBytesBelow32ThePhraseHolds) {
   };
   for (const Case& c : {Case{config::TextMode::kPc, "I \x03 DOS!\x01"},
                         Case{config::TextMode::kUnicode, "I \x03 DOS!\u263A"}}) {
-    sig::TagPhraseList fresh;
-    fresh.mode = c.mode;
-    phrases = std::move(fresh);
-    f.state.mode = c.mode;
+    phrases = sig::TagPhraseList{};
+    config::SetTextMode(f.state.record, c.mode);
     SetPhrases({"I \x03 DOS"});
     display.PushKeys(
         {key::kEnd, screen::CharKey('!'), screen::KeyCode(0, 1), key::kTab, key::kEnter});
@@ -332,7 +329,7 @@ TEST_F(SearchPhrasesTest, TheListMovesToTheFoundPhrase) {
 TEST(FindPhraseTest, FromStartToTheEnd) {
   sig::TagPhraseList phrases;
   for (std::string_view text : {"Alpha one", "beta TWO", "Gamma Two"}) {
-    ASSERT_TRUE(sig::AppendPhrase(phrases, text));
+    ASSERT_TRUE(sig::AppendPhrase(phrases, text, config::TextMode::kPc));
   }
   EXPECT_EQ(FindPhrase(phrases, "TWO", 0), 2);
   EXPECT_EQ(FindPhrase(phrases, "TWO", 3), 3);

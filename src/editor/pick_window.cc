@@ -20,7 +20,7 @@ constexpr std::size_t kEntryWidth = 76;
 constexpr std::size_t kTextWidth = kEntryWidth - 2;
 
 void DrawEntry(EditorState& state, uint8_t attribute, uint8_t row, std::string_view text) {
-  if (state.mode == config::TextMode::kPc) {
+  if (state.mode() == config::TextMode::kPc) {
     std::string shown(" ");
     shown += text.substr(0, kTextWidth);
     shown.resize(kEntryWidth, ' ');

@@ -92,7 +92,7 @@ TEST(PickWindowTest, EntriesAreCutToTheBoxAtWholeGlyphs) {
   PickEntry(f.state, "Pick:", pc);
   EXPECT_EQ(f.ShotCells(0, 5, 2, 77), " " + std::string(73, 'a') + "b \xB3");
 
-  f.state.mode = config::TextMode::kUnicode;
+  config::SetTextMode(f.state.record, config::TextMode::kUnicode);
   const std::vector<std::string> unicode = {std::string(73, 'a') + "日本", "Zażółć 日本語"};
   f.display.shots.clear();
   f.display.PushKey(key::kEsc);

@@ -25,7 +25,7 @@ void AskText(EditorState& state, PromptRows rows, std::string_view title, ShortS
 void AskText(EditorState& state, PromptRows rows, std::string_view title, std::string& stored,
              std::size_t capacity_bytes) {
   screen::PromptBox(state.screen, state.prompt, stored,
-                    screen::PromptRuleOf(state.mode, capacity_bytes), state.page, WindowOf(rows),
+                    screen::PromptRuleOf(state.mode(), capacity_bytes), state.page, WindowOf(rows),
                     state.record.PromptColor, title);
 }
 

@@ -35,7 +35,7 @@ const std::vector<PromptCommand>& Commands() {
        [](EditorFixture& f) { return sig::ReadPhrase(f.phrases, 1).str(); }},
       {"EditPhrase",
        [](EditorFixture& f) {
-         sig::AppendPhrase(f.phrases, "x");
+         sig::AppendPhrase(f.phrases, "x", f.state.mode());
          f.state.CurrentPhrase = 1;
        },
        [](EditorFixture& f) { EditPhrase(f.state); },
@@ -45,8 +45,8 @@ const std::vector<PromptCommand>& Commands() {
        [](EditorFixture& f) { return f.record.TagLine.str(); }},
       {"SearchPhrases",
        [](EditorFixture& f) {
-         sig::AppendPhrase(f.phrases, "zero");
-         sig::AppendPhrase(f.phrases, "ŁÓDŹ 日本語 🙂 É");
+         sig::AppendPhrase(f.phrases, "zero", f.state.mode());
+         sig::AppendPhrase(f.phrases, "ŁÓDŹ 日本語 🙂 É", f.state.mode());
          f.state.ListTop = 1;
          f.state.CurrentPhrase = 1;
        },
@@ -79,7 +79,7 @@ TEST_P(UnicodePromptTest, StoresTheTypedGlyphsAsUtf8) {
   const PromptCommand& command = Commands()[static_cast<std::size_t>(std::get<0>(GetParam()))];
   const Sample sample = std::get<1>(GetParam());
   EditorFixture f(EditorSetup{.phrases = 0, .border_on = false});
-  f.state.mode = config::TextMode::kUnicode;
+  config::SetTextMode(f.state.record, config::TextMode::kUnicode);
   command.prepare(f);
   f.display.PushKeys({key::kEnd, key::kBackspace});
   f.display.PushTyped(sample.typed);
@@ -101,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPrompt, UnicodePromptTest,
 // as many as the window took.
 TEST(UnicodePhrasePromptTest, AGlyphIsTakenOnlyWhole) {
   EditorFixture f(EditorSetup{.phrases = 0});
-  f.state.mode = config::TextMode::kUnicode;
-  f.phrases.mode = config::TextMode::kUnicode;
+  config::SetTextMode(f.state.record, config::TextMode::kUnicode);
   std::string wide;
   for (int i = 0; i < 300; ++i) wide += "日";
   f.display.PushTyped(wide);
@@ -116,11 +115,11 @@ TEST(UnicodePhrasePromptTest, AGlyphIsTakenOnlyWhole) {
 
 TEST(UnicodePhrasePromptTest, AnUnchangedPhraseKeepsItsBytes) {
   EditorFixture f(EditorSetup{.phrases = 0});
-  f.state.mode = config::TextMode::kUnicode;
+  config::SetTextMode(f.state.record, config::TextMode::kUnicode);
   // A byte from PC days and a decomposed letter: shown as glyphs, and left
   // as they are when the text comes back as it was.
   const std::string old = "caf\x82 e\u0301";
-  sig::AppendPhrase(f.phrases, old);
+  sig::AppendPhrase(f.phrases, old, f.state.mode());
   f.state.CurrentPhrase = 1;
   f.display.PushKey(key::kEnter);
   EXPECT_TRUE(EditPhrase(f.state));

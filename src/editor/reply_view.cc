@@ -146,7 +146,7 @@ bool ViewReply(EditorState& state) {
   std::string head_title = " Head of " + std::string(reply_name) + " ";
   std::string tail_title = " Tail of " + std::string(reply_name) + " ";
   // A long name would run over the frame and on into the next row.
-  const bool unicode = state.mode == config::TextMode::kUnicode;
+  const bool unicode = state.mode() == config::TextMode::kUnicode;
   if (unicode) {
     screen.PutGlyphs(page, ViewFrameColor, 1, 1, ShownGlyphs(head_title, true));
     screen.PutGlyphs(page, ViewFrameColor, 1, 12, ShownGlyphs(tail_title, true));

@@ -330,7 +330,7 @@ TEST_F(ViewReplyTest, ShowsTitlesAndLinesCutAt77WithTabsDropped) {
 }
 
 TEST_F(ViewReplyTest, UnicodeModeShowsTheGlyphsOfAUtf8Reply) {
-  f.state.mode = config::TextMode::kUnicode;
+  config::SetTextMode(f.state.record, config::TextMode::kUnicode);
   f.state.reply_name = "odpowiedź 日本.txt";  // shown as typed, not as CP437 bytes
   LoadReplyView(dir.Write("r.txt", "Łódź, 東京\n" + Repeat("x", 76) + "日本\n" + Numbered(3, 25)),
                 view, config::TextMode::kUnicode);

@@ -110,7 +110,7 @@ TEST_F(ChangeTagLineTest, EmptiedTextChangesNothing) {
 
 TEST_F(ChangeTagLineTest, EnterAloneKeepsEveryByte) {
   for (config::TextMode mode : {config::TextMode::kPc, config::TextMode::kUnicode}) {
-    f.state.mode = mode;
+    config::SetTextMode(f.state.record, mode);
     f.record.TagLine.Assign("\x0e Music\t!");
     f.display.PushKey(key::kEnter);
     EXPECT_TRUE(ChangeTagLine(f.state));

@@ -58,7 +58,8 @@ TEST(UnattendedPhraseTest, ATooLargePhraseGivesWayToOneThatFits) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     EditorFixture f(EditorSetup{.phrases = 0, .stored_phrase = 1});
-    for (const std::string& phrase : c.phrases) sig::AppendPhrase(f.phrases, phrase);
+    for (const std::string& phrase : c.phrases)
+      sig::AppendPhrase(f.phrases, phrase, f.state.mode());
     f.state.AutoMode = true;
     f.state.Unattended = true;
     f.random_value = c.random_value;

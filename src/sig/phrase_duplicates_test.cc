@@ -51,7 +51,7 @@ TEST(HoldsPhraseTest, LooksAtEveryPhraseOfTheList) {
   TagPhraseList phrases;
   EXPECT_FALSE(HoldsPhrase(phrases, "anything", TextMode::kPc));
   for (std::string_view text : {"First one", "Second  one", "Third one"}) {
-    ASSERT_TRUE(AppendPhrase(phrases, text));
+    ASSERT_TRUE(AppendPhrase(phrases, text, TextMode::kPc));
   }
   EXPECT_TRUE(HoldsPhrase(phrases, "first ONE", TextMode::kPc));
   EXPECT_TRUE(HoldsPhrase(phrases, "second one", TextMode::kPc));

@@ -17,8 +17,8 @@ namespace {
 
 // The stored form of a text, kept in the list's storage. Empty (and nothing
 // kept) when no text remains.
-std::string_view StoreTyped(TagPhraseList& list, std::string_view text) {
-  std::string stored = StoredPhraseText(list, text);
+std::string_view StoreTyped(TagPhraseList& list, std::string_view text, config::TextMode mode) {
+  std::string stored = StoredPhraseText(text, mode);
   if (stored.empty()) return {};
   return list.storage.emplace_back(std::move(stored));
 }
@@ -28,7 +28,6 @@ void ParseFileBytes(TagPhraseList& list, std::string&& bytes, config::TextMode m
   list.phrases.clear();
   list.edits.clear();
   list.storage.clear();
-  list.mode = mode;
   const std::string_view file = list.storage.emplace_back(std::move(bytes));
   // Lines past the 8192nd phrase stay in the file only: a rewrite applies
   // the run's changes to the file's bytes and so keeps them.
@@ -77,12 +76,11 @@ Status WithChanges(Status failure, const std::vector<PhraseEdit>& edits,
   return failure;
 }
 
-Status RewriteWithChanges(const TagPhraseList& list, std::string_view name) {
+Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, config::TextMode mode) {
   const std::vector<PhraseEdit> edits = EditsOf(list);
   const std::vector<std::string_view> added = AddedOf(list);
-  Status status = RewritePhraseFile(name, [&](std::string_view bytes) {
-    return ApplyPhraseChanges(bytes, edits, added, list.mode);
-  });
+  Status status = RewritePhraseFile(
+      name, [&](std::string_view bytes) { return ApplyPhraseChanges(bytes, edits, added, mode); });
   if (!status.ok()) return WithChanges(std::move(status), edits, added);
   return status;
 }
@@ -108,9 +106,9 @@ bool HasPhraseChanges(const TagPhraseList& list) {
   });
 }
 
-Status SavePhraseList(TagPhraseList& list, std::string_view name) {
+Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode) {
   Status status = Status::Ok();
-  if (list.PhrasesModified && HasPhraseChanges(list)) status = RewriteWithChanges(list, name);
+  if (list.PhrasesModified && HasPhraseChanges(list)) status = RewriteWithChanges(list, name, mode);
   list.phrases.clear();
   list.edits.clear();
   list.loaded_count = 0;
@@ -126,12 +124,11 @@ const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n) {
   return list.phrases[static_cast<std::size_t>(n - 1)];
 }
 
-std::string StoredPhraseText(const TagPhraseList& list, std::string_view text) {
+std::string StoredPhraseText(std::string_view text, config::TextMode mode) {
   // A byte that would end the phrase's line or the file could only come
   // from a text taken from elsewhere; the prompt types none.
-  const std::string_view ends = list.mode == config::TextMode::kUnicode
-                                    ? std::string_view("\r\n")
-                                    : std::string_view("\r\x1A");
+  const std::string_view ends =
+      mode == config::TextMode::kUnicode ? std::string_view("\r\n") : std::string_view("\r\x1A");
   std::string stored;
   stored.reserve(text.size());
   for (char c : text) {
@@ -139,7 +136,7 @@ std::string StoredPhraseText(const TagPhraseList& list, std::string_view text) {
     if (stored.empty() && static_cast<uint8_t>(c) <= 32) continue;
     if (ends.find(c) == std::string_view::npos) stored += c;
   }
-  if (list.mode == config::TextMode::kUnicode) {
+  if (mode == config::TextMode::kUnicode) {
     stored.resize(CutUnicodePhrase(stored).size());
   } else {
     stored.resize(std::min(stored.size(), kPhraseCapacity));
@@ -147,17 +144,17 @@ std::string StoredPhraseText(const TagPhraseList& list, std::string_view text) {
   return stored;
 }
 
-bool AppendPhrase(TagPhraseList& list, std::string_view text) {
+bool AppendPhrase(TagPhraseList& list, std::string_view text, config::TextMode mode) {
   if (list.phrases.size() >= MaxPhrases) return false;
-  const std::string_view stored = StoreTyped(list, text);
+  const std::string_view stored = StoreTyped(list, text, mode);
   if (stored.empty()) return false;
   list.phrases.emplace_back(stored);
   return true;
 }
 
-bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text) {
+bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text, config::TextMode mode) {
   if (!HasPhrase(list, n)) return false;
-  const std::string_view stored = StoreTyped(list, text);
+  const std::string_view stored = StoreTyped(list, text, mode);
   if (stored.empty()) return false;
   PhraseText& phrase = list.phrases[static_cast<std::size_t>(n - 1)];
   // An added phrase is simply added with its new text.

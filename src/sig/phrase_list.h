@@ -67,9 +67,6 @@ struct TagPhraseList {
     PhraseText old_text;
   };
   std::vector<Edit> edits;
-  // How the file was read, and so how it is rewritten and how a typed
-  // phrase is cut: PC mode (255 bytes) or Unicode mode (255 characters).
-  config::TextMode mode = config::TextMode::kPc;
   // The bytes the phrases view: the file's as loaded, then the texts typed
   // in this run (added or edited). A deque's elements never move, not even
   // when the list does, so the views hold until the phrases are released.
@@ -101,10 +98,10 @@ bool HasPhraseChanges(const TagPhraseList& list);
 // replaces the file atomically with the result. A file that exists but
 // cannot be locked or read is left as it is: the failure's message then
 // names what the run changed, so that the user can redo it. The file is
-// read and written in the mode the list was loaded in. In every case then
+// read and written in mode, the one the list was loaded in. In every case then
 // releases all phrases. The status is that of the rewrite (Ok when
 // nothing was written).
-Status SavePhraseList(TagPhraseList& list, std::string_view name);
+Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode);
 
 // Phrase n; REQUIRES: 1 <= n <= PhraseCount().
 const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n);
@@ -114,17 +111,18 @@ bool HasPhrase(const TagPhraseList& list, uint16_t n);
 // The text as a phrase of the list, as its file reads it back: every byte
 // but those that would end the line or the file (PC mode CR and 26, Unicode
 // mode CR and LF) and those of 32 or less before it, cut to a phrase's
-// length in the list's mode. What AppendPhrase and
+// length in mode (255 bytes in PC mode, 255 characters in Unicode mode),
+// which is the mode the list was loaded in. What AppendPhrase and
 // ReplacePhrase store of a text.
-std::string StoredPhraseText(const TagPhraseList& list, std::string_view text);
+std::string StoredPhraseText(std::string_view text, config::TextMode mode);
 
-// Appends StoredPhraseText(text) as
+// Appends StoredPhraseText(text, mode) as
 // phrase PhraseCount() + 1. False (nothing stored) when that is empty or the
 // list holds MaxPhrases. Does not set PhrasesModified.
-bool AppendPhrase(TagPhraseList& list, std::string_view text);
-// Replaces phrase n with StoredPhraseText(text), remembering the text it was loaded
+bool AppendPhrase(TagPhraseList& list, std::string_view text, config::TextMode mode);
+// Replaces phrase n with StoredPhraseText(text, mode), remembering the text it was loaded
 // with. False when n is no phrase number or that text is empty. Does not set
 // PhrasesModified.
-bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text);
+bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text, config::TextMode mode);
 
 }  // namespace pelko::sig

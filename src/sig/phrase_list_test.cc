@@ -141,7 +141,7 @@ TEST(LoadPhraseListTest, FileFormats) {
 TEST(LoadPhraseListTest, MissingFileGivesAnEmptyList) {
   pelko::test_support::TempDir dir;
   TagPhraseList list;
-  ASSERT_TRUE(AppendPhrase(list, "left over"));
+  ASSERT_TRUE(AppendPhrase(list, "left over", kPc));
   EXPECT_EQ(LoadPhraseList(list, dir.Path("NONE.TXT")).kind, Status::Kind::kMissing);
   EXPECT_EQ(list.PhraseCount(), 0);
   EXPECT_NE(LoadPhraseList(list, dir.path().string()).kind, Status::Kind::kOk);  // a directory
@@ -154,7 +154,7 @@ TEST(SavePhraseListTest, UnchangedListLeavesTheFileAlone) {
   const std::string name = dir.Write("TAGS.TXT", bytes);
   TagPhraseList list;
   LoadPhraseList(list, name);
-  EXPECT_TRUE(SavePhraseList(list, name).ok());
+  EXPECT_TRUE(SavePhraseList(list, name, kPc).ok());
   EXPECT_EQ(dir.Read("TAGS.TXT"), bytes);
   EXPECT_EQ(list.PhraseCount(), 0);  // released
 }
@@ -188,10 +188,10 @@ TEST(SavePhraseListTest, RewriteKeepsEveryUntouchedByte) {
     const std::string name = dir.Write("TAGS.TXT", c.file);
     TagPhraseList list;
     LoadPhraseList(list, name);
-    ASSERT_TRUE(ReplacePhrase(list, 1, "uno"));
-    ASSERT_TRUE(AppendPhrase(list, "new"));
+    ASSERT_TRUE(ReplacePhrase(list, 1, "uno", kPc));
+    ASSERT_TRUE(AppendPhrase(list, "new", kPc));
     list.PhrasesModified = true;
-    EXPECT_TRUE(SavePhraseList(list, name).ok());
+    EXPECT_TRUE(SavePhraseList(list, name, kPc).ok());
     EXPECT_EQ(dir.Read("TAGS.TXT"), c.expected);
     EXPECT_EQ(list.PhraseCount(), 0);
   }
@@ -230,11 +230,11 @@ TEST(SavePhraseListTest, UnicodeModeRewriteKeepsTheFileAsItIs) {
     TagPhraseList list;
     LoadPhraseList(list, name, kUnicode);
     if (!c.edit.empty()) {
-      ASSERT_TRUE(ReplacePhrase(list, 1, c.edit));
+      ASSERT_TRUE(ReplacePhrase(list, 1, c.edit, kUnicode));
     }
-    ASSERT_TRUE(AppendPhrase(list, added));
+    ASSERT_TRUE(AppendPhrase(list, added, kUnicode));
     list.PhrasesModified = true;
-    EXPECT_TRUE(SavePhraseList(list, name).ok());
+    EXPECT_TRUE(SavePhraseList(list, name, kUnicode).ok());
     EXPECT_EQ(dir.Read("TAGS.TXT"), c.expected);
     // Read back, the file holds the run's phrases.
     LoadPhraseList(list, name, kUnicode);
@@ -248,16 +248,16 @@ TEST(AppendPhraseTest, TypedTextIsCutToAPhraseOfTheListsMode) {
   const std::string name = dir.Write("TAGS.TXT", "");
   TagPhraseList pc;
   LoadPhraseList(pc, name, kPc);
-  ASSERT_TRUE(AppendPhrase(pc, Repeat("ł", 200)));
+  ASSERT_TRUE(AppendPhrase(pc, Repeat("ł", 200), kPc));
   EXPECT_EQ(ReadPhrase(pc, 1).size(), 255u);
   TagPhraseList unicode;
   LoadPhraseList(unicode, name, kUnicode);
-  ASSERT_TRUE(AppendPhrase(unicode, Repeat("ł", 300)));
+  ASSERT_TRUE(AppendPhrase(unicode, Repeat("ł", 300), kUnicode));
   EXPECT_EQ(ReadPhrase(unicode, 1).str(), Repeat("ł", 255));
   // What a command compares before it adds is what the add stores.
-  EXPECT_EQ(StoredPhraseText(pc, Repeat("ł", 200)), ReadPhrase(pc, 1).str());
-  EXPECT_EQ(StoredPhraseText(unicode, "a\tb" + Repeat("ł", 300)), "a\tb" + Repeat("ł", 252));
-  EXPECT_EQ(StoredPhraseText(unicode, "\x07"), "");
+  EXPECT_EQ(StoredPhraseText(Repeat("ł", 200), kPc), ReadPhrase(pc, 1).str());
+  EXPECT_EQ(StoredPhraseText("a\tb" + Repeat("ł", 300), kUnicode), "a\tb" + Repeat("ł", 252));
+  EXPECT_EQ(StoredPhraseText("\x07", kUnicode), "");
 }
 
 TEST(SavePhraseListTest, ChangesOnDiskDuringTheRunAreKept) {
@@ -265,12 +265,12 @@ TEST(SavePhraseListTest, ChangesOnDiskDuringTheRunAreKept) {
   const std::string name = dir.Write("TAGS.TXT", "one\r\ntwo\r\n");
   TagPhraseList list;
   LoadPhraseList(list, name);
-  ASSERT_TRUE(ReplacePhrase(list, 2, "zwei"));
-  ASSERT_TRUE(AppendPhrase(list, "mine"));
+  ASSERT_TRUE(ReplacePhrase(list, 2, "zwei", kPc));
+  ASSERT_TRUE(AppendPhrase(list, "mine", kPc));
   list.PhrasesModified = true;
   // Meanwhile someone puts a line in front and adds one at the end.
   dir.Write("TAGS.TXT", "; theirs\r\nzero\r\none\r\ntwo\r\ntheirs\r\n");
-  EXPECT_TRUE(SavePhraseList(list, name).ok());
+  EXPECT_TRUE(SavePhraseList(list, name, kPc).ok());
   EXPECT_EQ(dir.Read("TAGS.TXT"), "; theirs\r\nzero\r\none\r\nzwei\r\ntheirs\r\nmine\r\n");
 }
 
@@ -293,18 +293,18 @@ TEST(SavePhraseListTest, APhraseKeepsEveryByteItsFileReadsBack) {
     const std::string name = dir.Write("TAGS.TXT", "one\r\ntwo\r\n");
     TagPhraseList list;
     LoadPhraseList(list, name, c.mode);
-    ASSERT_TRUE(AppendPhrase(list, c.added));
-    ASSERT_TRUE(ReplacePhrase(list, 1, c.replaced));
-    EXPECT_FALSE(AppendPhrase(list, "\x1A\r\n\t "));
+    ASSERT_TRUE(AppendPhrase(list, c.added, c.mode));
+    ASSERT_TRUE(ReplacePhrase(list, 1, c.replaced, c.mode));
+    EXPECT_FALSE(AppendPhrase(list, "\x1A\r\n\t ", c.mode));
     list.PhrasesModified = true;
-    EXPECT_TRUE(SavePhraseList(list, name).ok());
+    EXPECT_TRUE(SavePhraseList(list, name, c.mode).ok());
     const std::string file = dir.Read("TAGS.TXT");
     EXPECT_EQ(file, c.file) << static_cast<int>(c.mode);
     TagPhraseList again;
     ParsePhraseList(again, file, c.mode);
     ASSERT_EQ(again.PhraseCount(), 3);
     EXPECT_EQ(ReadPhrase(again, 1).str(), "one");
-    EXPECT_EQ(ReadPhrase(again, 3).str(), StoredPhraseText(again, c.added));
+    EXPECT_EQ(ReadPhrase(again, 3).str(), StoredPhraseText(c.added, c.mode));
   }
 }
 
@@ -314,12 +314,12 @@ TEST(SavePhraseListTest, NoRealChangeWritesNothing) {
   const std::string name = dir.Write("TAGS.TXT", bytes);
   TagPhraseList list;
   LoadPhraseList(list, name);
-  ASSERT_TRUE(ReplacePhrase(list, 2, "deux"));
-  ASSERT_TRUE(ReplacePhrase(list, 2, "two"));  // and back
+  ASSERT_TRUE(ReplacePhrase(list, 2, "deux", kPc));
+  ASSERT_TRUE(ReplacePhrase(list, 2, "two", kPc));  // and back
   list.PhrasesModified = true;
   EXPECT_FALSE(HasPhraseChanges(list));
   std::filesystem::remove(name);
-  EXPECT_TRUE(SavePhraseList(list, name).ok());
+  EXPECT_TRUE(SavePhraseList(list, name, kPc).ok());
   EXPECT_FALSE(std::filesystem::exists(name));  // not even created
 }
 
@@ -328,10 +328,10 @@ TEST(SavePhraseListTest, EditOfAnAddedPhraseChangesTheAddedText) {
   const std::string name = dir.Write("TAGS.TXT", "one\r\n");
   TagPhraseList list;
   LoadPhraseList(list, name);
-  ASSERT_TRUE(AppendPhrase(list, "tow"));
-  ASSERT_TRUE(ReplacePhrase(list, 2, "two"));
+  ASSERT_TRUE(AppendPhrase(list, "tow", kPc));
+  ASSERT_TRUE(ReplacePhrase(list, 2, "two", kPc));
   list.PhrasesModified = true;
-  EXPECT_TRUE(SavePhraseList(list, name).ok());
+  EXPECT_TRUE(SavePhraseList(list, name, kPc).ok());
   EXPECT_EQ(dir.Read("TAGS.TXT"), "one\r\ntwo\r\n");
 }
 
@@ -348,9 +348,9 @@ TEST(SavePhraseListTest, UnreadableFileIsLeftAndTheChangesReported) {
       pelko::test_support::RunInChildWithReport(true, [&](std::string& report) {
         TagPhraseList list;
         if (LoadPhraseList(list, name).ok()) return 2;
-        AppendPhrase(list, "mine");
+        AppendPhrase(list, "mine", kPc);
         list.PhrasesModified = true;
-        Status saved = SavePhraseList(list, name);
+        Status saved = SavePhraseList(list, name, kPc);
         report = saved.message;
         return saved.ok() ? 1 : 0;
       });
@@ -366,7 +366,7 @@ TEST(SavePhraseListTest, FailedWriteKeepsTheOldFile) {
   const std::string name = dir.Write("SUB/TAGS.TXT", "one\r\n");
   TagPhraseList list;
   LoadPhraseList(list, name);
-  ASSERT_TRUE(AppendPhrase(list, "two"));
+  ASSERT_TRUE(AppendPhrase(list, "two", kPc));
   list.PhrasesModified = true;
   namespace fs = std::filesystem;
   fs::permissions(dir.path(),
@@ -376,7 +376,7 @@ TEST(SavePhraseListTest, FailedWriteKeepsTheOldFile) {
   // A directory nobody may write to; as an unprivileged user when the tests
   // run as root, whom permissions would not stop.
   const int saved = pelko::test_support::RunInChild(
-      true, [&] { return SavePhraseList(list, name).ok() ? 1 : 0; });
+      true, [&] { return SavePhraseList(list, name, kPc).ok() ? 1 : 0; });
   EXPECT_EQ(saved, 0) << "the save must fail";
   EXPECT_EQ(dir.Read("SUB/TAGS.TXT"), "one\r\n");
 }
@@ -385,9 +385,9 @@ TEST(SavePhraseListTest, WriteFailureIsReportedAndThePhrasesReleased) {
   pelko::test_support::TempDir dir;
   std::filesystem::create_directories(dir.path() / "TAGS.TXT" / "inside");
   TagPhraseList list;
-  ASSERT_TRUE(AppendPhrase(list, "one"));
+  ASSERT_TRUE(AppendPhrase(list, "one", kPc));
   list.PhrasesModified = true;
-  EXPECT_FALSE(SavePhraseList(list, dir.Path("TAGS.TXT")).ok());
+  EXPECT_FALSE(SavePhraseList(list, dir.Path("TAGS.TXT"), kPc).ok());
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "TAGS.TXT" / "inside"));
   EXPECT_EQ(list.PhraseCount(), 0);
 }
@@ -408,10 +408,10 @@ TEST(SavePhraseListTest, MoreThanMaxPhrasesRoundTrip) {
   LoadPhraseList(list, name);
   ASSERT_EQ(list.PhraseCount(), MaxPhrases);
   EXPECT_EQ(ReadPhrase(list, MaxPhrases).str(), "phrase 8192");
-  EXPECT_FALSE(AppendPhrase(list, "no room"));
-  ASSERT_TRUE(ReplacePhrase(list, 2, "second"));
+  EXPECT_FALSE(AppendPhrase(list, "no room", kPc));
+  ASSERT_TRUE(ReplacePhrase(list, 2, "second", kPc));
   list.PhrasesModified = true;
-  EXPECT_TRUE(SavePhraseList(list, name).ok());
+  EXPECT_TRUE(SavePhraseList(list, name, kPc).ok());
 
   std::string expected = head;
   expected.replace(expected.find("phrase 2\r\n"), 8, "second");
@@ -421,13 +421,13 @@ TEST(SavePhraseListTest, MoreThanMaxPhrasesRoundTrip) {
 TEST(TagPhraseListTest, AppendAndReplaceRefuseEmptyTextAndBadNumbers) {
   TagPhraseList list;
   EXPECT_EQ(list.phrases.capacity(), MaxPhrases);
-  EXPECT_FALSE(AppendPhrase(list, ""));
-  EXPECT_TRUE(AppendPhrase(list, std::string(300, 'x')));
+  EXPECT_FALSE(AppendPhrase(list, "", kPc));
+  EXPECT_TRUE(AppendPhrase(list, std::string(300, 'x'), kPc));
   EXPECT_EQ(ReadPhrase(list, 1).size(), 255u);
-  EXPECT_FALSE(ReplacePhrase(list, 1, ""));
-  EXPECT_FALSE(ReplacePhrase(list, 0, "x"));
-  EXPECT_FALSE(ReplacePhrase(list, 2, "x"));
-  EXPECT_TRUE(ReplacePhrase(list, 1, "short"));
+  EXPECT_FALSE(ReplacePhrase(list, 1, "", kPc));
+  EXPECT_FALSE(ReplacePhrase(list, 0, "x", kPc));
+  EXPECT_FALSE(ReplacePhrase(list, 2, "x", kPc));
+  EXPECT_TRUE(ReplacePhrase(list, 1, "short", kPc));
   EXPECT_EQ(Texts(list), std::vector<std::string>{"short"});
   EXPECT_FALSE(HasPhrase(list, 0));
   EXPECT_TRUE(HasPhrase(list, 1));

@@ -277,7 +277,7 @@ TEST(PlacePhraseTest, UnborderedRowsAreBlankedToTheLineEnd) {
 TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
   TagPhraseList empty;
   TagPhraseList one;
-  ASSERT_TRUE(AppendPhrase(one, "only phrase"));
+  ASSERT_TRUE(AppendPhrase(one, "only phrase", config::TextMode::kPc));
   struct Case {
     const TagPhraseList* list;
     uint16_t n;
@@ -309,7 +309,7 @@ TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
 TEST(PlacePhraseTest, UnborderedNoSuchPhraseIsComposedAsABlankPhrase) {
   TagPhraseList empty;
   TagPhraseList one;
-  ASSERT_TRUE(AppendPhrase(one, "only phrase"));
+  ASSERT_TRUE(AppendPhrase(one, "only phrase", config::TextMode::kPc));
   struct Case {
     std::string what;
     std::vector<std::string> sig;

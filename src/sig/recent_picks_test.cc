@@ -14,13 +14,14 @@ namespace {
 
 TagPhraseList ListOf(const std::vector<std::string>& texts) {
   TagPhraseList list;
-  for (const std::string& text : texts) AppendPhrase(list, text);
+  for (const std::string& text : texts) AppendPhrase(list, text, config::TextMode::kPc);
   return list;
 }
 
 TagPhraseList Numbered(int count) {
   TagPhraseList list;
-  for (int n = 1; n <= count; ++n) AppendPhrase(list, "Phrase " + std::to_string(n));
+  for (int n = 1; n <= count; ++n)
+    AppendPhrase(list, "Phrase " + std::to_string(n), config::TextMode::kPc);
   return list;
 }
 
