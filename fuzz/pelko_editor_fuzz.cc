@@ -81,7 +81,6 @@ void RunGlyphPhrases(const std::string& record_bytes, const std::string& sig_pat
   sig::TagPhraseList phrases;
   sig::ParsePhraseList(phrases, utf8, config::TextMode::kUnicode);
   editor::EditorState state(screen, record, block, phrases);
-  state.mode = config::TextMode::kUnicode;
   block.LineWidth = record.BorderWidth;
   state.layout.PhraseRight = record.BorderWidth;
   state.layout.CharSet = record.CharSet == config::kSevenBitSet ? config::kSevenBitSet : 0;

@@ -15,6 +15,7 @@
 #include "editor/key_read.h"
 #include "editor/popup.h"
 #include "editor/reply_view.h"
+#include "platform/file_path.h"
 #include "screen/display.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
@@ -44,10 +45,11 @@ struct EditorState {
   sig::TagPhraseList& phrases;
   // Head and tail of the reply file, loaded at the start of the run.
   ReplyView reply_view;
-  // The reply as the view's titles name it (PC mode: upper-cased, cut to
-  // 255), and the file itself, which Alt-A reads.
-  std::string reply_name;
-  std::string reply_file;
+  // The reply: the path it opens by (the view at the start, Alt-A) and the
+  // name the view's titles show (PC mode: upper-cased, cut to 255 bytes;
+  // Unicode mode: as typed). Both set by the start of the run.
+  platform::FilePath reply_path;
+  std::string reply_shown_name;
 
   // Phrase browser. Invariant once the editor has entered, on a non-empty
   // list: 1 <= CurrentPhrase, ListTop <= PhraseCount. On an empty list

@@ -51,7 +51,6 @@ TEST(RunEditorTest, EntryDrawsBlockListAndStatus) {
 TEST(RunEditorTest, AUnicodePhraseIsPlacedAsItsGlyphs) {
   EditorFixture f(EditorSetup{.phrases = 0, .stored_phrase = 2});
   f.record.UnicodeOn = config::kFlagOn;
-  f.state.mode = config::TextMode::kUnicode;
   sig::ParsePhraseList(f.phrases, "Phrase 1\n日本語 🙂 x\nPhrase 3\n",
                        config::TextMode::kUnicode);
   f.display.PushKey(key::F(10));
