@@ -43,7 +43,7 @@ void BM_LoadReplyView100MB(benchmark::State& state) {
   long peak_before = PeakResidentKilobytes();
   for (auto _ : state) {
     pelko::editor::ReplyView view;
-    pelko::editor::LoadReplyView(path, view);
+    pelko::editor::LoadReplyView(pelko::platform::FilePath(path), view);
     benchmark::DoNotOptimize(view);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kReplyBytes));
@@ -83,7 +83,7 @@ void BM_LoadReplyViewSparse6GB(benchmark::State& state) {
   }
   for (auto _ : state) {
     pelko::editor::ReplyView view;
-    pelko::editor::LoadReplyView(reply.path(), view, mode);
+    pelko::editor::LoadReplyView(pelko::platform::FilePath(reply.path()), view, mode);
     benchmark::DoNotOptimize(view);
   }
 }
@@ -101,7 +101,8 @@ void BM_ReadQuotedLinesSparse6GB(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(pelko::editor::ReadQuotedLines(reply.path(), mode));
+    benchmark::DoNotOptimize(
+        pelko::editor::ReadQuotedLines(pelko::platform::FilePath(reply.path()), mode));
   }
 }
 BENCHMARK(BM_ReadQuotedLinesSparse6GB)

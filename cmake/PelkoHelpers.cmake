@@ -2,7 +2,7 @@
 # makes them errors (a newer compiler's new warning must not stop a user's
 # build, so only the project's own builds and CI turn it on).
 add_library(pelko_warnings INTERFACE)
-target_compile_options(pelko_warnings INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(pelko_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 if(PELKO_WERROR)
   target_compile_options(pelko_warnings INTERFACE -Werror)
 endif()

@@ -11,10 +11,10 @@
 //   bit 6     no reply file: pelko creates it
 //   bit 7     the closing keys (Esc, F10, Y, ...) follow the script
 // then sections (see fuzz_input.h): the record, the sig file, the tag-phrase
-// file, the reply file, the key script (see DecodeKeys), and a phrase of
+// file, the reply file, the key script (see DecodeKeys), and tag-phrases of
 // UTF-8. When that last one is not empty, an editor session of its own on
-// the same record, sig, tag-phrases and keys places it as glyphs (through
-// the editor's placed_glyphs) after every command. A record of 448
+// the same record and sig in Unicode mode, with those tag-phrases as its
+// list, runs the keys, placing them as glyphs. A record of 448
 // bytes or more names the scratch directory's sig and tag-phrase files in
 // place of its own, so that the run never reads or writes elsewhere; a
 // shorter one is written as it is (pelko then uses its defaults).
@@ -69,17 +69,17 @@ void CheckGlyphLines(const sig::SigBlock& block) {
   }
 }
 
-void RunGlyphPhrase(const std::string& record_bytes, const std::string& sig_path,
-                    const std::string& tags, const std::vector<uint16_t>& keys,
-                    std::string_view utf8) {
+void RunGlyphPhrases(const std::string& record_bytes, const std::string& sig_path,
+                     const std::vector<uint16_t>& keys, std::string_view utf8) {
   config::RecordBytes bytes{};
   std::memcpy(bytes.data(), record_bytes.data(), std::min(record_bytes.size(), bytes.size()));
   config::ConfigRecord record = config::DecodeRecord(bytes);
+  record.UnicodeOn = config::kFlagOn;
   screen::HeadlessDisplay display;
   screen::Screen screen(display);
   sig::SigBlock block;
   sig::TagPhraseList phrases;
-  sig::ParsePhraseList(phrases, tags, config::TextModeOf(record));
+  sig::ParsePhraseList(phrases, utf8, config::TextMode::kUnicode);
   editor::EditorState state(screen, record, block, phrases);
   block.LineWidth = record.BorderWidth;
   state.layout.PhraseRight = record.BorderWidth;
@@ -88,7 +88,6 @@ void RunGlyphPhrase(const std::string& record_bytes, const std::string& sig_path
   state.ListTop = phrases.PhraseCount() > 0 ? 1 : 0;
   state.SigFileName.Assign(sig_path);
   state.random = [](uint16_t) { return uint16_t{0}; };
-  state.placed_glyphs = SplitGlyphs(utf8);
   editor::DrawMainScreen(screen, 0, record);
   sig::LoadSig(block, sig_path, config::TextModeOf(record));
   sig::RebuildSigBlock(block, record, state.layout.CharSet, state.TagLineShown);
@@ -111,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string tags = input.Section();
   const std::string reply = input.Section();
   std::vector<uint16_t> keys = fuzz::DecodeKeys(input.Section());
-  const std::string glyph_phrase = input.Section();
+  const std::string glyph_phrases = input.Section();
   if ((flags & 0x80) != 0) {
     for (uint16_t key : fuzz::ClosingKeys()) keys.push_back(key);
   }
@@ -154,9 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   fuzz::Check(!fuzz::ScratchHasTemporary(), "no temporary file is left behind");
 
-  if (!glyph_phrase.empty()) {
+  if (!glyph_phrases.empty()) {
     fuzz::WriteScratchFile("PELKO.SIG", sig);
-    RunGlyphPhrase(record, dir + "PELKO.SIG", tags, keys, glyph_phrase);
+    RunGlyphPhrases(record, dir + "PELKO.SIG", keys, glyph_phrases);
   }
   return 0;
 }

@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     sig::SigBlock block;
     sig::TagPhraseList phrases;
     editor::EditorState state(screen, record, block, phrases);
-    state.reply_name = path;
+    state.reply_shown_name = path;
     config::SetTextMode(state.record, mode);
 
-    editor::LoadReplyView(path, state.reply_view, mode);
+    editor::LoadReplyView(platform::FilePath(path), state.reply_view, mode);
     const bool unicode = mode == config::TextMode::kUnicode;
     if (reply.find_first_of(unicode ? "\r\n" : "\n") == std::string::npos) {
       Check(state.reply_view.ReplyHead[1].empty(),

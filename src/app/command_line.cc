@@ -41,14 +41,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return line;
   }
   if (args.size() >= 1) {
-    line.reply_file = args[0];
-    line.reply_name = UpcasedCopy(ShortString<255>(args[0]));
+    line.reply_path = platform::FilePath(args[0]);
+    line.reply_upcased = UpcasedCopy(ShortString<255>(args[0]));
     line.ReplyToOutput = args[0] == kStandardOutputName;
   }
-  if (args.size() >= 2) {
-    line.config_file = args[1];
-    line.config_name = UpcasedCopy(ShortString<127>(args[1]));
-  }
+  if (args.size() >= 2) line.config_argument = args[1];
   if (args.size() == kOptionArgumentCount) {
     line.option_letters.Assign(args[2]);
     for (std::size_t i = 0; i < line.option_letters.size(); ++i) {
@@ -57,6 +54,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (line.SecondPage && line.DirectVideo) line.SecondPage = false;
   }
   return line;
+}
+
+std::string ShownReplyName(const CommandLine& line, config::TextMode mode) {
+  return mode == config::TextMode::kPc ? line.reply_upcased.str() : line.reply_path.str();
 }
 
 }  // namespace pelko::app

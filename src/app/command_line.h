@@ -8,18 +8,20 @@
 #include <vector>
 
 #include "base/short_string.h"
+#include "config/config_record.h"
+#include "platform/file_path.h"
 
 namespace pelko::app {
 
 struct CommandLine {
   std::size_t argument_count = 0;  // arguments after the program's name
-  // The names in upper case serve the program's comparisons and displays;
-  // the files are opened by the names as typed, which a case-sensitive file
-  // system needs. An absent argument gives empty names.
-  ShortString<255> reply_name;
-  std::string reply_file;
-  ShortString<127> config_name;
-  std::string config_file;
+  // The reply is opened by its name as typed, which a case-sensitive file
+  // system needs; PC mode shows it upper-cased (ShownReplyName). The
+  // configuration argument is searched as typed (a file, a pattern or a
+  // directory). An absent argument gives empty names.
+  platform::FilePath reply_path;
+  ShortString<255> reply_upcased;
+  std::string config_argument;
   ShortString<127> option_letters;  // argument 3 as given, when it was read
   bool AutoMode = false;
   bool DirectVideo = false;
@@ -43,5 +45,9 @@ inline constexpr std::string_view kStandardOutputName = "-";
 // DirectVideo switches SecondPage off. A lone argument beginning with '-'
 // sets UsageRequest (VersionRequest for "--version") and names no reply.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The reply's name as the run shows it: PC mode upper-cased and cut to 255
+// bytes, Unicode mode as typed.
+std::string ShownReplyName(const CommandLine& line, config::TextMode mode);
 
 }  // namespace pelko::app

@@ -58,31 +58,32 @@ TEST(CommandLineTest, OnlyTheFirst127OptionCharactersCount) {
   EXPECT_EQ(Flags(line), "A");
 }
 
-TEST(CommandLineTest, KeepsTheNamesAsTypedAndInUpperCase) {
-  CommandLine line = ParseCommandLine({"mail/Reply.txt", "conf/\x82t\xe9.pko"});
-  EXPECT_EQ(line.reply_file, "mail/Reply.txt");
-  EXPECT_EQ(line.reply_name, "MAIL/REPLY.TXT");
-  EXPECT_EQ(line.config_file, "conf/\x82t\xe9.pko");
-  EXPECT_EQ(line.config_name, "CONF/\x82T\xe9.PKO");  // only a to z change
+TEST(CommandLineTest, KeepsTheNamesAsTypedAndTheReplyInUpperCase) {
+  CommandLine line = ParseCommandLine({"mail/R\xe9ply.txt", "conf/\x82t\xe9.pko"});
+  EXPECT_EQ(line.reply_path.str(), "mail/R\xe9ply.txt");
+  EXPECT_EQ(line.reply_upcased, "MAIL/R\xe9PLY.TXT");  // only a to z change
+  EXPECT_EQ(line.config_argument, "conf/\x82t\xe9.pko");
+  EXPECT_EQ(ShownReplyName(line, config::TextMode::kPc), "MAIL/R\xe9PLY.TXT");
+  EXPECT_EQ(ShownReplyName(line, config::TextMode::kUnicode), "mail/R\xe9ply.txt");
 }
 
-TEST(CommandLineTest, CutsTheUpperCaseNamesToTheirCapacity) {
+TEST(CommandLineTest, CutsTheUpperCaseNameToItsCapacity) {
   const std::string long_name(300, 'x');
   CommandLine line = ParseCommandLine({long_name, long_name});
-  EXPECT_EQ(line.reply_name, std::string(255, 'X'));
-  EXPECT_EQ(line.config_name, std::string(127, 'X'));
-  EXPECT_EQ(line.reply_file, long_name);
-  EXPECT_EQ(line.config_file, long_name);
+  EXPECT_EQ(line.reply_upcased, std::string(255, 'X'));
+  EXPECT_EQ(line.reply_path.str(), long_name);
+  EXPECT_EQ(line.config_argument, long_name);
+  EXPECT_EQ(ShownReplyName(line, config::TextMode::kUnicode), long_name);
 }
 
 TEST(CommandLineTest, AbsentArgumentsGiveEmptyNames) {
   CommandLine line = ParseCommandLine({});
-  EXPECT_TRUE(line.reply_name.empty());
-  EXPECT_TRUE(line.reply_file.empty());
-  EXPECT_TRUE(line.config_name.empty());
+  EXPECT_TRUE(line.reply_upcased.empty());
+  EXPECT_TRUE(line.reply_path.empty());
+  EXPECT_TRUE(line.config_argument.empty());
   line = ParseCommandLine({"only"});
-  EXPECT_EQ(line.reply_name, "ONLY");
-  EXPECT_TRUE(line.config_file.empty());
+  EXPECT_EQ(line.reply_upcased, "ONLY");
+  EXPECT_TRUE(line.config_argument.empty());
 }
 
 TEST(CommandLineTest, ALoneDashArgumentIsARequestNotAReply) {
@@ -103,7 +104,7 @@ TEST(CommandLineTest, ALoneDashArgumentIsARequestNotAReply) {
     CommandLine line = ParseCommandLine(c.args);
     EXPECT_EQ(line.UsageRequest, c.usage);
     EXPECT_EQ(line.VersionRequest, c.version);
-    EXPECT_EQ(line.reply_file.empty(), c.usage || c.version);
+    EXPECT_EQ(line.reply_path.empty(), c.usage || c.version);
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include "app/block_text.h"
 #include "app/command_line.h"
-#include "app/reply_file.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
 #include "chooser/chooser.h"
@@ -17,6 +16,8 @@
 #include "editor/main_screen.h"
 #include "editor/run_editor.h"
 #include "platform/clock.h"
+#include "platform/file_path.h"
+#include "platform/open_file.h"
 #include "screen/screen.h"
 #include "sig/phrase_list.h"
 #include "sig/sig_block.h"
@@ -64,7 +65,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   }
   const bool to_output = command_line.ReplyToOutput;
   // The reply file exists before anything else can fail.
-  if (!to_output) CreateReplyIfMissing(command_line.reply_file);
+  if (!to_output) platform::CreateFileIfMissing(command_line.reply_path.view());
   run->random = platform::SeededFromClock();
   run->record = config::DecodeRecord(config::RecordBytes{});
 
@@ -72,9 +73,14 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     out << kUsageLine << '\n';
     return 0;
   }
-  // Reading a FIFO or a device for the view would wait or run for ever.
-  if (!to_output && ReplyIsNoFile(command_line.reply_file)) {
-    err << "pelko: " << command_line.reply_file << ": not a regular file\n";
+  // Reading a FIFO or a device for the view would wait or run for ever, a
+  // directory cannot be signed, a planted link must not be: each is refused
+  // before the session rather than at its end. A reply that is not there
+  // (it could not be created) is told by the append.
+  const Status reply =
+      to_output ? Status::Ok() : platform::CheckRegularFile(command_line.reply_path.view());
+  if (!reply.ok() && !reply.missing()) {
+    err << "pelko: " << reply.message << '\n';
     return kReplyRefusedStatus;
   }
 
@@ -89,22 +95,22 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // the upper-case form for what it shows.
   chooser::ChooserVariant variant = chooser::MainChooserVariant(editor::DrawTitle);
   variant.list_unavailable = unattended;
-  const std::string config_file = chooser::ChooseConfigFile(
-      run->screen, run->editor.popup_image, variant, command_line.config_file,
-      command_line.NamedConfig, to_output ? err : out, run->ExitStatus);
-  if (config_file.empty()) {
+  const platform::FilePath config_path(chooser::ChooseConfigFile(
+      run->screen, run->editor.popup_image, variant, command_line.config_argument,
+      command_line.NamedConfig, to_output ? err : out, run->ExitStatus));
+  if (config_path.empty()) {
     // Standard output keeps its line; this one reaches a mail reader's user
     // through pelko-edit.
     if (run->ExitStatus == 2) {
-      err << "pelko: no configuration file found: " << command_line.config_file << '\n';
+      err << "pelko: no configuration file found: " << command_line.config_argument << '\n';
     } else if (unattended && run->ExitStatus == chooser::kSeveralFilesStatus) {
-      err << "pelko: several configuration files found for " << command_line.config_file
+      err << "pelko: several configuration files found for " << command_line.config_argument
           << ": name one, with option S\n";
     }
     return run->ExitStatus;
   }
 
-  config::LoadRecord(config_file, run->record, run->values, run->loaded);
+  config::LoadRecord(config_path.view(), run->record, run->values, run->loaded);
   editor::TakeWorkingValues(run->editor, run->values);
   run->editor.AutoMode = command_line.AutoMode;
   run->editor.Unattended = unattended;
@@ -114,12 +120,8 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   run->frame.state_directory = options.state_directory;
   // Standard output is no file to view or to take quoted lines from.
   StartRun(run->editor, run->frame, command_line.SecondPage,
-           to_output ? std::string_view() : std::string_view(command_line.reply_file));
-  // The view's titles show the name as the program keeps it: upper case in
-  // PC mode, as typed in Unicode mode.
-  if (run->editor.mode() == config::TextMode::kPc || to_output) {
-    run->editor.reply_name = command_line.reply_name.str();
-  }
+           to_output ? platform::FilePath() : command_line.reply_path,
+           ShownReplyName(command_line, run->editor.mode()));
   sig::RebuildSigBlock(run->block, run->record, run->editor.layout.CharSet,
                        run->editor.TagLineShown);
   editor::RunEditor(run->editor);
@@ -133,7 +135,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   if (run->editor.SignFlag && to_output) {
     out << SignOffText(run->editor.mode(), "", run->record.CutLineOn != 0, BlockLines(run->block));
   } else if (run->editor.SignFlag) {
-    Status appended = AppendSigBlock(command_line.reply_file, run->editor.mode(),
+    Status appended = AppendSigBlock(command_line.reply_path, run->editor.mode(),
                                      run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message);
@@ -143,7 +145,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // Onto the record as it is now: what pelko-setup saved meanwhile stays.
   Status stored = nothing_fits
                       ? Status::Ok()
-                      : config::StoreRecord(config_file, run->record,
+                      : config::StoreRecord(config_path.view(), run->record,
                                             editor::FoldBackValuesOf(run->editor), run->loaded);
   if (!stored.ok()) {
     messages.push_back("pelko: the configuration was not written to " + stored.message);

@@ -14,7 +14,8 @@ inline constexpr std::string_view kUsageLine = "Usage: Pelko replyfile configfil
 inline constexpr std::string_view kVersionLine = "pelko 3.30";
 // A sig-block that could not be appended.
 inline constexpr int kSignOffFailedStatus = 1;
-// A reply that is no file (a FIFO, a device): refused before anything else.
+// A reply that is not a regular file (a directory, a FIFO, a device) or a
+// refused link: refused before anything else.
 inline constexpr int kReplyRefusedStatus = 1;
 // Option A without a terminal found no tag-phrase that fits the border.
 inline constexpr int kNothingFitsStatus = 1;
@@ -32,7 +33,8 @@ struct PelkoOptions {
 // Runs pelko over the display; args are the arguments after the program's
 // name. Returns the exit status: 0; 2 when no configuration file is found;
 // 1 when the signed block could not be appended, or at once, with one line
-// on err, when the reply is neither a regular file nor a directory; 1 too
+// on err, when the reply is not a regular file (a directory, a FIFO, a
+// device) or is reached through a link the link rule refuses; 1 too
 // when option A finds no terminal where it would have to wait (several
 // configuration files, no tag-phrase that fits), with nothing written. A
 // reply named "-" is standard output: out gets the block, the bytes an

@@ -149,7 +149,6 @@ TEST(PelkoMainTest, AMissingConfigurationIsNotFound) {
 TEST(PelkoMainTest, AFailedSignOffIsReportedOnceAfterTheRun) {
   TempDir dir;
   dir.Write("c.pko", RecordText(SampleWithTagLine()));
-  fs::create_directory(dir.Path("folder"));
   struct Case {
     const char* what;
     std::string reply;
@@ -157,7 +156,6 @@ TEST(PelkoMainTest, AFailedSignOffIsReportedOnceAfterTheRun) {
   };
   const Case cases[] = {
       {"missing directory", dir.Path("nowhere/reply.txt"), "No such file or directory"},
-      {"a directory", dir.Path("folder"), "Is a directory"},
   };
   for (const Case& c : cases) {
     RunResult run = RunPelko({c.reply, dir.Path("c.pko"), "a"});
@@ -186,18 +184,55 @@ TEST(PelkoMainTest, AReplyThatIsNoFileIsRefusedAtOnce) {
   const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
   const std::string fifo = dir.Path("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& reply : {fifo, std::string("/dev/zero")}) {
-    SCOPED_TRACE(reply);
+  const std::string folder = dir.Path("folder");
+  fs::create_directory(folder);
+  struct Case {
+    std::string reply;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {folder, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
     // In a child with an alarm: a run that hangs is ended, not waited for.
     int status = pelko::test_support::RunInChild(false, [&] {
       alarm(10);
-      RunResult run = RunPelko({reply, config, "a"});
-      bool one_line = run.err == "pelko: " + reply + ": not a regular file\n";
+      RunResult run = RunPelko({c.reply, config, "a"});
+      bool one_line = run.err == "pelko: " + c.reply + ": " + c.reason + "\n";
       return one_line && run.out.empty() ? run.status : 100 + run.status;
     });
     EXPECT_EQ(status, kReplyRefusedStatus);
   }
-  EXPECT_EQ(Reread(dir, "c.pko").StatusColor, SampleWithTagLine().StatusColor) << "left alone";
+  EXPECT_EQ(dir.Read("c.pko"), RecordText(SampleWithTagLine())) << "left alone";
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST(PelkoMainTest, AReplyLinkPlantedInASharedDirectoryIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant a link of another user";
+  TempDir dir;
+  const uid_t user = pelko::test_support::kUnprivilegedId;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
+  ASSERT_EQ(chown(config.c_str(), user, user), 0);
+  // The user's other file, at which another user's link in a sticky,
+  // world-writable directory points.
+  const std::string other = dir.Write("notes.txt", "The user's notes, 26 bytes");
+  ASSERT_EQ(chown(other.c_str(), user, user), 0);
+  fs::create_directory(dir.Path("tmp"));
+  ASSERT_EQ(chmod(dir.Path("tmp").c_str(), 01777), 0);
+  const std::string reply = dir.Path("tmp/reply.txt");
+  fs::create_symlink(other, reply);
+  ASSERT_EQ(lchown(reply.c_str(), user - 1, user - 1), 0);
+  EXPECT_EQ(RunUnprivileged({reply, config, "a"},
+                            "pelko: " + reply +
+                                ": a link in a shared directory that belongs to another user is "
+                                "not followed"),
+            kReplyRefusedStatus);
+  EXPECT_EQ(dir.Read("notes.txt"), "The user's notes, 26 bytes");
+  EXPECT_EQ(dir.Read("c.pko"), RecordText(SampleWithTagLine()));
 }
 
 TEST(PelkoMainTest, AReplyThatMayBeAppendedToButNotReadIsSigned) {

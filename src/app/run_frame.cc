@@ -1,5 +1,7 @@
 #include "app/run_frame.h"
 
+#include <utility>
+
 #include "editor/main_screen.h"
 #include "editor/reply_view.h"
 #include "sig/phrase_list.h"
@@ -9,7 +11,7 @@
 namespace pelko::app {
 
 void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
-              std::string_view reply_name) {
+              platform::FilePath reply_path, std::string reply_shown_name) {
   screen::Screen& screen = state.screen;
   frame.SecondPage = SecondPage;
   state.page = SecondPage ? 1 : 0;
@@ -31,9 +33,9 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
       sig::RecentPicksFileFor(frame.state_directory, state.record.PhraseFile.view());
   state.recent_picks = sig::LoadRecentPicks(frame.recent_picks_file);
   sig::LoadSig(state.block, state.SigFileName.view(), state.mode());
-  state.reply_name = std::string(reply_name);
-  state.reply_file = std::string(reply_name);
-  editor::LoadReplyView(reply_name, state.reply_view, state.mode());
+  state.reply_path = std::move(reply_path);
+  state.reply_shown_name = std::move(reply_shown_name);
+  editor::LoadReplyView(state.reply_path, state.reply_view, state.mode());
 }
 
 Status EndRun(editor::EditorState& state, RunFrame& frame) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "platform/file_path.h"
 #include "platform/status.h"
 #include "screen/display.h"
 #include "sig/recent_picks_file.h"
@@ -34,14 +35,15 @@ struct RunFrame {
 // state.page; cursor position and shape remembered; the cursor hidden; page
 // 1 shown, or page 0 saved; DrawMainScreen; LoadPhraseList from the record's
 // PhraseFile with its recent random picks (from frame.state_directory), LoadSig
-// from state.SigFileName, LoadReplyView from reply_name (kept in
-// state.reply_name and state.reply_file), each read in the run's mode
+// from state.SigFileName, LoadReplyView from reply_path (kept in
+// state.reply_path, with reply_shown_name in state.reply_shown_name for the
+// view's titles), each read in the run's mode
 // (state.mode(), the record's; the rewrite at the end uses the same).
 // A file that cannot be read supplies nothing and keeps none of the others
 // from being read. Precondition: the record and the
 // working values are loaded into state (TakeWorkingValues).
 void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
-              std::string_view reply_name);
+              platform::FilePath reply_path, std::string reply_shown_name);
 
 // SavePhraseList to PhraseFile (only when a phrase was added or edited, the
 // run's changes are applied to the file as it is now, under its lock; the

@@ -61,7 +61,7 @@ struct RunFixture {
 TEST(RunFrameTest, ScreenAndCursorComeBackCellForCell) {
   RunFixture r;
   const screen::ScreenImage before = r.display.Page(0);
-  StartRun(r.state, r.frame, false, r.dir.Path("REPLY.TXT"));
+  StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
   EXPECT_EQ(r.state.page, 0);
   EXPECT_EQ(r.display.ReadCursorShape(), screen::HiddenCursor);
   EXPECT_EQ(Cells(r.display, 0, 1, 5, 10), "Pelko 3.30");
@@ -79,7 +79,7 @@ TEST(RunFrameTest, ScreenAndCursorComeBackCellForCell) {
 TEST(RunFrameTest, SecondPageLeavesPageZeroAlone) {
   RunFixture r;
   const screen::ScreenImage before = r.display.Page(0);
-  StartRun(r.state, r.frame, true, r.dir.Path("REPLY.TXT"));
+  StartRun(r.state, r.frame, true, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
   EXPECT_EQ(r.state.page, 1);
   EXPECT_EQ(r.display.ShownPage(), 1);
   EXPECT_EQ(Cells(r.display, 1, 1, 5, 10), "Pelko 3.30");
@@ -103,12 +103,13 @@ TEST(RunFrameTest, LoadsAllThreeInputsAndAMissingOneStopsNone) {
       r.record.PhraseFile.Assign(r.dir.Path("NONE.TXT"));
     r.state.SigFileName.Assign(r.dir.Write("SIG.TXT", "Jane\r\n"));
     std::string reply = r.dir.Write("REPLY.TXT", "Hello\r\nworld\r\n");
-    StartRun(r.state, r.frame, false, reply);
+    StartRun(r.state, r.frame, false, platform::FilePath(reply), "SHOWN");
     EXPECT_EQ(r.phrases.PhraseCount(), phrase_file_there ? 2 : 0);
     EXPECT_EQ(r.block.LineCount, 1) << phrase_file_there;
     EXPECT_EQ(r.block.Line(1).ToCp437String().substr(0, 4), "Jane");
     EXPECT_EQ(r.state.reply_view.ReplyHead[1].view(), "world");
-    EXPECT_EQ(r.state.reply_name, reply);
+    EXPECT_EQ(r.state.reply_path.str(), reply);
+    EXPECT_EQ(r.state.reply_shown_name, "SHOWN");
     EndRun(r.state, r.frame);
     EXPECT_EQ(r.phrases.PhraseCount(), 0) << "the phrases are released";
   }
@@ -118,7 +119,7 @@ TEST(RunFrameTest, PhraseFileRewrittenOnlyWhenChanged) {
   for (bool modified : {false, true}) {
     RunFixture r;
     r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "; comment\r\nOne\r\n"));
-    StartRun(r.state, r.frame, false, r.dir.Path("REPLY.TXT"));
+    StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
     if (modified) {
       sig::AppendPhrase(r.phrases, "Two", r.state.mode());
       r.phrases.PhrasesModified = true;
@@ -135,7 +136,7 @@ TEST(RunFrameTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
   r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "; c\nEins \xFF\nZwei"));
   r.state.SigFileName.Assign(r.dir.Write("SIG.TXT", "Jörg\nlast"));
   std::string reply = r.dir.Write("REPLY.TXT", "Grüße\nWelt");
-  StartRun(r.state, r.frame, false, reply);
+  StartRun(r.state, r.frame, false, platform::FilePath(reply), "SHOWN");
   ASSERT_EQ(r.phrases.PhraseCount(), 2);
   EXPECT_EQ(r.block.LineCount, 2);
   EXPECT_EQ(ToUtf8(r.block.Line(1).view()).substr(0, 5), "Jörg");
@@ -154,7 +155,7 @@ TEST(RunFrameTest, TheRecentPicksComeFromTheStateDirectoryAndGoBack) {
       RunFixture r;
       r.record.PhraseFile.Assign(tags);
       if (kept) r.frame.state_directory = dir.Path("state");
-      StartRun(r.state, r.frame, false, r.dir.Path("REPLY.TXT"));
+      StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
       const std::vector<uint64_t> loaded = r.state.recent_picks.hashes;
       sig::RememberPick(r.state.recent_picks, picked, r.phrases.PhraseCount());
       EndRun(r.state, r.frame);

@@ -1,42 +1,20 @@
 #include "app/sign_off.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "app/block_text.h"
+#include "platform/open_file.h"
 
 namespace pelko::app {
 
 namespace {
 
-Status Failure(std::string_view name, int error) {
-  return Status::Failed(error, std::string(name) + ": " + std::strerror(error));
-}
-
-bool WriteAllAt(int fd, const char* data, std::size_t size, off_t& at) {
-  while (size > 0) {
-    ssize_t n = pwrite(fd, data, size, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-    at += n;
-  }
-  return true;
-}
-
 // Collects the appended text and writes it whenever the buffer is full.
 // After a failure it keeps the error and writes nothing more.
 class AppendBuffer {
  public:
-  AppendBuffer(int fd, off_t at) : fd_(fd), at_(at) {}
+  AppendBuffer(const platform::FileHandle& file, int64_t at) : file_(file), at_(at) {}
 
   void Put(std::string_view text) {
     while (!text.empty() && error_ == 0) {
@@ -48,14 +26,17 @@ class AppendBuffer {
     }
   }
   void Flush() {
-    if (error_ == 0 && used_ > 0 && !WriteAllAt(fd_, buffer_, used_, at_)) error_ = errno;
+    if (error_ == 0 && used_ > 0) {
+      error_ = platform::WriteAllAt(file_, at_, std::string_view(buffer_, used_));
+      at_ += static_cast<int64_t>(used_);
+    }
     used_ = 0;
   }
   int error() const { return error_; }
 
  private:
-  int fd_;
-  off_t at_;
+  const platform::FileHandle& file_;
+  int64_t at_;
   char buffer_[kAppendBufferSize];
   std::size_t used_ = 0;
   int error_ = 0;
@@ -63,10 +44,9 @@ class AppendBuffer {
 
 // The last bytes (up to two) before `end`, which the line-end mend looks at.
 // Bytes that cannot be read give nothing, and so no mend.
-std::string ReplyEnd(int fd, off_t end) {
-  std::string bytes(static_cast<std::size_t>(std::min<off_t>(end, 2)), '\0');
-  if (pread(fd, bytes.data(), bytes.size(), end - static_cast<off_t>(bytes.size())) !=
-      static_cast<ssize_t>(bytes.size())) {
+std::string ReplyEnd(const platform::FileHandle& file, int64_t end) {
+  std::string bytes(static_cast<std::size_t>(std::min<int64_t>(end, 2)), '\0');
+  if (platform::ReadExactlyAt(file, end - static_cast<int64_t>(bytes.size()), bytes) != 0) {
     bytes.clear();
   }
   return bytes;
@@ -74,64 +54,52 @@ std::string ReplyEnd(int fd, off_t end) {
 
 }  // namespace
 
-Status AppendSigBlock(std::string_view reply_name, config::TextMode mode, bool cut_line,
+Status AppendSigBlock(const platform::FilePath& reply_path, config::TextMode mode, bool cut_line,
                       std::span<const std::span<const Glyph>> lines) {
-  const std::string path(reply_name);
   // Read access too: the end of the file is searched for the mark. A reply
   // the user may only append to is signed without that search.
-  const int flags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
-  int fd = open(path.c_str(), O_RDWR | flags);
-  bool readable = fd >= 0;
-  if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_WRONLY | flags);
-  if (fd < 0) return Failure(reply_name, errno);
-  struct stat st;
-  int kind_error = 0;
-  if (fstat(fd, &st) != 0) {
-    kind_error = errno;
-  } else if (!S_ISREG(st.st_mode)) {
-    kind_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  }
-  if (kind_error != 0) {
-    int e = kind_error;
-    close(fd);
-    return Failure(reply_name, e);
-  }
+  platform::OpenedFile file;
+  const Status opened =
+      platform::OpenRegularFile(reply_path.view(), platform::FileAccess::kUpdate, file);
+  if (!opened.ok()) return opened;
+  const platform::FileHandle& handle = file.handle;
 
-  const off_t size = st.st_size;
-  const off_t window = std::min<off_t>(size, static_cast<off_t>(kMarkWindow));
+  const int64_t size = file.size;
+  const int64_t window = std::min<int64_t>(size, static_cast<int64_t>(kMarkWindow));
   std::string tail(static_cast<std::size_t>(window), '\0');
   // A tail that cannot be read holds no mark to cut at. In Unicode mode byte
   // 26 is text: the block goes after the reply's last byte.
-  if (mode == config::TextMode::kUnicode || !readable ||
-      (window > 0 && pread(fd, tail.data(), tail.size(), size - window) != window)) {
+  if (mode == config::TextMode::kUnicode || !file.readable ||
+      platform::ReadExactlyAt(handle, size - window, tail) != 0) {
     tail.clear();
   }
   std::size_t mark = tail.find(kEndOfFileMark);
-  const off_t start = mark == std::string::npos ? size : size - window + static_cast<off_t>(mark);
+  const int64_t start =
+      mark == std::string::npos ? size : size - window + static_cast<int64_t>(mark);
   // What the cut removes, kept to put the file back after a failure.
   const std::string removed = mark == std::string::npos ? std::string() : tail.substr(mark);
   // A block is a few kilobytes at most: built whole, then written.
-  const std::string text = SignOffText(mode, ReplyEnd(fd, start), cut_line, lines);
+  const std::string text = SignOffText(mode, ReplyEnd(handle, start), cut_line, lines);
 
   int error = 0;
-  if (start < size && ftruncate(fd, start) != 0) error = errno;
+  if (start < size) error = platform::TruncateFile(handle, start);
   if (error == 0) {
-    AppendBuffer out(fd, start);
+    AppendBuffer out(handle, start);
     out.Put(text);
     out.Flush();
     error = out.error();
   }
-  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (error == 0) error = platform::SyncFile(handle);
   if (error != 0) {
     // Best effort: the reply as it was, without a half-written block.
-    if (ftruncate(fd, start) == 0 && !removed.empty()) {
-      off_t at = start;
-      WriteAllAt(fd, removed.data(), removed.size(), at);
+    if (platform::TruncateFile(handle, start) == 0 && !removed.empty()) {
+      platform::WriteAllAt(handle, start, removed);
     }
-    close(fd);
-    return Failure(reply_name, error);
+    return Status::Failed(error, ErrorText(reply_path.view(), error));
   }
-  if (close(fd) != 0) return Failure(reply_name, errno);
+  if (const int closed = file.handle.Close(); closed != 0) {
+    return Status::Failed(closed, ErrorText(reply_path.view(), closed));
+  }
   return Status::Ok();
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/glyph.h"
 #include "config/config_record.h"
+#include "platform/file_path.h"
 #include "platform/status.h"
 
 namespace pelko::app {
@@ -25,12 +26,14 @@ inline constexpr std::size_t kAppendBufferSize = 4096;
 // line "-- ". In PC mode, when the last 128 bytes hold an end-of-file mark
 // (0x1A), the file is first cut at the first of them so the block takes the
 // mark's place; a file the user may append to but not read is appended to
-// without that search. In Unicode mode byte 26 is text and nothing is cut. A reply that then is not
-// empty and does not end with a line end (LF, or CR in PC mode) first gets one (CR LF in PC mode,
-// LF in Unicode mode), so the block never joins its last line. Writes go out through a 4096-byte
-// buffer. A failure gives the system's error ("name: text") and puts the file back as it was before
-// the append.
-Status AppendSigBlock(std::string_view reply_name, config::TextMode mode, bool cut_line,
+// without that search. In Unicode mode byte 26 is text and nothing is cut. A
+// reply that then is not empty and does not end with a line end (LF, or CR
+// in PC mode) first gets one (CR LF in PC mode, LF in Unicode mode), so the
+// block never joins its last line. Writes go out through a 4096-byte buffer.
+// The reply is opened as OpenRegularFile opens it (only a regular file,
+// links under the link rule). A failure gives the system's error ("name:
+// text") and puts the file back as it was before the append.
+Status AppendSigBlock(const platform::FilePath& reply_path, config::TextMode mode, bool cut_line,
                       std::span<const std::span<const Glyph>> lines);
 
 }  // namespace pelko::app

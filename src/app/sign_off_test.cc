@@ -37,7 +37,7 @@ Status AppendSigBlock(const std::string& reply, bool cut_line,
   }
   std::vector<std::span<const Glyph>> views;
   for (const Row& row : rows) views.push_back(row.view());
-  return app::AppendSigBlock(reply, mode, cut_line, views);
+  return app::AppendSigBlock(platform::FilePath(reply), mode, cut_line, views);
 }
 
 TEST(AppendSigBlockTest, EndOfFileMarkRule) {

@@ -13,7 +13,7 @@ namespace pelko::editor {
 
 bool AdoptPhrase(EditorState& state) {
   if (RefuseFullList(state)) return false;
-  const std::vector<std::string> lines = ReadQuotedLines(state.reply_file, state.mode());
+  const std::vector<std::string> lines = ReadQuotedLines(state.reply_path, state.mode());
   if (lines.empty()) {
     ShowMessage(state.popup(), state.record.MessageColor, "No quoted lines in the reply");
     return false;

@@ -26,7 +26,9 @@ constexpr std::string_view kReply =
 class AdoptPhraseTest : public ::testing::Test {
  protected:
   explicit AdoptPhraseTest(int phrases = 20) : f(EditorSetup{.phrases = phrases}) {}
-  void Reply(std::string_view bytes) { f.state.reply_file = f.dir.Write("REPLY.TXT", bytes); }
+  void Reply(std::string_view bytes) {
+    f.state.reply_path = platform::FilePath(f.dir.Write("REPLY.TXT", bytes));
+  }
   std::string Phrase(uint16_t n) { return sig::ReadPhrase(f.phrases, n).str(); }
   // Row 9 of the message box in the last snapshot.
   std::string LastMessage() { return f.display.ShotRow(f.display.shots.size() - 1, 9); }
@@ -97,7 +99,7 @@ TEST_F(AdoptPhraseTest, AReplyWithoutQuotedLinesSaysSo) {
     ASSERT_EQ(f.display.shots.size(), 2u);
     EXPECT_EQ(LastMessage().substr(19, 41), "No quoted lines in the reply: Press <ESC>");
   }
-  f.state.reply_file = f.dir.Path("GONE.TXT");
+  f.state.reply_path = platform::FilePath(f.dir.Path("GONE.TXT"));
   f.display.PushKey(key::kEsc);
   EXPECT_FALSE(AdoptPhrase(f.state));
   EXPECT_NE(LastMessage().find("No quoted lines in the reply"), std::string::npos);

@@ -15,11 +15,6 @@ sig::ShowMessageFn EditorState::MessageBox() {
 }
 
 void EditorState::PlaceCurrentPhrase() {
-  if (!placed_glyphs.empty()) {
-    sig::PlacePhraseGlyphs(block, record, layout, TagLineShown, placed_glyphs, AutoMode,
-                           MessageBox());
-    return;
-  }
   sig::PlacePhrase(block, record, layout, TagLineShown, phrases, CurrentPhrase, AutoMode,
                    MessageBox());
 }

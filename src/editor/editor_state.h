@@ -8,15 +8,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "base/glyph.h"
 #include "base/short_string.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "editor/key_read.h"
 #include "editor/popup.h"
 #include "editor/reply_view.h"
+#include "platform/file_path.h"
 #include "screen/display.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
@@ -33,9 +32,9 @@ namespace pelko::editor {
 using RandomPick = std::function<uint16_t(uint16_t n)>;
 
 struct EditorState {
-  EditorState(screen::Screen& screen, config::ConfigRecord& record, sig::SigBlock& block,
-              sig::TagPhraseList& phrases)
-      : screen(screen), record(record), block(block), phrases(phrases) {}
+  EditorState(screen::Screen& on_screen, config::ConfigRecord& run_record, sig::SigBlock& run_block,
+              sig::TagPhraseList& run_phrases)
+      : screen(on_screen), record(run_record), block(run_block), phrases(run_phrases) {}
 
   // Where everything is drawn: the page in use for the run.
   screen::Screen& screen;
@@ -46,10 +45,11 @@ struct EditorState {
   sig::TagPhraseList& phrases;
   // Head and tail of the reply file, loaded at the start of the run.
   ReplyView reply_view;
-  // The reply as the view's titles name it (PC mode: upper-cased, cut to
-  // 255), and the file itself, which Alt-A reads.
-  std::string reply_name;
-  std::string reply_file;
+  // The reply: the path it opens by (the view at the start, Alt-A) and the
+  // name the view's titles show (PC mode: upper-cased, cut to 255 bytes;
+  // Unicode mode: as typed). Both set by the start of the run.
+  platform::FilePath reply_path;
+  std::string reply_shown_name;
 
   // Phrase browser. Invariant once the editor has entered, on a non-empty
   // list: 1 <= CurrentPhrase, ListTop <= PhraseCount. On an empty list
@@ -98,11 +98,6 @@ struct EditorState {
   // The editor's message box, for the composition's warnings; nothing when
   // Unattended.
   sig::ShowMessageFn MessageBox();
-
-  // While not empty, placed in place of CurrentPhrase: the way tests and
-  // fuzzing reach the placement, within the editor, with glyphs that are
-  // not CP437.
-  std::vector<Glyph> placed_glyphs;
 
   // Places CurrentPhrase; a number the list does not have (an empty list
   // included) is composed as a phrase of blanks.

@@ -208,7 +208,8 @@ const std::vector<KeyCase>& KeyCases() {
          EXPECT_EQ(f.state.ListTop, 21);
        },
        [](F& f) {
-         f.state.reply_file = f.dir.Write("REPLY.TXT", "> Quoted first\r\n> ... Then this\r\n");
+         f.state.reply_path =
+             platform::FilePath(f.dir.Write("REPLY.TXT", "> Quoted first\r\n> ... Then this\r\n"));
        }},
   };
   return cases;
@@ -276,7 +277,7 @@ TEST(KeyTableTest, CommandsThatChangeNothingDoNotRecompose) {
     SCOPED_TRACE("Alt-A on a reply without quoted lines, and Esc in its window");
     EditorFixture f(EditorSetup{.phrases = 20, .stored_phrase = 5});
     f.state.CurrentPhrase = 5;
-    f.state.reply_file = f.dir.Write("REPLY.TXT", "No quotes.\r\n");
+    f.state.reply_path = platform::FilePath(f.dir.Write("REPLY.TXT", "No quotes.\r\n"));
     f.display.PushKey(key::kEsc);
     EXPECT_EQ(DispatchScan(f.state, screen::scan::kAltA), PassOutcome::kNone);
     f.dir.Write("REPLY.TXT", "> A quote.\r\n");

@@ -30,8 +30,8 @@ class PhraseCommandsTest : public ::testing::Test {
   std::string Phrase(uint16_t n) { return sig::ReadPhrase(phrases, n).str(); }
 
   bool Add() { return AddPhrase(f.state); }
-  bool Edit(uint16_t current) {
-    f.state.CurrentPhrase = current;
+  bool Edit(uint16_t phrase) {
+    f.state.CurrentPhrase = phrase;
     return EditPhrase(f.state);
   }
   // Searches from the list's top start; the phrase found is current.

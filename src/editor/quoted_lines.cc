@@ -1,17 +1,14 @@
 #include "editor/quoted_lines.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <unordered_set>
 
 #include "base/glyph.h"
 #include "base/text_lines.h"
-#include "editor/line_reader.h"
 #include "platform/files.h"
+#include "platform/line_reader.h"
+#include "platform/open_file.h"
 #include "sig/phrase_duplicates.h"
 #include "sig/phrase_lines.h"
 #include "sig/unicode_phrase_lines.h"
@@ -125,39 +122,41 @@ bool IsQuotedSeparator(std::string_view line) {
   return depth > 0 && rest == "--";
 }
 
-std::vector<std::string> ReadQuotedLines(std::string_view reply_name, config::TextMode mode) {
+std::vector<std::string> ReadQuotedLines(const platform::FilePath& reply_path,
+                                         config::TextMode mode) {
   // Found as the reply view finds it.
-  const std::string name = platform::ResolveName(reply_name);
-  // Non-blocking: a FIFO put in the reply's place opens at once, and is refused.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return {};
-  struct stat st;
+  platform::OpenedFile file;
+  if (!platform::OpenRegularFile(platform::ResolveName(reply_path.view()),
+                                 platform::FileAccess::kRead, file)
+           .ok()) {
+    return {};
+  }
   std::array<std::string, kQuotedLinesScanned> ring;
   std::size_t count = 0;  // lines read from the tail on; the last of them are in ring
   bool done = false;      // read to the end
   // The last lines lie within the last line feeds' lines, since each line
   // feed ends a line; a lone CR only adds lines.
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    const LastLines last = FindLastLines(fd, 0, st.st_size, kQuotedLinesScanned);
-    if (last.count > 0) {
-      TextLineStream stream(kLineBytes);
-      int signature_depth = 0;  // inside a quoted signature this deep; 0: none
-      auto take = [&](const TextLine& line) {
-        const int depth = QuoteDepth(line.text);
-        if (signature_depth > 0 && depth < signature_depth) signature_depth = 0;
-        if (signature_depth == 0 && IsQuotedSeparator(line.text)) signature_depth = depth;
-        ring[count++ % ring.size()] =
-            signature_depth > 0 ? std::string() : QuotedPhrase(line.text, mode);
-      };
-      // Zeros collapsed: a hole of a sparse reply is passed over.
-      done = FeedFileCollapsingZeros(fd, last.start, st.st_size, [&](std::string_view piece) {
-        stream.Feed(piece, take);
-        return true;
-      });
-      if (done) stream.Finish(take);
-    }
+  const int fd = file.handle.fd();
+  const platform::LastLines last = platform::FindLastLines(fd, 0, file.size, kQuotedLinesScanned);
+  if (last.count > 0) {
+    TextLineStream stream(kLineBytes);
+    int signature_depth = 0;  // inside a quoted signature this deep; 0: none
+    auto take = [&](const TextLine& line) {
+      const int depth = QuoteDepth(line.text);
+      if (signature_depth > 0 && depth < signature_depth) signature_depth = 0;
+      if (signature_depth == 0 && IsQuotedSeparator(line.text)) signature_depth = depth;
+      ring[count++ % ring.size()] =
+          signature_depth > 0 ? std::string() : QuotedPhrase(line.text, mode);
+    };
+    // Zeros collapsed: a hole of a sparse reply is passed over.
+    done =
+        platform::FeedFileCollapsingZeros(fd, last.start, file.size, [&](std::string_view piece) {
+          stream.Feed(piece, take);
+          return true;
+        });
+    if (done) stream.Finish(take);
   }
-  ::close(fd);
+  file.handle.Close();
   std::vector<std::string> phrases;
   if (!done) return phrases;
   std::unordered_set<std::string> keys;

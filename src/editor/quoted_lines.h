@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config_record.h"
+#include "platform/file_path.h"
 
 namespace pelko::editor {
 
@@ -40,9 +41,11 @@ bool IsQuotedSeparator(std::string_view line);
 // on, the lines quoted at least as deep as it are left out, up to the first
 // line quoted less deep (or not at all). Lines end at LF, CR LF or a lone CR, in both modes (as
 // TextLineStream reads them). A reply that cannot be opened or read, or is
-// not a regular file, offers none. Memory stays bounded whatever the reply's
+// not a regular file, or is reached through a link the link rule refuses,
+// offers none. Memory stays bounded whatever the reply's
 // size: its tail is found from the end backwards (FindLastLines) and only
 // the phrases are kept.
-std::vector<std::string> ReadQuotedLines(std::string_view reply_name, config::TextMode mode);
+std::vector<std::string> ReadQuotedLines(const platform::FilePath& reply_path,
+                                         config::TextMode mode);
 
 }  // namespace pelko::editor

@@ -85,7 +85,7 @@ TEST(QuotedPhraseTest, PcModeKeepsEveryByteAboveTheControls) {
 class ReadQuotedLinesTest : public ::testing::Test {
  protected:
   Lines Read(std::string_view bytes, TextMode mode = TextMode::kPc) {
-    return ReadQuotedLines(dir.Write("REPLY.TXT", bytes), mode);
+    return ReadQuotedLines(platform::FilePath(dir.Write("REPLY.TXT", bytes)), mode);
   }
   pelko::test_support::TempDir dir;
 };
@@ -194,7 +194,7 @@ TEST_F(ReadQuotedLinesTest, HolesOfASparseReplyOfferWhatZerosWould) {
     std::fwrite(c.after.data(), 1, c.after.size(), out);
     std::fclose(out);
     for (TextMode mode : {TextMode::kPc, TextMode::kUnicode}) {
-      EXPECT_EQ(ReadQuotedLines(path, mode), c.expected);
+      EXPECT_EQ(ReadQuotedLines(platform::FilePath(path), mode), c.expected);
     }
   }
 }
@@ -202,16 +202,19 @@ TEST_F(ReadQuotedLinesTest, HolesOfASparseReplyOfferWhatZerosWould) {
 TEST_F(ReadQuotedLinesTest, NoQuotedLineOrNoReplyOffersNone) {
   EXPECT_EQ(Read(""), Lines{});
   EXPECT_EQ(Read("Just text.\r\nNo quotes > here.\r\n"), Lines{});
-  EXPECT_EQ(ReadQuotedLines(dir.Path("MISSING.TXT"), TextMode::kPc), Lines{});
-  EXPECT_EQ(ReadQuotedLines(dir.path().string(), TextMode::kPc), Lines{}) << "a directory";
+  EXPECT_EQ(ReadQuotedLines(platform::FilePath(dir.Path("MISSING.TXT")), TextMode::kPc), Lines{});
+  EXPECT_EQ(ReadQuotedLines(platform::FilePath(dir.path().string()), TextMode::kPc), Lines{})
+      << "a directory";
   const std::string fifo = dir.Path("FIFO");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(ReadQuotedLines(fifo, TextMode::kUnicode), Lines{}) << "never waits on a FIFO";
+  EXPECT_EQ(ReadQuotedLines(platform::FilePath(fifo), TextMode::kUnicode), Lines{})
+      << "never waits on a FIFO";
 }
 
 TEST_F(ReadQuotedLinesTest, TheNameIsFoundWithoutRegardToCase) {
   dir.Write("reply.txt", "> found\r\n");
-  EXPECT_EQ(ReadQuotedLines(dir.Path("REPLY.TXT"), TextMode::kPc), Lines{"found"});
+  EXPECT_EQ(ReadQuotedLines(platform::FilePath(dir.Path("REPLY.TXT")), TextMode::kPc),
+            Lines{"found"});
 }
 
 }  // namespace

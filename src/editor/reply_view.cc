@@ -1,9 +1,5 @@
 #include "editor/reply_view.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,8 +7,9 @@
 #include "base/text_lines.h"
 
 #include "editor/editor_state.h"
-#include "editor/line_reader.h"
 #include "platform/files.h"
+#include "platform/line_reader.h"
+#include "platform/open_file.h"
 
 namespace pelko::editor {
 
@@ -42,7 +39,7 @@ ShortString<255> KeptLine(std::string_view line) {
 // Unicode mode: the lines of fd from `from` to `size`, given to on_line until
 // it returns false or the file ends.
 template <typename OnLine>
-void StreamLines(int fd, off_t from, off_t size, OnLine&& on_line) {
+void StreamLines(int fd, int64_t from, int64_t size, OnLine&& on_line) {
   // No more bytes of a line than the view's columns could show.
   TextLineStream stream(kShownWidth * Glyph::kMaxBytes);
   bool more = true;
@@ -51,14 +48,14 @@ void StreamLines(int fd, off_t from, off_t size, OnLine&& on_line) {
   };
   // Zeros collapsed: a hole of a sparse reply is passed over. A failed read
   // ends the file there.
-  FeedFileCollapsingZeros(fd, from, size, [&](std::string_view piece) {
+  platform::FeedFileCollapsingZeros(fd, from, size, [&](std::string_view piece) {
     stream.Feed(piece, take);
     return more;
   });
   if (more) stream.Finish(take);
 }
 
-void LoadUnicodeView(int fd, off_t size, ReplyView& view) {
+void LoadUnicodeView(int fd, int64_t size, ReplyView& view) {
   std::size_t head = 0;
   StreamLines(fd, 0, size, [&](std::string_view line) {
     view.ReplyHead[head++] = KeptLine(line);
@@ -68,7 +65,7 @@ void LoadUnicodeView(int fd, off_t size, ReplyView& view) {
   if (head < view.ReplyHead.size()) return;
   // The last ten lines lie within the last ten line feeds' lines, since each
   // line feed ends a line; a lone CR only adds lines.
-  const LastLines last = FindLastLines(fd, 0, size, kReplyViewLines);
+  const platform::LastLines last = platform::FindLastLines(fd, 0, size, kReplyViewLines);
   if (last.count <= 0) return;
   std::array<ShortString<255>, kReplyViewLines> ring{};
   std::size_t count = 0;
@@ -86,50 +83,44 @@ void LoadUnicodeView(int fd, off_t size, ReplyView& view) {
 
 }  // namespace
 
-void LoadReplyView(std::string_view reply_name, ReplyView& view, config::TextMode mode) {
+void LoadReplyView(const platform::FilePath& reply_path, ReplyView& view, config::TextMode mode) {
   for (auto& line : view.ReplyHead) line.clear();
   for (auto& line : view.ReplyTail) line.clear();
-  // The program keeps the reply name upper-cased; the file may not be.
-  std::string name = platform::ResolveName(reply_name);
-  // Non-blocking: a FIFO put in the file's place since the start opens at once.
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return;
-  struct stat st;
-  // Only a regular file has an end to read the tail back from.
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  // Found as the other inputs are: as it stands, else without regard to case.
+  platform::OpenedFile file;
+  if (!platform::OpenRegularFile(platform::ResolveName(reply_path.view()),
+                                 platform::FileAccess::kRead, file)
+           .ok()) {
     return;
   }
+  const int fd = file.handle.fd();
   if (mode == config::TextMode::kUnicode) {
-    LoadUnicodeView(fd, st.st_size, view);
-    ::close(fd);
+    LoadUnicodeView(fd, file.size, view);
     return;
   }
-  LineReader reader;
-  StartLineReader(reader, fd);
+  platform::LineReader reader;
+  platform::StartLineReader(reader, fd);
   for (auto& line : view.ReplyHead) {
     if (!AtEnd(reader)) line = ReadLine(reader);
   }
   view.ReplyTail = view.ReplyHead;
-  if (!AtEnd(reader)) {
-    // The lines after the head, from the end backwards: the last of them
-    // push the first of the head's out of the tail.
-    LastLines last = FindLastLines(fd, TakenUpTo(reader), st.st_size, kReplyViewLines);
-    if (last.count > 0 && ::lseek(fd, last.start, SEEK_SET) == last.start) {
-      LineReader tail_reader;
-      StartLineReader(tail_reader, fd);
-      std::array<ShortString<255>, kReplyViewLines> lines{};
-      std::size_t taken = 0;
-      while (taken < static_cast<std::size_t>(last.count) && !AtEnd(tail_reader)) {
-        lines[taken++] = ReadLine(tail_reader);
-      }
-      std::move(view.ReplyTail.begin() + static_cast<long>(taken), view.ReplyTail.end(),
-                view.ReplyTail.begin());
-      std::move(lines.begin(), lines.begin() + static_cast<long>(taken),
-                view.ReplyTail.end() - static_cast<long>(taken));
-    }
+  if (AtEnd(reader)) return;
+  // The lines after the head, from the end backwards: the last of them push
+  // the first of the head's out of the tail.
+  const platform::LastLines last =
+      platform::FindLastLines(fd, TakenUpTo(reader), file.size, kReplyViewLines);
+  if (last.count <= 0) return;
+  platform::LineReader tail_reader;
+  platform::StartLineReader(tail_reader, fd, last.start);
+  std::array<ShortString<255>, kReplyViewLines> lines{};
+  std::size_t taken = 0;
+  while (taken < static_cast<std::size_t>(last.count) && !AtEnd(tail_reader)) {
+    lines[taken++] = ReadLine(tail_reader);
   }
-  ::close(fd);
+  std::move(view.ReplyTail.begin() + static_cast<long>(taken), view.ReplyTail.end(),
+            view.ReplyTail.begin());
+  std::move(lines.begin(), lines.begin() + static_cast<long>(taken),
+            view.ReplyTail.end() - static_cast<long>(taken));
 }
 
 bool ViewReply(EditorState& state) {
@@ -138,13 +129,13 @@ bool ViewReply(EditorState& state) {
   const uint8_t ViewFrameColor = state.record.ViewFrameColor;
   const uint8_t ViewTextColor = state.record.ViewTextColor;
   const ReplyView& view = state.reply_view;
-  const std::string_view reply_name = state.reply_name;
+  const std::string_view shown_name = state.reply_shown_name;
   screen.SaveScreen(page, state.popup_image);
   screen.DrawBox(page, kBox, ViewFrameColor);
   screen.DrawShadow(page, kBox);
   screen.DrawDivider(page, ViewFrameColor, 0, 78, 12);
-  std::string head_title = " Head of " + std::string(reply_name) + " ";
-  std::string tail_title = " Tail of " + std::string(reply_name) + " ";
+  std::string head_title = " Head of " + std::string(shown_name) + " ";
+  std::string tail_title = " Tail of " + std::string(shown_name) + " ";
   // A long name would run over the frame and on into the next row.
   const bool unicode = state.mode() == config::TextMode::kUnicode;
   if (unicode) {

@@ -33,7 +33,7 @@ std::string Half(const std::array<ShortString<255>, kReplyViewLines>& lines, int
 TEST(LoadReplyViewTest, ThreeLinesFillBothHalves) {
   pelko::test_support::TempDir dir;
   ReplyView view;
-  LoadReplyView(dir.Write("r.txt", Numbered(1, 3)), view);
+  LoadReplyView(platform::FilePath(dir.Write("r.txt", Numbered(1, 3))), view);
   for (int i = 1; i <= 10; ++i) {
     std::string expected = i <= 3 ? "line " + std::to_string(i) : "";
     EXPECT_EQ(Half(view.ReplyHead, i), expected) << "head " << i;
@@ -44,7 +44,7 @@ TEST(LoadReplyViewTest, ThreeLinesFillBothHalves) {
 TEST(LoadReplyViewTest, TwentyFiveLinesGiveHeadAndTail) {
   pelko::test_support::TempDir dir;
   ReplyView view;
-  LoadReplyView(dir.Write("r.txt", Numbered(1, 25)), view);
+  LoadReplyView(platform::FilePath(dir.Write("r.txt", Numbered(1, 25))), view);
   for (int i = 1; i <= 10; ++i) {
     EXPECT_EQ(Half(view.ReplyHead, i), "line " + std::to_string(i));
     EXPECT_EQ(Half(view.ReplyTail, i), "line " + std::to_string(i + 15));
@@ -54,7 +54,7 @@ TEST(LoadReplyViewTest, TwentyFiveLinesGiveHeadAndTail) {
 TEST(LoadReplyViewTest, ElevenLinesShiftTheTailByOne) {
   pelko::test_support::TempDir dir;
   ReplyView view;
-  LoadReplyView(dir.Write("r.txt", Numbered(1, 11)), view);
+  LoadReplyView(platform::FilePath(dir.Write("r.txt", Numbered(1, 11))), view);
   EXPECT_EQ(Half(view.ReplyTail, 1), "line 2");
   EXPECT_EQ(Half(view.ReplyTail, 10), "line 11");
 }
@@ -135,7 +135,7 @@ TEST(LoadReplyViewTest, TheTailReadBackwardsShowsWhatAForwardReadShows) {
     SCOPED_TRACE(c.what);
     ReplyView expected = ForwardView(c.bytes);
     ReplyView view;
-    LoadReplyView(dir.Write("r.txt", c.bytes), view);
+    LoadReplyView(platform::FilePath(dir.Write("r.txt", c.bytes)), view);
     for (int i = 1; i <= kReplyViewLines; ++i) {
       EXPECT_EQ(Half(view.ReplyHead, i), Half(expected.ReplyHead, i)) << "head " << i;
       EXPECT_EQ(Half(view.ReplyTail, i), Half(expected.ReplyTail, i)) << "tail " << i;
@@ -201,7 +201,8 @@ TEST(LoadReplyViewTest, UnicodeModeReadsUtf8LinesOfAnyLineEnd) {
       EXPECT_EQ(expected.ReplyHead[i].str(), c.head[i]) << "head " << i + 1;
     }
     ReplyView view;
-    LoadReplyView(dir.Write("r.txt", c.bytes), view, config::TextMode::kUnicode);
+    LoadReplyView(platform::FilePath(dir.Write("r.txt", c.bytes)), view,
+                  config::TextMode::kUnicode);
     for (int i = 1; i <= kReplyViewLines; ++i) {
       EXPECT_EQ(Half(view.ReplyHead, i), Half(expected.ReplyHead, i)) << "head " << i;
       EXPECT_EQ(Half(view.ReplyTail, i), Half(expected.ReplyTail, i)) << "tail " << i;
@@ -244,7 +245,7 @@ TEST(LoadReplyViewTest, HolesOfASparseReplyShowAsZerosWould) {
       const ReplyView expected =
           mode == config::TextMode::kPc ? ForwardView(whole) : UnicodeForwardView(whole);
       ReplyView view;
-      LoadReplyView(path, view, mode);
+      LoadReplyView(platform::FilePath(path), view, mode);
       for (int i = 1; i <= kReplyViewLines; ++i) {
         EXPECT_EQ(Half(view.ReplyHead, i), Half(expected.ReplyHead, i)) << "head " << i;
         EXPECT_EQ(Half(view.ReplyTail, i), Half(expected.ReplyTail, i)) << "tail " << i;
@@ -261,7 +262,7 @@ TEST(LoadReplyViewTest, WhatIsNoRegularFileGivesEmptyHalvesAtOnce) {
     SCOPED_TRACE(name);
     ReplyView view;
     view.ReplyHead[0].Assign("stale");
-    LoadReplyView(name, view);
+    LoadReplyView(platform::FilePath(name), view);
     EXPECT_EQ(Half(view.ReplyHead, 1), "");
     EXPECT_EQ(Half(view.ReplyTail, 1), "");
   }
@@ -271,13 +272,13 @@ TEST(LoadReplyViewTest, EmptyOrMissingFileGivesEmptyHalves) {
   pelko::test_support::TempDir dir;
   ReplyView view;
   view.ReplyHead[0].Assign("stale");
-  LoadReplyView(dir.Write("r.txt", ""), view);
+  LoadReplyView(platform::FilePath(dir.Write("r.txt", "")), view);
   for (int i = 1; i <= 10; ++i) {
     EXPECT_EQ(Half(view.ReplyHead, i), "");
     EXPECT_EQ(Half(view.ReplyTail, i), "");
   }
   view.ReplyTail[3].Assign("stale");
-  LoadReplyView(dir.Path("missing.txt"), view);
+  LoadReplyView(platform::FilePath(dir.Path("missing.txt")), view);
   EXPECT_EQ(Half(view.ReplyTail, 4), "");
 }
 
@@ -286,7 +287,7 @@ TEST(LoadReplyViewTest, OpensTheUpperCasedNameOfALowerCaseFile) {
   dir.Write("reply.txt", "hello\r\n");
   ReplyView view;
   // The directory part stays as it is: only the file's own name is upper-cased.
-  LoadReplyView(dir.path().string() + "/REPLY.TXT", view);
+  LoadReplyView(platform::FilePath(dir.path().string() + "/REPLY.TXT"), view);
   EXPECT_EQ(Half(view.ReplyHead, 1), "hello");
 }
 
@@ -295,7 +296,7 @@ class ViewReplyTest : public ::testing::Test {
   ViewReplyTest() {
     f.record.ViewFrameColor = kFrame;
     f.record.ViewTextColor = kText;
-    f.state.reply_name = "REPLY.TXT";
+    f.state.reply_shown_name = "REPLY.TXT";
   }
   void View() { EXPECT_TRUE(ViewReply(f.state)); }
 
@@ -307,7 +308,9 @@ class ViewReplyTest : public ::testing::Test {
 
 TEST_F(ViewReplyTest, ShowsTitlesAndLinesCutAt77WithTabsDropped) {
   std::string long_line = std::string(70, 'x') + "\t" + "0123456789";
-  LoadReplyView(dir.Write("r.txt", "first\r\n" + long_line + "\r\n" + Numbered(3, 25)), view);
+  LoadReplyView(
+      platform::FilePath(dir.Write("r.txt", "first\r\n" + long_line + "\r\n" + Numbered(3, 25))),
+      view);
   display.PushKey(screen::key::F(10));
   View();
   ASSERT_EQ(display.shots.size(), 1u);
@@ -331,8 +334,9 @@ TEST_F(ViewReplyTest, ShowsTitlesAndLinesCutAt77WithTabsDropped) {
 
 TEST_F(ViewReplyTest, UnicodeModeShowsTheGlyphsOfAUtf8Reply) {
   config::SetTextMode(f.state.record, config::TextMode::kUnicode);
-  f.state.reply_name = "odpowiedź 日本.txt";  // shown as typed, not as CP437 bytes
-  LoadReplyView(dir.Write("r.txt", "Łódź, 東京\n" + Repeat("x", 76) + "日本\n" + Numbered(3, 25)),
+  f.state.reply_shown_name = "odpowiedź 日本.txt";  // shown as typed, not as CP437 bytes
+  LoadReplyView(platform::FilePath(dir.Write(
+                    "r.txt", "Łódź, 東京\n" + Repeat("x", 76) + "日本\n" + Numbered(3, 25))),
                 view, config::TextMode::kUnicode);
   display.PushKey(screen::key::F(10));
   View();
@@ -356,7 +360,7 @@ TEST_F(ViewReplyTest, UnicodeModeShowsTheGlyphsOfAUtf8Reply) {
 }
 
 TEST_F(ViewReplyTest, EmptyReplyShowsEmptyHalves) {
-  LoadReplyView(dir.Write("r.txt", ""), view);
+  LoadReplyView(platform::FilePath(dir.Write("r.txt", "")), view);
   display.PushKey(screen::CharKey('q'));
   View();
   ASSERT_EQ(display.shots.size(), 1u);
@@ -367,7 +371,7 @@ TEST_F(ViewReplyTest, EmptyReplyShowsEmptyHalves) {
 }
 
 TEST_F(ViewReplyTest, RestoresThePageAndLeavesTheScanCodePending) {
-  LoadReplyView(dir.Write("r.txt", Numbered(1, 3)), view);
+  LoadReplyView(platform::FilePath(dir.Write("r.txt", Numbered(1, 3))), view);
   f.screen.PutString(0, 0x07, 0, 0, "underneath");
   f.screen.PutString(0, 0x4F, 10, 24, "status");
   screen::ScreenImage before = display.Page(0);
@@ -378,7 +382,7 @@ TEST_F(ViewReplyTest, RestoresThePageAndLeavesTheScanCodePending) {
 }
 
 TEST_F(ViewReplyTest, ALongNameStaysInsideTheTitleRow) {
-  f.state.reply_name = std::string(120, 'N');
+  f.state.reply_shown_name = std::string(120, 'N');
   display.PushKey(screen::CharKey('q'));
   View();
   std::string row2 = display.ShotRow(0, 2);

@@ -46,11 +46,13 @@ TEST(RunEditorTest, EntryDrawsBlockListAndStatus) {
   EXPECT_EQ(f.Cells(1, 5, 10), "Pelko 3.30");
 }
 
-// The seam for text that is not CP437: glyphs set on the state are placed
-// in place of the current phrase, on every recompose.
-TEST(RunEditorTest, PlacedGlyphsStandInForThePhrase) {
-  EditorFixture f(EditorSetup{.phrases = 3, .stored_phrase = 2});
-  f.state.placed_glyphs = SplitGlyphs("日本語 🙂 x");
+// Text that is not CP437: a phrase of a Unicode-mode list is placed as its
+// glyphs, wide ones taking two columns.
+TEST(RunEditorTest, AUnicodePhraseIsPlacedAsItsGlyphs) {
+  EditorFixture f(EditorSetup{.phrases = 0, .stored_phrase = 2});
+  f.record.UnicodeOn = config::kFlagOn;
+  sig::ParsePhraseList(f.phrases, "Phrase 1\n日本語 🙂 x\nPhrase 3\n",
+                       config::TextMode::kUnicode);
   f.display.PushKey(key::F(10));
   RunEditor(f.state);
   const std::string line = ToUtf8(f.block.Line(2).view());

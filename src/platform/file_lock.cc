@@ -19,9 +19,7 @@ namespace {
 constexpr int kMaxAttempts = 100;
 
 Status Failure(int error, std::string_view name) {
-  std::string message = std::string(name) + ": " + std::strerror(error);
-  if (error == ENOENT || error == ENOTDIR) return Status::Missing(error, std::move(message));
-  return Status::Failed(error, std::move(message));
+  return Status::OfError(name, error);
 }
 
 }  // namespace

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/link_rule.h"
+#include "platform/open_file.h"
+
 namespace pelko::platform {
 
 namespace {
-
-// A symbolic-link chain longer than this is treated as a loop.
-constexpr int kMaxLinkDepth = 40;
 
 char LowerChar(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
@@ -56,67 +56,6 @@ std::string FindEntryIgnoringCase(const std::string& directory, std::string_view
     if (SameIgnoringCase(entry->d_name, component)) return entry->d_name;
   }
   return "";
-}
-
-std::string ErrorText(std::string_view name, int error) {
-  return std::string(name) + ": " + std::strerror(error);
-}
-
-// A directory is refused with the system's text; any other kind that is not
-// a regular file (a device, a FIFO, a socket) is neither read nor replaced.
-Status NotRegular(std::string_view name, mode_t mode) {
-  if (S_ISDIR(mode)) return Status::Failed(EISDIR, ErrorText(name, EISDIR));
-  return Status::Failed(EINVAL, std::string(name) + ": not a regular file");
-}
-
-// The directory that holds path ("." for a name without one).
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The rule of the kernel's protected_symlinks: in a world-writable sticky
-// directory (such as the system's temporary directory) anybody may plant a
-// link, so one is followed only when it belongs to the user or to the
-// directory's owner.
-bool MayFollow(const std::string& link, const struct stat& link_st) {
-  struct stat dir;
-  if (stat(ParentOf(link).c_str(), &dir) != 0) return false;
-  const mode_t shared = S_ISVTX | S_IWOTH;
-  if ((dir.st_mode & shared) != shared) return true;
-  return link_st.st_uid == geteuid() || link_st.st_uid == dir.st_uid;
-}
-
-// Where a write to path lands: the end of its chain of symbolic links.
-// Returns path itself when it is no link (or does not exist yet). A link
-// that MayFollow refuses sets refused and gives EACCES.
-std::string FollowLinks(std::string path, int& error, bool& refused) {
-  error = 0;
-  refused = false;
-  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    if (!MayFollow(path, st)) {
-      refused = true;
-      error = EACCES;
-      return path;
-    }
-    std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
-    ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) {
-      error = errno;
-      return path;
-    }
-    target.resize(static_cast<std::size_t>(n));
-    if (!target.empty() && target[0] != '/') {
-      std::size_t slash = path.rfind('/');
-      if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
-    }
-    path = target;
-  }
-  error = ELOOP;
-  return path;
 }
 
 mode_t NewFileMode() {
@@ -293,35 +232,15 @@ std::string ResolveName(std::string_view name, NameCase match) {
 Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes,
                 NameCase match) {
   contents.clear();
-  const std::string resolved = ResolveName(name, match);
-  // Non-blocking, so that a FIFO or device under the name cannot hang the
-  // open; anything but a regular file is refused right after.
-  int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) return Status::Missing(error, ErrorText(name, error));
-    // A socket cannot be opened at all (ENXIO); tell it by its kind.
-    struct stat st;
-    if (stat(resolved.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      return NotRegular(name, st.st_mode);
-    }
-    return Status::Failed(error, ErrorText(name, error));
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    const int error = errno;
-    close(fd);
-    return Status::Failed(error, ErrorText(name, error));
-  }
-  if (!S_ISREG(st.st_mode)) {
-    close(fd);
-    return NotRegular(name, st.st_mode);
-  }
+  OpenedFile file;
+  const Status opened = OpenRegularFile(ResolveName(name, match), FileAccess::kRead, file, name);
+  if (!opened.ok()) return opened;
+  const int fd = file.handle.fd();
   // The size the file has is read straight into place, so that it costs
   // little more than the copy from the kernel; whatever the file has grown
   // by since then follows in reads of 64 KiB.
   const std::size_t expected =
-      std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes);
+      std::min<std::size_t>(static_cast<std::size_t>(file.size), max_bytes);
   contents.resize(expected);
   std::size_t got = 0;
   while (got < expected) {
@@ -329,7 +248,6 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
-      close(fd);
       contents.clear();
       return Status::Failed(error, ErrorText(name, error));
     }
@@ -337,10 +255,7 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
     got += static_cast<std::size_t>(n);
   }
   contents.resize(got);
-  if (got < expected) {
-    close(fd);
-    return Status::Ok();
-  }
+  if (got < expected) return Status::Ok();
   char buffer[65536];
   while (contents.size() < max_bytes) {
     const std::size_t want = std::min(sizeof buffer, max_bytes - contents.size());
@@ -348,14 +263,12 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
-      close(fd);
       contents.clear();
       return Status::Failed(error, ErrorText(name, error));
     }
     if (n == 0) break;
     contents.append(buffer, static_cast<std::size_t>(n));
   }
-  close(fd);
   return Status::Ok();
 }
 
@@ -373,21 +286,15 @@ std::string ResolveNameForWriting(std::string_view name, NameCase match) {
 
 Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCase match,
                            Flush flush) {
-  int error = 0;
-  bool refused = false;
-  const std::string target = FollowLinks(ResolveNameForWriting(name, match), error, refused);
-  if (refused) {
-    return Status::Failed(error, std::string(name) +
-                                     ": a link in a shared directory that belongs to another "
-                                     "user is not followed");
-  }
-  if (error != 0) return Status::Failed(error, ErrorText(name, error));
+  std::string target;
+  const Status followed = FollowLinks(name, ResolveNameForWriting(name, match), target);
+  if (!followed.ok()) return followed;
 
   mode_t mode = NewFileMode();
   struct stat old;
   const bool replacing = stat(target.c_str(), &old) == 0;
   if (replacing) {
-    if (!S_ISREG(old.st_mode)) return NotRegular(name, old.st_mode);
+    if (!S_ISREG(old.st_mode)) return NotRegularFile(name, S_ISDIR(old.st_mode));
     // A file the user may not write stays as it is, as an in-place rewrite
     // would have left it; the rename alone would get past its permissions.
     if (access(target.c_str(), W_OK) != 0) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/status.h"
 
 namespace pelko::platform {
 
@@ -18,7 +19,7 @@ bool Absolute(std::string_view path) {
 }
 
 Status Failure(std::string_view path, int error) {
-  return Status::Failed(error, std::string(path) + ": " + std::strerror(error));
+  return Status::Failed(error, ErrorText(path, error));
 }
 
 std::string_view Variable(const char* name) {

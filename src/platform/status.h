@@ -4,10 +4,21 @@
 // that names what failed.
 #pragma once
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace pelko {
+
+// "name: the system's text for error", the message of every failure of the host.
+inline std::string ErrorText(std::string_view name, int error) {
+  std::string text(name);
+  text += ": ";
+  text += std::strerror(error);
+  return text;
+}
 
 struct Status {
   enum class Kind {
@@ -29,6 +40,12 @@ struct Status {
   }
   static Status Failed(int error, std::string message) {
     return Status{Kind::kFailed, error, std::move(message)};
+  }
+  // The failure of error on the file called name: Missing for ENOENT and
+  // ENOTDIR (it, or a directory on its path, is not there), else Failed.
+  static Status OfError(std::string_view name, int error) {
+    if (error == ENOENT || error == ENOTDIR) return Missing(error, ErrorText(name, error));
+    return Failed(error, ErrorText(name, error));
   }
 };
 

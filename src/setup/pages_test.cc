@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "🙂/My Phrases.txt", "🙂/My Phrases.txt"},
         PromptCase{"PhraseFilePc", PhrasesPage, &config::ConfigRecord::PhraseFile, false, "my.tag",
                    "MY.TAG"}),
-    [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PromptCase>& test) { return std::string(test.param.name); });
 
 TEST(SetupPages, AUnicodeTagLineTakesOnlyWholeGlyphsWithinItsBytes) {
   HeadlessDisplay display;

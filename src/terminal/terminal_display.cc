@@ -22,6 +22,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/status.h"
 #include "terminal/terminal_cell_text.h"
 #include "terminal/terminal_colors.h"
 #include "terminal/terminal_frame.h"
@@ -144,7 +145,7 @@ void TerminalDisplay::Impl::EnsureOpen() {
   const std::string path = DevicePath(options);
   if (!path.empty()) {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) NoTerminal(path + ": " + std::strerror(errno));
+    if (fd < 0) NoTerminal(ErrorText(path, errno));
     if (!isatty(fd)) {
       close(fd);
       NoTerminal(path + ": not a terminal");
@@ -152,7 +153,7 @@ void TerminalDisplay::Impl::EnsureOpen() {
     device = fdopen(fd, "r+");
     if (device == nullptr) {
       close(fd);
-      NoTerminal(path + ": " + std::strerror(errno));
+      NoTerminal(ErrorText(path, errno));
     }
     in = out = device;
   }

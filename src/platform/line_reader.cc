@@ -1,4 +1,4 @@
-#include "editor/line_reader.h"
+#include "platform/line_reader.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace pelko::editor {
+namespace pelko::platform {
 
 namespace {
 
@@ -65,12 +65,12 @@ std::vector<std::pair<off_t, off_t>> DataExtents(int fd, off_t from, off_t size)
 
 }  // namespace
 
-void StartLineReader(LineReader& reader, int fd) {
+void StartLineReader(LineReader& reader, int fd, int64_t from) {
   reader.fd = fd;
   reader.count = 0;
   reader.position = 0;
-  reader.ended = fd < 0;
-  off_t at = fd < 0 ? -1 : ::lseek(fd, 0, SEEK_CUR);
+  const off_t at = fd < 0 ? -1 : ::lseek(fd, from, SEEK_SET);
+  reader.ended = at != from;
   reader.offset = at < 0 ? 0 : at;
 }
 
@@ -93,11 +93,11 @@ ShortString<255> ReadLine(LineReader& reader) {
   return line;
 }
 
-off_t TakenUpTo(const LineReader& reader) {
+int64_t TakenUpTo(const LineReader& reader) {
   return reader.offset - static_cast<off_t>(reader.count - reader.position);
 }
 
-LastLines FindLastLines(int fd, off_t from, off_t size, int lines) {
+LastLines FindLastLines(int fd, int64_t from, int64_t size, int lines) {
   LastLines last{from, 0};
   if (from >= size || lines <= 0) return last;
   // A line feed at the very end closes the last line and starts none.
@@ -132,7 +132,7 @@ LastLines FindLastLines(int fd, off_t from, off_t size, int lines) {
   return last;
 }
 
-bool FeedFileCollapsingZeros(int fd, off_t from, off_t size,
+bool FeedFileCollapsingZeros(int fd, int64_t from, int64_t size,
                              const std::function<bool(std::string_view)>& feed) {
   std::array<char, kLineReaderBlock> block;
   std::array<char, kLineReaderBlock> kept;
@@ -164,4 +164,4 @@ bool FeedFileCollapsingZeros(int fd, off_t from, off_t size,
   if (size > at && !after_zero) feed(std::string_view("\0", 1));
   return true;
 }
-}  // namespace pelko::editor
+}  // namespace pelko::platform

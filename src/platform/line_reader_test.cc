@@ -1,4 +1,4 @@
-#include "editor/line_reader.h"
+#include "platform/line_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 
 #include "support/temp_dir.h"
 
-namespace pelko::editor {
+namespace pelko::platform {
 namespace {
 
 // Every line of the file as the reader gives them, until AtEnd.
@@ -89,4 +89,4 @@ TEST(LineReaderTest, AFailedReadIsTheEnd) {
 }
 
 }  // namespace
-}  // namespace pelko::editor
+}  // namespace pelko::platform

@@ -1,9 +1,9 @@
-// A small buffered reader of text lines: the file is read in blocks of up to
-// 4096 bytes through a file descriptor; bytes below 32 are dropped from the
-// lines and each line keeps at most 255 characters.
+// Text read from an open regular file (platform/open_file.h) in bounded
+// memory: a small buffered reader of lines (blocks of up to 4096 bytes,
+// bytes below 32 dropped, at most 255 characters a line kept), the last lines
+// found from the end backwards, and the bytes fed forwards with the holes of
+// a sparse file passed over.
 #pragma once
-
-#include <sys/types.h>
 
 #include <array>
 #include <cstddef>
@@ -13,23 +13,24 @@
 
 #include "base/short_string.h"
 
-namespace pelko::editor {
+namespace pelko::platform {
 
 inline constexpr std::size_t kLineReaderBlock = 4096;
 
 // One reader serves the one file it was started on. The descriptor belongs
-// to the caller, who closes it.
+// to the caller (an OpenedFile's handle).
 struct LineReader {
   int fd = -1;
   std::array<uint8_t, kLineReaderBlock> buffer{};
   std::size_t count = 0;     // bytes in buffer
   std::size_t position = 0;  // next byte to take
   bool ended = false;        // a read gave 0 bytes or failed
-  off_t offset = 0;          // where in the file the next block starts
+  int64_t offset = 0;        // where in the file the next block starts
 };
 
-// Starts the reader on fd, at its current offset, with an empty buffer.
-void StartLineReader(LineReader& reader, int fd);
+// Starts the reader on fd at byte `from`, with an empty buffer; a
+// descriptor that is not open (or cannot be moved there) reads as empty.
+void StartLineReader(LineReader& reader, int fd, int64_t from = 0);
 
 // Whether every byte of the file has been taken; reads the next block when
 // the buffer is used up. A failed read counts as the end of the file.
@@ -42,7 +43,7 @@ bool AtEnd(LineReader& reader);
 ShortString<255> ReadLine(LineReader& reader);
 
 // Where in the file the next byte to take is.
-off_t TakenUpTo(const LineReader& reader);
+int64_t TakenUpTo(const LineReader& reader);
 
 // The last lines of the part of a regular file from `from` (the start of a
 // line) to `size`, found by reading backwards from the end: where the last
@@ -51,10 +52,10 @@ off_t TakenUpTo(const LineReader& reader);
 // sparse file are not read. A failed read gives no lines. Moves the file
 // offset.
 struct LastLines {
-  off_t start = 0;
+  int64_t start = 0;
   int count = 0;
 };
-LastLines FindLastLines(int fd, off_t from, off_t size, int lines);
+LastLines FindLastLines(int fd, int64_t from, int64_t size, int lines);
 
 // Gives the bytes of a regular file from `from` to `size` to feed, in order,
 // a block at a time, each run of zero bytes given as one zero. The lines'
@@ -65,7 +66,7 @@ LastLines FindLastLines(int fd, off_t from, off_t size, int lines);
 // reading them, so a hole of gigabytes costs nothing. Stops early when feed
 // returns false. Returns false when a read failed or the file ended before
 // size, true otherwise.
-bool FeedFileCollapsingZeros(int fd, off_t from, off_t size,
+bool FeedFileCollapsingZeros(int fd, int64_t from, int64_t size,
                              const std::function<bool(std::string_view)>& feed);
 
-}  // namespace pelko::editor
+}  // namespace pelko::platform

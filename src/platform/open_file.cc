@@ -1,0 +1,140 @@
+#include "platform/open_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/link_rule.h"
+
+namespace pelko::platform {
+
+namespace {
+
+Status NotRegular(std::string_view name, mode_t mode) {
+  return NotRegularFile(name, S_ISDIR(mode));
+}
+
+// The failure of an open or stat of target: by its kind when something that
+// is no regular file is there (a socket cannot be opened at all, ENXIO).
+Status OpenFailure(std::string_view name, const std::string& target, int error) {
+  struct stat st;
+  if (error != ENOENT && error != ENOTDIR && stat(target.c_str(), &st) == 0 &&
+      !S_ISREG(st.st_mode)) {
+    return NotRegular(name, st.st_mode);
+  }
+  return Status::OfError(name, error);
+}
+
+}  // namespace
+
+Status NotRegularFile(std::string_view name, bool directory) {
+  if (directory) return Status::Failed(EISDIR, ErrorText(name, EISDIR));
+  return Status::Failed(EINVAL, std::string(name) + ": not a regular file");
+}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  Close();
+}
+
+int FileHandle::Close() {
+  if (fd_ < 0) return 0;
+  const int result = close(std::exchange(fd_, -1));
+  return result == 0 ? 0 : errno;
+}
+
+Status OpenRegularFile(std::string_view path, FileAccess access, OpenedFile& file,
+                       std::string_view name) {
+  if (name.empty()) name = path;
+  file = OpenedFile{};
+  std::string target;
+  const Status followed = FollowLinks(name, std::string(path), target);
+  if (!followed.ok()) return followed;
+  // Non-blocking, so that a FIFO or device put under the name cannot hang
+  // the open; anything but a regular file is refused right after. No link is
+  // followed past the rule's look at the chain: one put there since fails.
+  const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+  int fd = open(target.c_str(), (access == FileAccess::kRead ? O_RDONLY : O_RDWR) | flags);
+  file.readable = true;
+  if (fd < 0 && errno == EACCES && access == FileAccess::kUpdate) {
+    fd = open(target.c_str(), O_WRONLY | flags);
+    file.readable = false;
+  }
+  if (fd < 0) return OpenFailure(name, target, errno);
+  FileHandle handle(fd);
+  struct stat st;
+  if (fstat(fd, &st) != 0) return Status::Failed(errno, ErrorText(name, errno));
+  if (!S_ISREG(st.st_mode)) return NotRegular(name, st.st_mode);
+  file.handle = std::move(handle);
+  file.size = st.st_size;
+  return Status::Ok();
+}
+
+Status CheckRegularFile(std::string_view path) {
+  std::string target;
+  const Status followed = FollowLinks(path, std::string(path), target);
+  if (!followed.ok()) return followed;
+  struct stat st;
+  // stat, not open: opening a FIFO may wait, opening a device may act.
+  if (stat(target.c_str(), &st) != 0) return Status::OfError(path, errno);
+  if (!S_ISREG(st.st_mode)) return NotRegular(path, st.st_mode);
+  return Status::Ok();
+}
+
+Creation CreateFileIfMissing(std::string_view path) {
+  if (path.empty()) return Creation::kLeftAlone;
+  const std::string name(path);
+  struct stat st;
+  if (lstat(name.c_str(), &st) == 0) return Creation::kExisted;
+  // O_EXCL: a file or link that appeared since the look is never truncated
+  // nor written through.
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? Creation::kExisted : Creation::kLeftAlone;
+  close(fd);
+  return Creation::kCreated;
+}
+
+int ReadExactlyAt(const FileHandle& file, int64_t at, std::span<char> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = pread(file.fd(), bytes.data(), bytes.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+    at += n;
+  }
+  return 0;
+}
+
+int WriteAllAt(const FileHandle& file, int64_t at, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = pwrite(file.fd(), bytes.data(), bytes.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
+  }
+  return 0;
+}
+
+int TruncateFile(const FileHandle& file, int64_t size) {
+  return ftruncate(file.fd(), size) == 0 ? 0 : errno;
+}
+
+int SyncFile(const FileHandle& file) {
+  return fsync(file.fd()) == 0 ? 0 : errno;
+}
+
+}  // namespace pelko::platform
