@@ -65,7 +65,7 @@ std::vector<fs::path> MemoryFiles(const fs::path& directory) {
   return files;
 }
 
-TEST(RandomPickTest, TwentyRunsOnFivePhrasesNeverRepeatWithinFive) {
+TEST(RandomPickTest, TwentyRunsOnFivePhrasesNeverRepeatTheLastTwoAndMakeNoCycle) {
   TempDir dir;
   WriteFixture(dir, 5);
   std::vector<int> picks;
@@ -83,16 +83,21 @@ TEST(RandomPickTest, TwentyRunsOnFivePhrasesNeverRepeatWithinFive) {
     ASSERT_LE(picks.back(), 5) << run;
     shown = kPhrases[picks.back() - 1];
   }
+  bool one_cycle = true;  // each pick the one five before it, as a window of four forced
   for (std::size_t i = 0; i < picks.size(); ++i) {
-    for (std::size_t back = 1; back < 5 && back <= i; ++back) {
+    for (std::size_t back = 1; back <= 2 && back <= i; ++back) {
       EXPECT_NE(picks[i], picks[i - back]) << "run " << i << " repeats run " << i - back;
     }
+    if (i >= 5 && picks[i] != picks[i - 5]) one_cycle = false;
   }
+  // Three phrases to choose from at each pick: fifteen picks in a row that
+  // follow one cycle of five are a chance of 1 in 3^15.
+  EXPECT_FALSE(one_cycle);
   const std::vector<fs::path> files = MemoryFiles(dir.Path("state"));
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].parent_path(), dir.Path("state/pelko"));
   const std::string memory = TempDir::ReadFileBytes(files[0]);
-  EXPECT_EQ(std::count(memory.begin(), memory.end(), '\n'), 2 + 4) << memory;
+  EXPECT_EQ(std::count(memory.begin(), memory.end(), '\n'), 2 + 2) << memory;
 }
 
 TEST(RandomPickTest, TheMemoryLivesUnderXdgStateHomeOrTheHomeFolder) {

@@ -258,14 +258,18 @@ TEST(PhraseListTest, RandomPickSkipsThePhrasesPickedLately) {
   for (const char* text : {"Phrase 2", "Phrase 5", "Phrase 1", "Phrase 4"}) {
     sig::RememberPick(f.state.recent_picks, text, 5);
   }
-  for (uint16_t value : {uint16_t{0}, uint16_t{3}}) {
-    f.random_value = value;
+  // The window of five phrases is two: the pick is among the three others.
+  const struct {
+    uint16_t value;
+    uint16_t picked;
+  } picks[] = {{0, 2}, {4, 3}};  // of 2, 3, 5; then of 1, 3, 5
+  for (const auto& p : picks) {
+    f.random_value = p.value;
     ASSERT_TRUE(PickRandomPhrase(f.state));
-    EXPECT_EQ(f.state.CurrentPhrase, value == 0 ? 3 : 2) << "the one phrase not picked lately";
+    EXPECT_EQ(f.state.CurrentPhrase, p.picked) << "offered " << p.value;
   }
   EXPECT_EQ(f.state.recent_picks.hashes,
-            (std::vector<uint64_t>{sig::PhraseHash("Phrase 2"), sig::PhraseHash("Phrase 3"),
-                                   sig::PhraseHash("Phrase 4"), sig::PhraseHash("Phrase 1")}));
+            (std::vector<uint64_t>{sig::PhraseHash("Phrase 3"), sig::PhraseHash("Phrase 2")}));
 }
 
 TEST(PhraseListTest, EmptyListRunsWithNothingToSelect) {

@@ -99,8 +99,7 @@ uint64_t PhraseHash(std::string_view bytes) {
 }
 
 uint16_t RepeatWindow(uint16_t PhraseCount) {
-  if (PhraseCount <= 1) return 0;
-  return std::min<uint16_t>(kMaxRecentPicks, static_cast<uint16_t>(PhraseCount - 1));
+  return std::min<uint16_t>(kMaxRecentPicks, PhraseCount / 2);
 }
 
 uint16_t PickUnrepeated(const TagPhraseList& list, const RecentPicks& recent,

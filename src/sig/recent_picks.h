@@ -28,8 +28,10 @@ struct RecentPicks {
 // and machine, so that a memory file stays readable from build to build.
 uint64_t PhraseHash(std::string_view bytes);
 
-// How many of the last picks a pick avoids: min(64, PhraseCount - 1), 0 for
-// a list of 0 or 1 phrases.
+// How many of the last picks a pick avoids: min(64, PhraseCount / 2), so
+// that a pick is never one of the last few and is still a choice among about
+// half the list (a window of all but one would make the picks a fixed
+// cycle).
 uint16_t RepeatWindow(uint16_t PhraseCount);
 
 // A phrase number 1 to PhraseCount, uniform (through pick, which gives 0 to

@@ -42,7 +42,7 @@ TEST(RecentPicksFileTest, EachTagPhraseFileHasItsOwnMemory) {
   for (int i = 0; i < 50; ++i) RememberPick(recent, "Phrase " + std::to_string(i % 5), 5);
   SaveRecentPicks(file, recent);
   EXPECT_EQ(LoadRecentPicks(file).hashes, recent.hashes);
-  EXPECT_EQ(Lines(TempDir::ReadFileBytes(file.path)), 2 + 4) << "no more than the window needs";
+  EXPECT_EQ(Lines(TempDir::ReadFileBytes(file.path)), 2 + 2) << "no more than the window needs";
   EXPECT_TRUE(LoadRecentPicks(other_file).hashes.empty());
   for (const std::string& made : {dir.Path("state"), state}) {
     EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;

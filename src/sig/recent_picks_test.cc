@@ -50,11 +50,12 @@ std::vector<uint16_t> PickInTurn(const TagPhraseList& list, RecentPicks& recent,
   return numbers;
 }
 
-TEST(RecentPicksTest, TheWindowIsOneLessThanThePhrasesUpTo64) {
+TEST(RecentPicksTest, TheWindowIsHalfThePhrasesUpTo64) {
   const struct {
     uint16_t count;
     uint16_t window;
-  } cases[] = {{0, 0}, {1, 0}, {2, 1}, {5, 4}, {64, 63}, {65, 64}, {100, 64}, {MaxPhrases, 64}};
+  } cases[] = {{0, 0},   {1, 0},    {2, 1},    {3, 1},    {5, 2},
+               {64, 32}, {128, 64}, {129, 64}, {200, 64}, {MaxPhrases, 64}};
   for (const auto& c : cases) EXPECT_EQ(RepeatWindow(c.count), c.window) << c.count;
 }
 
@@ -128,9 +129,9 @@ TEST(RecentPicksTest, RememberingKeepsTheWindowAndTellsAChange) {
   RememberPick(recent, "only", 1);
   EXPECT_TRUE(recent.hashes.empty()) << "one phrase needs no memory";
   EXPECT_FALSE(recent.changed);
-  RememberPick(recent, "a", 3);
-  RememberPick(recent, "b", 3);
-  RememberPick(recent, "c", 3);
+  RememberPick(recent, "a", 5);
+  RememberPick(recent, "b", 5);
+  RememberPick(recent, "c", 5);
   EXPECT_EQ(recent.hashes, (std::vector<uint64_t>{PhraseHash("c"), PhraseHash("b")}));
   EXPECT_TRUE(recent.changed);
   // A list shrunk to two: the memory shrinks with it.
