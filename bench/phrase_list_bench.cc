@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "sig/phrase_list.h"
+#include "support/phrase_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -19,17 +20,8 @@ namespace {
 // One file for the whole run, removed at exit.
 const std::string& PhraseFile() {
   static pelko::test_support::TempDir dir;
-  static const std::string path = [] {
-    std::string bytes;
-    for (int i = 0; i < pelko::sig::MaxPhrases; ++i) {
-      std::string phrase = "phrase " + std::to_string(i) + " ";
-      while (phrase.size() < 255) phrase += "word ";
-      phrase.resize(255);
-      bytes += phrase;
-      bytes += "\r\n";
-    }
-    return dir.Write("TAGS.TXT", bytes);
-  }();
+  static const std::string path =
+      dir.Write("TAGS.TXT", pelko::test_support::NumberedPhraseFile(pelko::sig::MaxPhrases, 255));
   return path;
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "config/config_record.h"
+#include "support/phrase_file.h"
 #include "support/pty.h"
 #include "support/temp_dir.h"
 
@@ -44,11 +45,7 @@ struct Scene {
   std::string reply_text;
 
   explicit Scene(pelko::config::TextMode mode = pelko::config::TextMode::kPc) {
-    std::string text;
-    for (int i = 1; i <= kPhrases; ++i) {
-      text += "Tag-phrase " + std::to_string(i) + ": a line of the kind people collect.\r\n";
-    }
-    dir.Write("PELKO.TAG", text);
+    dir.Write("PELKO.TAG", pelko::test_support::NumberedPhraseFile(kPhrases));
     for (int i = 0; i < 40; ++i) reply_text += "> a quoted line of the message answered\r\n";
     reply_text += "My answer.\r\n";
     ResetReply();

@@ -16,6 +16,7 @@
 #include "sig/phrase_list.h"
 #include "sig/recent_picks.h"
 #include "sig/sig_block.h"
+#include "support/screen_assert.h"
 #include "support/temp_dir.h"
 
 namespace pelko::app {
@@ -23,13 +24,7 @@ namespace {
 
 using pelko::test_support::TempDir;
 namespace fs = std::filesystem;
-
-std::string Cells(const screen::HeadlessDisplay& d, uint8_t page, int row, int from, int length) {
-  std::string text;
-  for (int c = from; c < from + length; ++c)
-    text += static_cast<char>(d.CellAt(page, c, row).Character());
-  return text;
-}
+using test_support::CellBytes;
 
 struct RunFixture {
   RunFixture() {
@@ -64,7 +59,7 @@ TEST(RunFrameTest, ScreenAndCursorComeBackCellForCell) {
   StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
   EXPECT_EQ(r.state.page, 0);
   EXPECT_EQ(r.display.ReadCursorShape(), screen::HiddenCursor);
-  EXPECT_EQ(Cells(r.display, 0, 1, 5, 10), "Pelko 3.30");
+  EXPECT_EQ(CellBytes(r.display, 0, 5, 1, 10), "Pelko 3.30");
   EXPECT_EQ(r.display.CellAt(0, 0, 0).Character(), 0xDA);
   r.screen.PutString(0, 0x07, 10, 10, "drawn during the run");
   EndRun(r.state, r.frame);
@@ -82,7 +77,7 @@ TEST(RunFrameTest, SecondPageLeavesPageZeroAlone) {
   StartRun(r.state, r.frame, true, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
   EXPECT_EQ(r.state.page, 1);
   EXPECT_EQ(r.display.ShownPage(), 1);
-  EXPECT_EQ(Cells(r.display, 1, 1, 5, 10), "Pelko 3.30");
+  EXPECT_EQ(CellBytes(r.display, 1, 5, 1, 10), "Pelko 3.30");
   EXPECT_EQ(r.display.Page(0), before);
   EndRun(r.state, r.frame);
   EXPECT_EQ(r.display.ShownPage(), 0);

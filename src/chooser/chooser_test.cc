@@ -21,13 +21,9 @@ namespace {
 
 using screen::HeadlessDisplay;
 namespace key = screen::key;
+using test_support::CellsText;
 using test_support::Dir;
 using test_support::MakeFile;
-
-// Columns from..from+count-1 of a row of page 0, as UTF-8 text.
-std::string Text(const screen::VideoModel& display, int row, int from, int count) {
-  return pelko::test_support::CellsText(display, 0, from, row, count);
-}
 
 std::string Upcased(std::string text) {
   for (char& c : text) c = static_cast<char>(UpcaseChar(static_cast<uint8_t>(c)));
@@ -149,13 +145,13 @@ TEST(Chooser, ListDrawingInFixedColours) {
         s.PutString(page, attribute, 2, 1, "TITLE");
       });
   HeadlessDisplay display = ListShown(variant, Dir(dir));
-  EXPECT_EQ(Text(display, 1, 0, 8), "│ TITLE ");
-  EXPECT_EQ(Text(display, 6, 12, 10), "┌────────┐");
-  EXPECT_EQ(Text(display, 7, 12, 10), "│B       │");
-  EXPECT_EQ(Text(display, 8, 12, 10), "│GAMMA   │");
-  EXPECT_EQ(Text(display, 9, 12, 10), "│ALPHA   │");
-  EXPECT_EQ(Text(display, 10, 12, 10), "└────────┘");
-  EXPECT_EQ(Text(display, 7, 25, 48), "Choose a configuration file or hit <ESC> to quit");
+  EXPECT_EQ(CellsText(display, 0, 0, 1, 8), "│ TITLE ");
+  EXPECT_EQ(CellsText(display, 0, 12, 6, 10), "┌────────┐");
+  EXPECT_EQ(CellsText(display, 0, 12, 7, 10), "│B       │");
+  EXPECT_EQ(CellsText(display, 0, 12, 8, 10), "│GAMMA   │");
+  EXPECT_EQ(CellsText(display, 0, 12, 9, 10), "│ALPHA   │");
+  EXPECT_EQ(CellsText(display, 0, 12, 10, 10), "└────────┘");
+  EXPECT_EQ(CellsText(display, 0, 25, 7, 48), "Choose a configuration file or hit <ESC> to quit");
   EXPECT_EQ(display.RowAttributes(0, 7).substr(13 * 2, 16), "7171717171717171");
   EXPECT_EQ(display.RowAttributes(0, 8).substr(13 * 2, 16), "1717171717171717");
   EXPECT_EQ(display.RowAttributes(0, 7).substr(25 * 2, 2), "47");
@@ -201,8 +197,8 @@ TEST(Chooser, SeventeenFilesListOnlyTheFirstSixteenFound) {
     MakeFile(dir, "f" + std::to_string(10 + i) + ".pko", 448, 1000 + i);
   }
   HeadlessDisplay display = ListShown(Main(), Dir(dir));
-  EXPECT_EQ(Text(display, 23, 12, 10), "└────────┘");
-  EXPECT_EQ(Text(display, 22, 12, 1), "│");
+  EXPECT_EQ(CellsText(display, 0, 12, 23, 10), "└────────┘");
+  EXPECT_EQ(CellsText(display, 0, 12, 22, 1), "│");
 }
 
 TEST(Chooser, EqualStampsFollowTheExchangeRule) {
@@ -221,7 +217,7 @@ TEST(Chooser, EqualStampsFollowTheExchangeRule) {
   for (int k = 0; k < 3; ++k) {
     std::string shown = expected[k].name;
     shown.resize(8, ' ');
-    EXPECT_EQ(Text(display, 7 + k, 13, 8), shown) << k;
+    EXPECT_EQ(CellsText(display, 0, 13, 7 + k, 8), shown) << k;
   }
 }
 
@@ -296,8 +292,8 @@ TEST(SetupChooser, OnlyRecordSizedFilesAndTheListEvenForOne) {
   std::string good = MakeFile(dir, "good.pko", config::kRecordSize, 1000);
   MakeFile(dir, "long.pko", config::kRecordSize + 1, 2000);
   HeadlessDisplay display = ListShown(SetupChooserVariant(), Dir(dir));
-  EXPECT_EQ(Text(display, 7, 12, 10), "│GOOD    │");
-  EXPECT_EQ(Text(display, 8, 12, 10), "└────────┘");
+  EXPECT_EQ(CellsText(display, 0, 12, 7, 10), "│GOOD    │");
+  EXPECT_EQ(CellsText(display, 0, 12, 8, 10), "└────────┘");
 
   HeadlessDisplay taken{key::kEnter};
   Choice run = Choose(taken, SetupChooserVariant(), Dir(dir));
@@ -311,11 +307,11 @@ TEST(Chooser, UnicodeRecordsAreListedAsTheDirectoryHoldsThem) {
   MakeFile(dir, "MixedCase.pko", config::kRecordSize, 2000, config::kFlagOn);
   MakeFile(dir, "pcmode.pko", config::kRecordSize, 1000);
   HeadlessDisplay display = ListShown(Main(), Dir(dir));
-  EXPECT_EQ(Text(display, 7, 12, 10), "│Łódź    │");
+  EXPECT_EQ(CellsText(display, 0, 12, 7, 10), "│Łódź    │");
   // Four wide glyphs fill the eight columns; the rest is not shown.
-  EXPECT_EQ(Text(display, 8, 13, 8), "日本語で");
-  EXPECT_EQ(Text(display, 9, 12, 10), "│MixedCas│");
-  EXPECT_EQ(Text(display, 10, 12, 10), "│PCMODE  │");
+  EXPECT_EQ(CellsText(display, 0, 13, 8, 8), "日本語で");
+  EXPECT_EQ(CellsText(display, 0, 12, 9, 10), "│MixedCas│");
+  EXPECT_EQ(CellsText(display, 0, 12, 10, 10), "│PCMODE  │");
 }
 
 TEST(SetupChooser, NothingOfRecordSizeTouchesNothing) {
@@ -335,10 +331,10 @@ TEST(SetupChooser, BackgroundStaysAndTheLargeBoxIsClearedOnLeaving) {
   MakeFile(dir, "a.pko", config::kRecordSize, 1000);
   MakeFile(dir, "b.pko", config::kRecordSize, 2000);
   HeadlessDisplay shown = ListShown(SetupChooserVariant(), Dir(dir));
-  EXPECT_EQ(Text(shown, 1, 7, 24), "Pelko 3.30 SetUp Utility");
-  EXPECT_EQ(Text(shown, 2, 0, 2), "├─");
-  EXPECT_EQ(Text(shown, 2, 78, 2), "─┤");
-  EXPECT_EQ(Text(shown, 24, 0, 1), "└");
+  EXPECT_EQ(CellsText(shown, 0, 7, 1, 24), "Pelko 3.30 SetUp Utility");
+  EXPECT_EQ(CellsText(shown, 0, 0, 2, 2), "├─");
+  EXPECT_EQ(CellsText(shown, 0, 78, 2, 2), "─┤");
+  EXPECT_EQ(CellsText(shown, 0, 0, 24, 1), "└");
   EXPECT_EQ(shown.RowAttributes(0, 7).substr(13 * 2, 4), "0707");  // current entry
   EXPECT_EQ(shown.RowAttributes(0, 8).substr(13 * 2, 4), "7070");
   EXPECT_EQ(shown.RowAttributes(0, 7).substr(25 * 2, 2), "4F");
@@ -350,7 +346,7 @@ TEST(SetupChooser, BackgroundStaysAndTheLargeBoxIsClearedOnLeaving) {
   HeadlessDisplay display{key::kEsc};
   Choice run = Choose(display, SetupChooserVariant(), Dir(dir));
   EXPECT_EQ(run.name, "");
-  EXPECT_EQ(Text(display, 1, 7, 24), "Pelko 3.30 SetUp Utility");
+  EXPECT_EQ(CellsText(display, 0, 7, 1, 24), "Pelko 3.30 SetUp Utility");
   for (int row = 3; row <= 23; ++row) {
     EXPECT_EQ(display.RowText(0, row), "│" + std::string(78, ' ') + "│") << row;
     std::string blue;

@@ -11,7 +11,7 @@
 #include "screen/display.h"
 #include "screen/headless_display.h"
 
-namespace pelko::editor::test_support {
+namespace pelko::test_support {
 
 class SnapshotDisplay : public screen::HeadlessDisplay {
  public:
@@ -43,4 +43,4 @@ class SnapshotDisplay : public screen::HeadlessDisplay {
   }
 };
 
-}  // namespace pelko::editor::test_support
+}  // namespace pelko::test_support

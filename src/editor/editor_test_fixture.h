@@ -17,9 +17,10 @@
 #include "screen/screen.h"
 #include "sig/phrase_list.h"
 #include "sig/sig_block.h"
+#include "support/record_text.h"
 #include "support/temp_dir.h"
 
-namespace pelko::editor::test_support {
+namespace pelko::test_support {
 
 inline constexpr uint8_t kFrame = 0x1F;
 inline constexpr uint8_t kSig = 0x1E;
@@ -28,10 +29,6 @@ inline constexpr uint8_t kSelect = 0x70;
 inline constexpr uint8_t kMessage = 0x4F;
 inline constexpr uint8_t kStatus = 0x30;
 inline constexpr uint8_t kArrow = 0x61;  // derived from kPhrase 0x1B: foreground 1, background 3
-
-// Roles 1 to 12 of the extended and of the 7-bit set.
-inline constexpr std::string_view kExtendedRoles = "[|]-_ATBCUD*";
-inline constexpr std::string_view kSevenBitRoles = "(!)=.atbcud#";
 
 // "Phrase 7" and so on: every phrase short enough for any block.
 inline std::string PhraseName(int n) {
@@ -52,10 +49,7 @@ struct EditorSetup {
 class EditorFixture {
  public:
   explicit EditorFixture(const EditorSetup& setup = {}) {
-    for (std::size_t k = 0; k < 12; ++k) {
-      record.BorderChars[k] = static_cast<uint8_t>(kExtendedRoles[k]);
-      record.BorderChars[12 + k] = static_cast<uint8_t>(kSevenBitRoles[k]);
-    }
+    SetRoleBorders(record);
     record.SevenBitMap.fill('?');
     record.BorderWidth = setup.width;
     record.BorderHeight = setup.border_height;
@@ -87,7 +81,7 @@ class EditorFixture {
       return static_cast<uint16_t>(random_value % n);
     };
 
-    DrawMainScreen(screen, 0, record);
+    editor::DrawMainScreen(screen, 0, record);
     sig::LoadSig(block, state.SigFileName.view(), state.mode());
     sig::RebuildSigBlock(block, record, state.layout.CharSet, state.TagLineShown);
   }
@@ -108,15 +102,15 @@ class EditorFixture {
                                              static_cast<std::size_t>(length));
   }
 
-  pelko::test_support::TempDir dir;
+  TempDir dir;
   SnapshotDisplay display;
   screen::Screen screen{display};
   config::ConfigRecord record;
   sig::SigBlock block;
   sig::TagPhraseList phrases;
-  EditorState state{screen, record, block, phrases};
+  editor::EditorState state{screen, record, block, phrases};
   uint16_t random_value = 0;
   int random_calls = 0;
 };
 
-}  // namespace pelko::editor::test_support
+}  // namespace pelko::test_support

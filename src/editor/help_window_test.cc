@@ -8,6 +8,7 @@
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "support/screen_assert.h"
 
 namespace pelko::editor {
 namespace {
@@ -15,17 +16,7 @@ namespace {
 using screen::KeysExhausted;
 using test_support::EditorFixture;
 namespace key = screen::key;
-
-// Fills page 0 with a pattern that differs in every cell, so that any
-// restore error shows.
-void FillPattern(screen::Screen& s) {
-  for (int row = 0; row < 25; ++row) {
-    for (int col = 0; col < 80; ++col) {
-      s.PutCell(0, static_cast<uint8_t>(row * 3 + col), static_cast<uint8_t>(col),
-                static_cast<uint8_t>(row), static_cast<uint8_t>('A' + (row + col) % 26));
-    }
-  }
-}
+using test_support::FillPattern;
 
 TEST(HelpWindowTest, ShowsNineteenLinesThenRestoresEveryCell) {
   EditorFixture f;

@@ -7,19 +7,13 @@
 #include "config/config_record.h"
 #include "screen/headless_display.h"
 #include "screen/screen.h"
+#include "support/screen_assert.h"
 
 namespace pelko::editor {
 namespace {
 
 using screen::HeadlessDisplay;
-
-// The text of columns from..from+length-1 of a row.
-std::string Cells(const HeadlessDisplay& d, int row, int from, int length, uint8_t page = 0) {
-  std::string text;
-  for (int c = from; c < from + length; ++c)
-    text += static_cast<char>(d.CellAt(page, c, row).Character());
-  return text;
-}
+using test_support::CellBytes;
 
 config::ConfigRecord Colours() {
   config::ConfigRecord r;
@@ -33,8 +27,8 @@ TEST(MainScreenTest, FrameBannerDividersAndStatusRows) {
   screen::Screen s(d);
   config::ConfigRecord r = Colours();
   DrawMainScreen(s, 0, r);
-  EXPECT_EQ(Cells(d, 1, 5, 10), "Pelko 3.30");
-  EXPECT_EQ(Cells(d, 23, 2, 75), std::string(kKeySummary));
+  EXPECT_EQ(CellBytes(d, 0, 5, 1, 10), "Pelko 3.30");
+  EXPECT_EQ(CellBytes(d, 0, 2, 23, 75), std::string(kKeySummary));
   EXPECT_EQ(kKeySummary.size(), 75u);
   EXPECT_EQ(d.CellAt(0, 0, 0).Character(), 0xDA);
   EXPECT_EQ(d.CellAt(0, 79, 22).Character(), 0xD9);
@@ -49,7 +43,7 @@ TEST(MainScreenTest, FrameBannerDividersAndStatusRows) {
     ASSERT_EQ(d.CellAt(0, col, 23).attribute, 0x70) << "column " << col;
     ASSERT_EQ(d.CellAt(0, col, 24).attribute, 0x70) << "column " << col;
   }
-  EXPECT_EQ(Cells(d, 24, 0, 80), "  Alt-A-Adopt" + std::string(67, ' '));
+  EXPECT_EQ(CellBytes(d, 0, 0, 24, 80), "  Alt-A-Adopt" + std::string(67, ' '));
 }
 
 }  // namespace

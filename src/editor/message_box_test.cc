@@ -7,6 +7,7 @@
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "support/screen_assert.h"
 
 namespace pelko::editor {
 namespace {
@@ -14,25 +15,8 @@ namespace {
 using screen::HeadlessDisplay;
 using screen::KeysExhausted;
 namespace key = screen::key;
-
-// The text of columns from..from+length-1 of a row.
-std::string Cells(const HeadlessDisplay& d, int row, int from, int length, uint8_t page = 0) {
-  std::string text;
-  for (int c = from; c < from + length; ++c)
-    text += static_cast<char>(d.CellAt(page, c, row).Character());
-  return text;
-}
-
-// Fills page 0 with a pattern that differs in every cell, so that any
-// restore error shows.
-void FillPattern(screen::Screen& s) {
-  for (int row = 0; row < 25; ++row) {
-    for (int col = 0; col < 80; ++col) {
-      s.PutCell(0, static_cast<uint8_t>(row * 3 + col), static_cast<uint8_t>(col),
-                static_cast<uint8_t>(row), static_cast<uint8_t>('A' + (row + col) % 26));
-    }
-  }
-}
+using test_support::CellBytes;
+using test_support::FillPattern;
 
 TEST(MessageBoxTest, TextCentredWithPressEsc) {
   struct Case {
@@ -47,7 +31,7 @@ TEST(MessageBoxTest, TextCentredWithPressEsc) {
     screen::ScreenImage image{};
     EXPECT_THROW(ShowMessage(Popup{s, 0, image}, 0x5F, c.text), KeysExhausted);
     std::string line = c.text + ": Press <ESC>";
-    EXPECT_EQ(Cells(d, 9, c.column, static_cast<int>(line.size())), line) << c.text;
+    EXPECT_EQ(CellBytes(d, 0, c.column, 9, static_cast<int>(line.size())), line) << c.text;
     EXPECT_EQ(d.CellAt(0, c.column - 1, 9).Character(), ' ') << c.text;
     EXPECT_EQ(d.CellAt(0, c.column, 9).attribute, 0x5F) << c.text;
     EXPECT_EQ(d.CellAt(0, 1, 8).Character(), 0xDA) << c.text;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/strings.h"
 #include "support/temp_dir.h"
 
 namespace pelko::editor {
@@ -18,12 +19,7 @@ namespace {
 
 using config::TextMode;
 using Lines = std::vector<std::string>;
-
-std::string Repeat(std::string_view text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
+using test_support::Repeat;
 
 TEST(QuotedPhraseTest, QuoteAndTagLineMarksComeOff) {
   struct Case {

@@ -12,11 +12,13 @@
 #include "base/text_lines.h"
 #include "editor/editor_test_fixture.h"
 #include "screen/keys.h"
+#include "support/strings.h"
 #include "support/temp_dir.h"
 
 namespace pelko::editor {
 namespace {
 
+using test_support::Repeat;
 constexpr uint8_t kFrame = 0x1E;
 constexpr uint8_t kText = 0x17;
 
@@ -157,12 +159,6 @@ ReplyView UnicodeForwardView(const std::string& bytes) {
     lines.push_back(utf8);
   }
   return ViewOfLines(lines);
-}
-
-std::string Repeat(std::string_view s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
 }
 
 TEST(LoadReplyViewTest, UnicodeModeReadsUtf8LinesOfAnyLineEnd) {

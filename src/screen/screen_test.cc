@@ -9,6 +9,7 @@
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "support/screen_assert.h"
+#include "support/strings.h"
 
 namespace pelko::screen {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using pelko::test_support::ExpectAttributes;
 using pelko::test_support::ExpectCells;
 using pelko::test_support::ExpectRowText;
+using test_support::Repeat;
 
 // Records the per-cell service calls, to check the order and form of the
 // per-cell path.
@@ -41,12 +43,6 @@ class RecordingDisplay : public HeadlessDisplay {
   }
   std::vector<Call> calls;
 };
-
-std::string Repeat(std::string_view glyph, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += glyph;
-  return out;
-}
 
 std::string PathName(const ::testing::TestParamInfo<bool>& info) {
   return info.param ? "DirectVideo" : "PerCell";

@@ -9,33 +9,16 @@
 #include "screen/keys.h"
 #include "setup/under_image.h"
 #include "support/screen_assert.h"
+#include "support/strings.h"
 
 namespace pelko::setup {
 namespace {
 
 using screen::HeadlessDisplay;
 namespace key = screen::key;
-
-// Columns from..from+count-1 of a row of page 0, as UTF-8 text.
-std::string Text(const screen::VideoModel& display, int row, int from, int count) {
-  return pelko::test_support::CellsText(display, 0, from, row, count);
-}
-
-// A page full of distinct cells, so that a restore that misses a cell shows.
-void FillPattern(screen::Screen& screen) {
-  for (uint8_t row = 0; row < 25; ++row) {
-    for (uint8_t column = 0; column < 80; ++column) {
-      screen.PutCell(0, static_cast<uint8_t>(0x10 + row % 7), column, row,
-                     static_cast<uint8_t>('A' + (row + column) % 26));
-    }
-  }
-}
-
-std::string Repeat(std::string_view text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
+using test_support::CellsText;
+using test_support::FillPattern;
+using test_support::Repeat;
 
 struct MenuRun {
   uint8_t result = 0;
@@ -69,11 +52,11 @@ TEST(Menu, ThreeOneLetterItemsFrameAndItems) {
   MenuRun run = Show(screen, handle, drawn, menu_mode::kNone, 1, "A~B~C");
   ASSERT_TRUE(run.waiting);
   EXPECT_EQ(drawn, 1);
-  EXPECT_EQ(Text(display, 5, 13, 7), "┌─────┐");
-  EXPECT_EQ(Text(display, 6, 13, 7), "│A    │");
-  EXPECT_EQ(Text(display, 7, 13, 7), "│B    │");
-  EXPECT_EQ(Text(display, 8, 13, 7), "│C    │");
-  EXPECT_EQ(Text(display, 9, 13, 7), "└─────┘");
+  EXPECT_EQ(CellsText(display, 0, 13, 5, 7), "┌─────┐");
+  EXPECT_EQ(CellsText(display, 0, 13, 6, 7), "│A    │");
+  EXPECT_EQ(CellsText(display, 0, 13, 7, 7), "│B    │");
+  EXPECT_EQ(CellsText(display, 0, 13, 8, 7), "│C    │");
+  EXPECT_EQ(CellsText(display, 0, 13, 9, 7), "└─────┘");
   EXPECT_EQ(display.RowAttributes(0, 6).substr(13 * 2, 14), "70070707070770");
   EXPECT_EQ(display.RowAttributes(0, 7).substr(13 * 2, 14), Repeat("70", 7));
   // The shadow: row 10 from column 14 to 20, column 20 from row 6 down.
@@ -158,7 +141,7 @@ TEST(Menu, AnOverlayDrawsAfterEveryWriteOfAnItem) {
   // All three drawn, item 1 highlighted; each Down: the new one, then the old.
   EXPECT_EQ(written, (std::vector<int>{1, 2, 3, 1, 2, 1, 3, 2}));
   for (int row = 6; row <= 8; ++row) {
-    EXPECT_EQ(Text(display, row, 18, 1), "*") << row;
+    EXPECT_EQ(CellsText(display, 0, 18, row, 1), "*") << row;
     EXPECT_EQ(display.RowAttributes(0, row).substr(18 * 2, 2), "4E") << row;
   }
   EXPECT_EQ(display.RowAttributes(0, 8).substr(14 * 2, 8), Repeat("07", 4));
@@ -176,10 +159,10 @@ TEST(Menu, SecondCallWithDrawnCounterLeavesTheFrame) {
   screen.PutString(0, 0x1F, 19, 7, "#");
   EXPECT_EQ(Show(screen, handle, drawn, menu_mode::kNone, 1, "X~Y~Z").result, 1);
   EXPECT_EQ(drawn, 1);
-  EXPECT_EQ(Text(display, 5, 13, 7), "##────┐");
-  EXPECT_EQ(Text(display, 6, 13, 7), "│X    │");
-  EXPECT_EQ(Text(display, 7, 13, 7), "│Y    #");
-  EXPECT_EQ(Text(display, 8, 13, 7), "│Z    │");
+  EXPECT_EQ(CellsText(display, 0, 13, 5, 7), "##────┐");
+  EXPECT_EQ(CellsText(display, 0, 13, 6, 7), "│X    │");
+  EXPECT_EQ(CellsText(display, 0, 13, 7, 7), "│Y    #");
+  EXPECT_EQ(CellsText(display, 0, 13, 8, 7), "│Z    │");
 }
 
 TEST(Menu, EscRestoresEvenWithModeZeroAndEmptiesTheHandle) {
@@ -238,10 +221,10 @@ TEST(Menu, ItemTextSplitting) {
     ASSERT_TRUE(Show(screen, handle, drawn, menu_mode::kNone, 1, test.items).waiting);
     int n = static_cast<int>(test.rows.size());
     for (int k = 1; k <= n; ++k) {
-      EXPECT_EQ(Text(display, 5 + k, 13, 7), "│" + test.rows[k - 1] + "│")
+      EXPECT_EQ(CellsText(display, 0, 13, 5 + k, 7), "│" + test.rows[k - 1] + "│")
           << test.items << " item " << k;
     }
-    EXPECT_EQ(Text(display, 6 + n, 13, 7), "└─────┘") << test.items;
+    EXPECT_EQ(CellsText(display, 0, 13, 6 + n, 7), "└─────┘") << test.items;
   }
 }
 
@@ -253,7 +236,7 @@ TEST(Menu, MoreThanTwentyFourItemsShowOnlyTwentyFour) {
   UnderImage handle;
   uint8_t drawn = 1;  // no frame: 24 items and a frame would not fit on the screen
   EXPECT_EQ(Show(screen, handle, drawn, menu_mode::kNone, 1, items, 0, 0, 3).result, 24);
-  EXPECT_EQ(Text(display, 24, 1, 3), "x  ");
+  EXPECT_EQ(CellsText(display, 0, 1, 24, 3), "x  ");
 }
 
 TEST(UnderImage, SaveTakesTheWholePageRestoreOnlyTheRectangle) {

@@ -11,6 +11,7 @@
 #include "screen/keys.h"
 #include "setup/setup_state.h"
 #include "support/screen_assert.h"
+#include "support/strings.h"
 #include "support/temp_dir.h"
 
 namespace pelko::setup {
@@ -18,11 +19,8 @@ namespace {
 
 using screen::HeadlessDisplay;
 namespace key = screen::key;
-
-// Columns from..from+count-1 of a row of page 0, as UTF-8 text.
-std::string Text(const screen::VideoModel& display, int row, int from, int count) {
-  return pelko::test_support::CellsText(display, 0, from, row, count);
-}
+using test_support::CellsText;
+using test_support::Repeat;
 
 using PageFunction = void (*)(screen::Screen&, SetupState&);
 
@@ -48,14 +46,8 @@ std::string Upcased(std::string text) {
 // Text of item k of a page menu at top row top, from column 14, without the
 // blanks that fill its slot.
 std::string Item(const HeadlessDisplay& display, int top, int k, int width = 13) {
-  std::string text = Text(display, top + k, 14, width);
+  std::string text = CellsText(display, 0, 14, top + k, width);
   return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-std::string Repeat(std::string_view text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
 }
 
 std::string Highlighted(const HeadlessDisplay& display, int top, int k) {
@@ -100,10 +92,10 @@ TEST(SetupPages, TextPageLayout) {
   HeadlessDisplay display;
   SetupState state;
   ASSERT_FALSE(RunPage(display, state, TextPage, {}));
-  EXPECT_EQ(Text(display, 9, 13, 15), "┌─────────────┐");
+  EXPECT_EQ(CellsText(display, 0, 13, 9, 15), "┌─────────────┐");
   EXPECT_EQ(Item(display, 9, 1), "Files  PC-437");
   EXPECT_EQ(Item(display, 9, 2), "Main Menu");
-  EXPECT_EQ(Text(display, 12, 13, 15), "└─────────────┘");
+  EXPECT_EQ(CellsText(display, 0, 13, 12, 15), "└─────────────┘");
   EXPECT_EQ(Highlighted(display, 9, 1), "07");
   EXPECT_EQ(display.RowAttributes(0, 10).substr(14 * 2, 2), "07");
   EXPECT_EQ(display.RowAttributes(0, 11).substr(14 * 2, 2), "70");
@@ -212,12 +204,12 @@ TEST(SetupPages, BorderPageLayoutAndNotAvailableItems) {
   HeadlessDisplay shown;
   ASSERT_FALSE(RunPage(shown, state, BorderPage, {key::kEnter}));
   EXPECT_EQ(state.record.BorderOn, 0x00);
-  EXPECT_EQ(Text(shown, 8, 13, 15), "┌─────────────┐");
+  EXPECT_EQ(CellsText(shown, 0, 13, 8, 15), "┌─────────────┐");
   EXPECT_EQ(Item(shown, 8, 1), "Border    Off");
   EXPECT_EQ(Item(shown, 8, 5), "Local     n/a");
   EXPECT_EQ(Item(shown, 8, 6), "Echoed    n/a");
   EXPECT_EQ(Item(shown, 8, 7), "Main Menu");
-  EXPECT_EQ(Text(shown, 16, 13, 15), "└─────────────┘");
+  EXPECT_EQ(CellsText(shown, 0, 13, 16, 15), "└─────────────┘");
 }
 
 TEST(SetupPages, FlagsToggleByComplement) {
@@ -273,10 +265,10 @@ TEST(SetupPages, EscInTheTagLinePromptLeavesTheTagLine) {
   display.PushText("New");
   ASSERT_FALSE(RunPage(display, state, TagLinePage, {}));
   // The prompt window, yellow on red, with its text on the top line.
-  EXPECT_EQ(Text(display, 11, 3, 31), "┌ Enter a TagLine (optional): ─");
-  EXPECT_EQ(Text(display, 12, 4, 8), "New line");
+  EXPECT_EQ(CellsText(display, 0, 3, 11, 31), "┌ Enter a TagLine (optional): ─");
+  EXPECT_EQ(CellsText(display, 0, 4, 12, 8), "New line");
   EXPECT_EQ(display.RowAttributes(0, 12).substr(4 * 2, 2), "4E");
-  EXPECT_EQ(Text(display, 13, 76, 1), "┘");
+  EXPECT_EQ(CellsText(display, 0, 76, 13, 1), "┘");
   EXPECT_TRUE(RunPage(display, state, TagLinePage, {key::kEsc, key::kEsc}));
   EXPECT_EQ(state.record.TagLine, before.TagLine);
 }
@@ -313,7 +305,7 @@ TEST(SetupPages, RelativeSigFileBecomesAFullUpperCasePath) {
   display.PushText("sigs/My.Sig");
   display.PushKeys({key::kEnter});
   ASSERT_FALSE(RunPage(display, state, SignaturePage, {}));
-  EXPECT_EQ(Text(display, 5, 13, 15), "┌─────────────┐");
+  EXPECT_EQ(CellsText(display, 0, 13, 5, 15), "┌─────────────┐");
   std::string full = Upcased((std::filesystem::current_path() / "sigs/My.Sig").string());
   EXPECT_EQ(state.record.SigFile.str(), full.substr(0, 78));
 }
@@ -334,8 +326,8 @@ TEST(SetupPages, SignaturePromptWindow) {
   SetupState state;
   state.record.SigFile = ShortString<78>("/A.SIG");
   ASSERT_FALSE(RunPage(display, state, SignaturePage, {key::kDown, key::kEnter}));
-  EXPECT_EQ(Text(display, 6, 3, 42), "┌ Enter path and name of Signature file: ─");
-  EXPECT_EQ(Text(display, 7, 3, 8), "│/A.SIG ");
+  EXPECT_EQ(CellsText(display, 0, 3, 6, 42), "┌ Enter path and name of Signature file: ─");
+  EXPECT_EQ(CellsText(display, 0, 3, 7, 8), "│/A.SIG ");
   EXPECT_EQ(display.RowAttributes(0, 7).substr(3 * 2, 2), "4E");
 }
 
@@ -471,7 +463,7 @@ TEST(SetupPages, ColorsPageLayoutAndSampleCells) {
   SetupState state;
   state.record = Colored();
   ASSERT_FALSE(RunPage(display, state, ColorsPage, {key::kDown}));
-  EXPECT_EQ(Text(display, 10, 13, 15), "┌─────────────┐");
+  EXPECT_EQ(CellsText(display, 0, 13, 10, 15), "┌─────────────┐");
   const char* names[] = {"Frame",      "Sig-Block", "Tag-Phrases", "Highlight", "Prompts",  "Help",
                          "View Frame", "View Text", "Messages",    "Status",    "Main Menu"};
   const char* colors[] = {"1B", "2C", "3D", "4E", "5F", "61", "72", "83", "94", "A5"};
@@ -479,7 +471,7 @@ TEST(SetupPages, ColorsPageLayoutAndSampleCells) {
     const std::string row = display.RowAttributes(0, kColorsTop + k);
     const std::string item_attribute = k == 2 ? "07" : "70";
     if (k <= 10) {
-      EXPECT_EQ(Text(display, kColorsTop + k, 14, 13),
+      EXPECT_EQ(CellsText(display, 0, 14, kColorsTop + k, 13),
                 names[k - 1] + std::string(12 - std::string(names[k - 1]).size(), ' ') + "■")
           << k;
       EXPECT_EQ(row.substr(14 * 2, 12 * 2), Repeat(item_attribute, 12)) << k;
@@ -489,7 +481,7 @@ TEST(SetupPages, ColorsPageLayoutAndSampleCells) {
       EXPECT_EQ(row.substr(14 * 2, 13 * 2), Repeat("70", 13));
     }
   }
-  EXPECT_EQ(Text(display, 22, 13, 15), "└─────────────┘");
+  EXPECT_EQ(CellsText(display, 0, 13, 22, 15), "└─────────────┘");
   // The shadow: column 28 from row 11, row 23 from column 14, inside the background box.
   EXPECT_EQ(display.RowAttributes(0, 11).substr(28 * 2, 2), "08");
   EXPECT_EQ(display.RowAttributes(0, 23).substr(14 * 2, 15 * 2), Repeat("08", 15));
@@ -580,11 +572,11 @@ TEST(SetupPages, EndPageLayout) {
   HeadlessDisplay display;
   SetupState state;
   ASSERT_FALSE(RunPage(display, state, EndPage, {}));
-  EXPECT_EQ(Text(display, 12, 13, 16), "┌──────────────┐");
+  EXPECT_EQ(CellsText(display, 0, 13, 12, 16), "┌──────────────┐");
   EXPECT_EQ(Item(display, 12, 1, 14), "Save Changes");
   EXPECT_EQ(Item(display, 12, 2, 14), "Quit (No Save)");
   EXPECT_EQ(Item(display, 12, 3, 14), "Main Menu");
-  EXPECT_EQ(Text(display, 16, 13, 16), "└──────────────┘");
+  EXPECT_EQ(CellsText(display, 0, 13, 16, 16), "└──────────────┘");
 }
 
 }  // namespace

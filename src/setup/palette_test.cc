@@ -8,45 +8,29 @@
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "support/screen_assert.h"
+#include "support/strings.h"
 
 namespace pelko::setup {
 namespace {
 
 using screen::HeadlessDisplay;
 namespace key = screen::key;
+using test_support::CellsText;
+using test_support::FillPattern;
+using test_support::Repeat;
 
 constexpr int kSampleRow = 14;
 constexpr int kSampleLeft = 33;
 constexpr int kSampleWidth = 34;
-
-std::string Text(const screen::VideoModel& display, int row, int from, int count) {
-  return pelko::test_support::CellsText(display, 0, from, row, count);
-}
 
 std::string Attributes(const screen::VideoModel& display, int row, int from, int count) {
   return display.RowAttributes(0, row).substr(static_cast<std::size_t>(from) * 2,
                                               static_cast<std::size_t>(count) * 2);
 }
 
-std::string Repeat(std::string_view text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
 std::string Hex(uint8_t attribute) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   return {kDigits[attribute >> 4], kDigits[attribute & 0x0F]};
-}
-
-// A page full of distinct cells, so that a restore that misses a cell shows.
-void FillPattern(screen::Screen& screen) {
-  for (uint8_t row = 0; row < 25; ++row) {
-    for (uint8_t column = 0; column < 80; ++column) {
-      screen.PutCell(0, static_cast<uint8_t>(0x10 + row % 7), column, row,
-                     static_cast<uint8_t>('A' + (row + column) % 26));
-    }
-  }
 }
 
 struct PaletteRun {
@@ -90,14 +74,16 @@ TEST(Palette, WindowLayout) {
   HeadlessDisplay display;
   uint8_t attribute = 0x1E;
   ASSERT_TRUE(Open(display, attribute, {}).waiting);
-  EXPECT_EQ(Text(display, 12, 31, 38), "┌ Tag-Phrases " + Repeat("─", 23) + "┐");
-  EXPECT_EQ(Text(display, 13, 31, 38), "│" + std::string(36, ' ') + "│");
-  EXPECT_EQ(Text(display, kSampleRow, 31, 38),
+  EXPECT_EQ(CellsText(display, 0, 31, 12, 38), "┌ Tag-Phrases " + Repeat("─", 23) + "┐");
+  EXPECT_EQ(CellsText(display, 0, 31, 13, 38), "│" + std::string(36, ' ') + "│");
+  EXPECT_EQ(CellsText(display, 0, 31, kSampleRow, 38),
             "│ " + std::string(11, ' ') + "Sample Text" + std::string(12, ' ') + " │");
-  EXPECT_EQ(Text(display, 15, 31, 38), "│" + std::string(36, ' ') + "│");
-  EXPECT_EQ(Text(display, 16, 31, 38), "│ ←→ Foreground" + std::string(8, ' ') + "↑↓ Background │");
-  EXPECT_EQ(Text(display, 17, 31, 38), "│ Enter Keep" + std::string(14, ' ') + "Esc Cancel │");
-  EXPECT_EQ(Text(display, 18, 31, 38), "└" + Repeat("─", 36) + "┘");
+  EXPECT_EQ(CellsText(display, 0, 31, 15, 38), "│" + std::string(36, ' ') + "│");
+  EXPECT_EQ(CellsText(display, 0, 31, 16, 38),
+            "│ ←→ Foreground" + std::string(8, ' ') + "↑↓ Background │");
+  EXPECT_EQ(CellsText(display, 0, 31, 17, 38),
+            "│ Enter Keep" + std::string(14, ' ') + "Esc Cancel │");
+  EXPECT_EQ(CellsText(display, 0, 31, 18, 38), "└" + Repeat("─", 36) + "┘");
   EXPECT_EQ(Attributes(display, kSampleRow, kSampleLeft, kSampleWidth), Repeat("1E", 34));
   EXPECT_EQ(Attributes(display, kSampleRow, 31, 2), "7070");
   EXPECT_EQ(Attributes(display, kSampleRow, 67, 2), "7070");

@@ -10,11 +10,13 @@
 #include "base/glyph_text.h"
 #include "sig/phrase_words.h"
 #include "support/in_child.h"
+#include "support/strings.h"
 #include "support/temp_dir.h"
 
 namespace pelko::sig {
 namespace {
 
+using test_support::Repeat;
 std::vector<std::string> Texts(const TagPhraseList& list) {
   std::vector<std::string> out;
   for (uint16_t n = 1; n <= list.PhraseCount(); ++n) out.push_back(ReadPhrase(list, n).str());
@@ -23,12 +25,6 @@ std::vector<std::string> Texts(const TagPhraseList& list) {
 
 constexpr config::TextMode kPc = config::TextMode::kPc;
 constexpr config::TextMode kUnicode = config::TextMode::kUnicode;
-
-std::string Repeat(std::string_view s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 struct FileCase {
   std::string name;

@@ -7,6 +7,7 @@
 
 #include "base/glyph_text.h"
 #include "sig/sig_test_support.h"
+#include "support/strings.h"
 #include "support/temp_dir.h"
 
 namespace pelko::sig {
@@ -16,6 +17,7 @@ using test_support::Lines;
 using test_support::MakeRecord;
 using test_support::MakeSig;
 using test_support::Pad;
+using test_support::Repeat;
 
 constexpr config::TextMode kPc = config::TextMode::kPc;
 constexpr config::TextMode kUnicode = config::TextMode::kUnicode;
@@ -27,12 +29,6 @@ struct LoadCase {
   std::vector<std::string> lines;  // the sig lines as UTF-8, trailing blanks left out
   int divider;
 };
-
-std::string Repeat(std::string_view s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 TEST(LoadSigTest, FileFormats) {
   const std::string long_line(300, 'x');

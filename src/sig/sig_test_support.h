@@ -8,20 +8,14 @@
 
 #include "config/config_record.h"
 #include "sig/sig_block.h"
+#include "support/record_text.h"
 
-namespace pelko::sig::test_support {
-
-// Roles 1 to 12 of the extended set and of the 7-bit set.
-inline constexpr std::string_view kExtendedRoles = "[|]-_ATBCUD*";
-inline constexpr std::string_view kSevenBitRoles = "(!)=.atbcud#";
+namespace pelko::test_support {
 
 inline config::ConfigRecord MakeRecord(uint8_t width = 40, bool border_on = true,
                                        std::string_view tag_line = "") {
   config::ConfigRecord record;
-  for (std::size_t k = 0; k < 12; ++k) {
-    record.BorderChars[k] = static_cast<uint8_t>(kExtendedRoles[k]);
-    record.BorderChars[12 + k] = static_cast<uint8_t>(kSevenBitRoles[k]);
-  }
+  SetRoleBorders(record);
   record.SevenBitMap.fill('?');
   record.SevenBitMap[130 - 128] = 'e';
   record.BorderWidth = width;
@@ -33,16 +27,16 @@ inline config::ConfigRecord MakeRecord(uint8_t width = 40, bool border_on = true
 
 // A block as LoadSig leaves it for these sig lines (each ended by a
 // carriage return in the file).
-inline SigBlock MakeSig(const std::vector<std::string>& sig_lines, uint8_t width) {
-  SigBlock block;
+inline sig::SigBlock MakeSig(const std::vector<std::string>& sig_lines, uint8_t width) {
+  sig::SigBlock block;
   block.LineWidth = width;
-  for (int i = 1; i <= kSigSlots; ++i) block.Line(i).Blank();
+  for (int i = 1; i <= sig::kSigSlots; ++i) block.Line(i).Blank();
   int divider = 0;
   for (std::size_t i = 0; i < sig_lines.size(); ++i) {
-    block.lines[i] = SigLine::FromCp437(sig_lines[i]);
+    block.lines[i] = sig::SigLine::FromCp437(sig_lines[i]);
     divider = std::max<int>(divider, static_cast<int>(sig_lines[i].size()) + 1);
   }
-  for (int i = 1; i <= kMaxBlockLines; ++i) block.Line(i).SetLength(width);
+  for (int i = 1; i <= sig::kMaxBlockLines; ++i) block.Line(i).SetLength(width);
   block.LineCount = static_cast<uint8_t>(sig_lines.size());
   block.MinLineCount = block.LineCount;
   block.DividerColumn = static_cast<uint8_t>(divider);
@@ -50,7 +44,7 @@ inline SigBlock MakeSig(const std::vector<std::string>& sig_lines, uint8_t width
 }
 
 // Lines 1 to LineCount as their CP437 bytes, for whole-block comparisons.
-inline std::vector<std::string> Lines(const SigBlock& block) {
+inline std::vector<std::string> Lines(const sig::SigBlock& block) {
   std::vector<std::string> out;
   for (int i = 1; i <= block.LineCount; ++i) out.push_back(block.Line(i).ToCp437String());
   return out;
@@ -62,4 +56,4 @@ inline std::string Pad(std::string text, std::size_t width) {
   return text;
 }
 
-}  // namespace pelko::sig::test_support
+}  // namespace pelko::test_support

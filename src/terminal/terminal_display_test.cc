@@ -20,19 +20,15 @@
 #include "support/pty.h"
 
 #include "base/glyph_text.h"
+#include "support/strings.h"
 
 namespace pelko::platform {
 namespace {
 
+using test_support::Hex;
 namespace key = screen::key;
 using screen::KeyCode;
 using test_support::PseudoTerminal;
-
-std::string Hex(uint16_t code) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", code);
-  return text;
-}
 
 void Put(screen::VideoModel& model, int column, int row, uint8_t character, uint8_t attribute) {
   model.MoveCursor(0, static_cast<uint8_t>(column), static_cast<uint8_t>(row));

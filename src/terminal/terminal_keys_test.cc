@@ -6,18 +6,14 @@
 #include <string>
 
 #include "screen/keys.h"
+#include "support/strings.h"
 
 namespace pelko::platform {
 namespace {
 
+using test_support::Hex;
 namespace key = screen::key;
 using screen::KeyCode;
-
-std::string Hex(uint16_t code) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", code);
-  return text;
-}
 
 TEST(TerminalKeysTest, CursesNamesGivePcKeys) {
   struct Case {

@@ -21,9 +21,12 @@
 #include "screen/keys.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
+#include "support/strings.h"
 #include "terminal/terminal_display.h"
 
 namespace {
+
+using pelko::test_support::Hex;
 
 using pelko::screen::Screen;
 
@@ -32,12 +35,6 @@ constexpr uint8_t kGlyphAttribute = 0x1E;   // yellow on blue
 constexpr uint8_t kColourAttribute = 0x70;  // black on light grey
 constexpr uint8_t kKeyAttribute = 0x0F;     // white on black
 constexpr uint8_t kPromptAttribute = 0x3F;  // white on cyan
-
-std::string Hex(uint16_t key) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", key);
-  return text;
-}
 
 // The positions text takes on a row: each glyph, a wide one followed by its
 // continuation.

@@ -1,6 +1,6 @@
 // Configuration records for tests: the bytes of a record as a file holds
-// them, a border set of plain characters that expected blocks can spell, and
-// the sample record the program tests start from.
+// them, border sets of plain characters and of letters that expected blocks
+// can spell, and the sample record the program tests start from.
 #pragma once
 
 #include <algorithm>
@@ -20,6 +20,18 @@ inline std::string RecordText(const config::ConfigRecord& record) {
 // Roles 1 to 12 in plain characters: edges "|", top and bottom "-",
 // corners and junctions "+", the tag-line mark "*".
 inline constexpr std::string_view kPlainBorderSet = "|||--++++++*";
+
+// Roles 1 to 12 of the extended set and of the 7-bit set in letters that
+// name them, so that a block's frame can be read in a test.
+inline constexpr std::string_view kExtendedRoles = "[|]-_ATBCUD*";
+inline constexpr std::string_view kSevenBitRoles = "(!)=.atbcud#";
+
+// Puts kExtendedRoles into the extended set and kSevenBitRoles into the
+// 7-bit set.
+inline void SetRoleBorders(config::ConfigRecord& record) {
+  std::copy(kExtendedRoles.begin(), kExtendedRoles.end(), record.BorderChars.begin());
+  std::copy(kSevenBitRoles.begin(), kSevenBitRoles.end(), record.BorderChars.begin() + 12);
+}
 
 // Puts the plain set into the character set that starts at entry
 // CharSet + 1 (0: the extended set, 12: the 7-bit set).

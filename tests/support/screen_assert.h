@@ -1,4 +1,7 @@
-// Assertions on the cell grid of a screen::VideoModel. Expected text is
+// Assertions on the cell grid of a screen::VideoModel, and the cells read
+// back as text or bytes; positions in the library's (column, row) order.
+// A page full of distinct cells for tests of what a window restores.
+// Expected text is
 // UTF-8 and compared glyph by glyph with the cells' CP437 characters as they
 // are shown (Cp437ToUnicode), so box lines can be written as "┌──┐". On a
 // mismatch the whole row is printed, its text and its attributes, and the
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/screen.h"
 #include "screen/video_model.h"
 
 namespace pelko::test_support {
@@ -53,6 +57,28 @@ inline std::string CellsText(const screen::VideoModel& model, uint8_t page, int 
   std::string out;
   for (int c = column; c < column + count; ++c) model.CellAt(page, c, row).glyph.AppendTo(out);
   return out;
+}
+
+// The characters of columns column .. column + count - 1 of a row, one
+// CP437 byte a cell.
+inline std::string CellBytes(const screen::VideoModel& model, uint8_t page, int column, int row,
+                             int count) {
+  std::string out;
+  for (int c = column; c < column + count; ++c) {
+    out += static_cast<char>(model.CellAt(page, c, row).Character());
+  }
+  return out;
+}
+
+// Fills the page with a pattern that differs from cell to cell, so that a
+// restore that misses one shows.
+inline void FillPattern(screen::Screen& screen, uint8_t page = 0) {
+  for (int row = 0; row < screen::kRows; ++row) {
+    for (int column = 0; column < screen::kColumns; ++column) {
+      screen.PutCell(page, static_cast<uint8_t>(row * 3 + column), static_cast<uint8_t>(column),
+                     static_cast<uint8_t>(row), static_cast<uint8_t>('A' + (row + column) % 26));
+    }
+  }
 }
 
 // The row starts with expected (a whole row when expected has 80 glyphs).
