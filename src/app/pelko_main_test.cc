@@ -374,8 +374,10 @@ TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
     EXPECT_EQ(run.status, 0) << c.what;
     const std::string stored = dir.Read("c.pko");
     if (c.kept != nullptr) {
-      EXPECT_EQ(run.err, "pelko: the configuration was not written to " + dir.Path("c.pko") + ": " +
-                             c.kept + "\n");
+      // First; the names a long file's bytes give find nothing, and say so after.
+      const std::string line =
+          "pelko: the configuration was not written to " + dir.Path("c.pko") + ": " + c.kept + "\n";
+      EXPECT_EQ(run.err.substr(0, line.size()), line);
       EXPECT_EQ(stored, c.bytes) << c.what;
       continue;
     }

@@ -26,7 +26,8 @@ std::string RecordDirectoryOf(std::string_view record_file);
 
 // The one line that tells of a named file found nowhere, what being "sig"
 // or "tag-phrase", with the directories it was looked for in (a relative
-// name's); without the program's prefix.
+// name's), a control character of a name shown as '?'; without the
+// program's prefix.
 std::string NotFoundLine(std::string_view what, std::string_view name,
                          std::string_view record_directory);
 

@@ -85,6 +85,8 @@ TEST(RecordNamesTest, TheNotFoundLineNamesWhereItLooked) {
   const std::string record_dir = dirs.RecordDir();
   const std::string current = dirs.current.path().string() + "/";
   EXPECT_EQ(NotFoundLine("sig", "/abs/X.SIG", record_dir), "sig file not found: /abs/X.SIG");
+  EXPECT_EQ(NotFoundLine("sig", "/\x1b[2J\r\x7f\xff", record_dir),
+            "sig file not found: /?[2J??\xff");
   EXPECT_TRUE(InDirectory(dirs.current, [&] {
     return NotFoundLine("tag-phrase", "P.TAG", record_dir) ==
                "tag-phrase file not found: P.TAG (looked in " + record_dir + " and in " + current +
