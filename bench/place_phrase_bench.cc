@@ -54,8 +54,10 @@ void BM_PlacePhrase255(benchmark::State& state) {
   while (phrase.size() < 255) phrase += "tag ~1phrase ^^words of several lengths ";
   phrase.resize(255);
   bool AutoMode = false;
+  const pelko::sig::PlacementArgs args{
+      .block = block, .record = record, .layout = layout, .AutoMode = AutoMode};
   for (auto _ : state) {
-    pelko::sig::PlacePhraseText(block, record, layout, false, phrase, AutoMode, nullptr);
+    pelko::sig::PlacePhraseText(args, phrase);
     benchmark::DoNotOptimize(block.lines.data());
   }
 }

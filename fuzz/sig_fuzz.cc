@@ -97,8 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     const std::vector<Glyph> phrase = SplitGlyphs(sig_file);
     bool AutoMode = true;
-    sig::PlacePhraseGlyphs(block, record, layout, TagLineShown, phrase, AutoMode,
-                           [](std::string_view) {});
+    sig::PlacePhraseGlyphs({.block = block,
+                            .record = record,
+                            .layout = layout,
+                            .TagLineShown = TagLineShown,
+                            .AutoMode = AutoMode,
+                            .show_message = [](std::string_view) {}},
+                           phrase);
     CheckBlock(block);
     if (record.BorderOn != 0) {
       for (int i = 2; i < bottom && LineWidth > 0; ++i) {

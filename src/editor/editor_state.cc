@@ -15,8 +15,13 @@ sig::ShowMessageFn EditorState::MessageBox() {
 }
 
 void EditorState::PlaceCurrentPhrase() {
-  sig::PlacePhrase(block, record, layout, TagLineShown, phrases, CurrentPhrase, AutoMode,
-                   MessageBox());
+  sig::PlacePhrase({.block = block,
+                    .record = record,
+                    .layout = layout,
+                    .TagLineShown = TagLineShown,
+                    .AutoMode = AutoMode,
+                    .show_message = MessageBox()},
+                   phrases, CurrentPhrase);
 }
 
 void TakeWorkingValues(EditorState& state, const config::WorkingValues& values) {

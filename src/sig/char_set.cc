@@ -6,19 +6,6 @@
 
 namespace pelko::sig {
 
-Glyph SevenBitGlyph(const Glyph& g, const config::ConfigRecord& record) {
-  const int c = Cp437Byte(g);
-  if (c < 128) return g;
-  return Cp437TextGlyph(config::SevenBitChar(record, static_cast<uint8_t>(c)));
-}
-
-void ApplySevenBitMap(std::span<Glyph> text, const config::ConfigRecord& record) {
-  for (Glyph& g : text) {
-    // ASCII, the common case, has no entry.
-    if (g.Utf8().size() > 1) g = SevenBitGlyph(g, record);
-  }
-}
-
 bool IsExtendedGlyph(const Glyph& g) {
   if (g.IsContinuation()) return false;
   const int c = Cp437Byte(g);

@@ -17,12 +17,6 @@ namespace pelko::sig {
 
 inline constexpr std::string_view kSigExtendedMessage = "WARNING! Sig contains extended ASCII";
 
-// A glyph whose CP437 code is 128 or more becomes the glyph of its
-// SevenBitMap entry, once (the result is not looked up again). A glyph
-// without a CP437 code has no entry and stays.
-Glyph SevenBitGlyph(const Glyph& g, const config::ConfigRecord& record);
-void ApplySevenBitMap(std::span<Glyph> text, const config::ConfigRecord& record);
-
 // Whether a glyph is outside the 7-bit set: a CP437 code of 128 or more, or
 // no CP437 code at all.
 bool IsExtendedGlyph(const Glyph& g);

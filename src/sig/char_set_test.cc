@@ -40,7 +40,12 @@ TEST(RedrawBorderSetTest, SwitchesEveryBorderCharacterAndTheMarks) {
   Layout layout;
   layout.PhraseRight = 20;
   bool AutoMode = true;
-  PlacePhraseText(s.block, s.record, layout, s.shown, "x", AutoMode, nullptr);
+  PlacePhraseText({.block = s.block,
+                   .record = s.record,
+                   .layout = layout,
+                   .TagLineShown = s.shown,
+                   .AutoMode = AutoMode},
+                  "x");
   s.Redraw(config::kSevenBitSet);
   EXPECT_EQ(Lines(s.block), (std::vector<std::string>{
                                 "a====t=============b",
@@ -117,16 +122,10 @@ TEST(RedrawBorderSetTest, ExtendedCharacterInThePhraseAreaGivesNoWarning) {
   Layout layout;
   layout.PhraseRight = 20;
   bool AutoMode = true;
-  PlacePhraseText(s.block, s.record, layout, false, "caf\x82", AutoMode, nullptr);
+  PlacePhraseText({.block = s.block, .record = s.record, .layout = layout, .AutoMode = AutoMode},
+                  "caf\x82");
   s.Redraw(config::kSevenBitSet);
   EXPECT_TRUE(s.messages.empty());
-}
-
-TEST(ApplySevenBitMapTest, ReplacesOnlyHighCodes) {
-  config::ConfigRecord record = MakeRecord();
-  SigLine text = SigLine::FromCp437("a\x82z\x7f\xff");
-  ApplySevenBitMap(text.positions(), record);
-  EXPECT_EQ(text.ToCp437String(), "aez\x7f?");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "base/cp437.h"
 #include "base/glyph_text.h"
@@ -29,21 +32,37 @@ std::string Cp437Utf8(std::string_view text) {
   return utf8;
 }
 
+// The case folding of text (brought to NFC on the way); nothing when text is
+// not valid UTF-8.
+std::optional<std::string> CaseFolded(std::string_view text) {
+  utf8proc_uint8_t* folded = nullptr;
+  const utf8proc_ssize_t n = utf8proc_map(
+      reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+      static_cast<utf8proc_ssize_t>(text.size()), &folded,
+      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
+  if (n < 0) return std::nullopt;
+  std::string key(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(n));
+  std::free(folded);
+  return key;
+}
+
 }  // namespace
 
 std::string SearchKey(config::TextMode mode, std::string_view text) {
   if (mode == config::TextMode::kPc) return UpcasedCopy(ShortString<255>(text)).str();
-  // Through glyphs first, so that utf8proc always gets valid UTF-8.
+  // ASCII is its own NFC, and folds a to z only: most phrases need no more.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<uint8_t>(c) < 0x80; })) {
+    std::string key(text);
+    for (char& c : key) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+  }
+  if (std::optional<std::string> key = CaseFolded(text)) return std::move(*key);
+  // Bytes that are not UTF-8 read as their CP437 characters, as the glyphs read them.
   const std::string utf8 = ToUtf8(SplitGlyphs(text, InvalidByte::kCp437));
-  utf8proc_uint8_t* folded = nullptr;
-  const utf8proc_ssize_t n = utf8proc_map(
-      reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
-      static_cast<utf8proc_ssize_t>(utf8.size()), &folded,
-      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
-  if (n < 0) return utf8;
-  std::string key(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(n));
-  std::free(folded);
-  return key;
+  return CaseFolded(utf8).value_or(utf8);
 }
 
 std::string DuplicateKey(config::TextMode mode, std::string_view text) {

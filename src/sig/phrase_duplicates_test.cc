@@ -44,6 +44,13 @@ TEST(DuplicateKeyTest, CaseAndRunsOfBlanksDoNotCount) {
     EXPECT_EQ(DuplicateKey(c.mode, c.a) == DuplicateKey(c.mode, c.b), c.same);
   }
   EXPECT_EQ(DuplicateKey(TextMode::kPc, "  a \t b  "), "a b");
+  // ASCII folds a to z only, in both modes, its other characters kept.
+  std::string ascii;
+  for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
+  std::string folded = ascii;
+  for (char& c : folded) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  EXPECT_EQ(SearchKey(TextMode::kUnicode, ascii), folded);
+  EXPECT_EQ(SearchKey(TextMode::kUnicode, ascii + "\xC3\x89"), folded + "\xC3\xA9");
   EXPECT_EQ(DuplicateKey(TextMode::kPc, " \t "), "");
 }
 

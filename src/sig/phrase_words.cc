@@ -1,7 +1,6 @@
 #include "sig/phrase_words.h"
 
 #include "base/text_lines.h"
-#include "sig/char_set.h"
 
 namespace pelko::sig {
 namespace {
@@ -38,8 +37,7 @@ PhraseGlyphs DecodePhrase(std::string_view bytes, config::TextMode mode) {
   return PhraseGlyphs(DecodeTextLine(bytes, {.tabs = TabStops::kOneBlank, .max_glyphs = 255}));
 }
 
-void NextWord(std::span<const Glyph> phrase, std::size_t& P, uint8_t CharSet,
-              const config::ConfigRecord& record, PhraseWord& word) {
+void NextWord(std::span<const Glyph> phrase, std::size_t& P, PhraseWord& word) {
   word.clear();
   if (P >= 1 && P <= phrase.size()) {
     while (P <= phrase.size() && IsBlank(phrase[P - 1])) ++P;
@@ -47,7 +45,6 @@ void NextWord(std::span<const Glyph> phrase, std::size_t& P, uint8_t CharSet,
     while (P <= phrase.size() && !IsBlank(phrase[P - 1])) ++P;
     word.Append(phrase.subspan(start - 1, P - start));  // a full word drops the rest
   }
-  if (CharSet == config::kSevenBitSet) ApplySevenBitMap(word.positions(), record);
 }
 
 int VisibleLength(std::span<const Glyph> word) {

@@ -30,11 +30,9 @@ PhraseGlyphs DecodePhrase(std::string_view bytes, config::TextMode mode);
 
 // The next blank-separated word of phrase from the 1-based glyph position P,
 // which ends just past the word; empty at the end of the phrase. A word
-// longer than 255 positions keeps its first glyphs that fit. With CharSet 12
-// every glyph of CP437 code 128 or more is replaced through the record's
-// SevenBitMap.
-void NextWord(std::span<const Glyph> phrase, std::size_t& P, uint8_t CharSet,
-              const config::ConfigRecord& record, PhraseWord& word);
+// longer than 255 positions keeps its first glyphs that fit. The phrase is
+// in its character set already (SevenBitGlyphs).
+void NextWord(std::span<const Glyph> phrase, std::size_t& P, PhraseWord& word);
 
 // The word's length in positions without its break code ("~" and an
 // alignment digit).

@@ -11,28 +11,17 @@ namespace pelko::sig {
 namespace {
 
 TEST(NextWordTest, SplitsAtBlanksOnly) {
-  const config::ConfigRecord record = test_support::MakeRecord();
   const std::string phrase = "  one\ttwo  ~1x \x82 ";
   const PhraseGlyphs glyphs = DecodePhrase(phrase, config::TextMode::kPc);
   std::vector<std::string> words;
   std::size_t position = 1;
   PhraseWord word;
-  for (NextWord(glyphs.view(), position, config::kExtendedSet, record, word); !word.empty();
-       NextWord(glyphs.view(), position, config::kExtendedSet, record, word)) {
+  for (NextWord(glyphs.view(), position, word); !word.empty();
+       NextWord(glyphs.view(), position, word)) {
     words.push_back(word.ToCp437String());
   }
   EXPECT_EQ(words, (std::vector<std::string>{"one\ttwo", "~1x", "\x82"}));
   EXPECT_EQ(position, phrase.size() + 1);
-}
-
-TEST(NextWordTest, SevenBitSetReplacesOnce) {
-  config::ConfigRecord record = test_support::MakeRecord();
-  record.SevenBitMap[0x82 - 128] = 0x83;  // a replacement that is itself extended stays
-  std::size_t position = 1;
-  PhraseWord word;
-  NextWord(DecodePhrase("\x82\x41", config::TextMode::kPc).view(), position, config::kSevenBitSet,
-           record, word);
-  EXPECT_EQ(word.ToCp437String(), "\x83\x41");
 }
 
 TEST(VisibleLengthTest, CountsWithoutTheBreakCode) {

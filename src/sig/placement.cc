@@ -18,20 +18,18 @@ const Glyph kTilde = Cp437ShownGlyph('~');
 // just before where the next word goes.
 class Placement {
  public:
-  Placement(SigBlock& block, const config::ConfigRecord& record, const Layout& layout)
-      : block_(block),
-        record_(record),
-        layout_(layout),
-        border_on_(record.BorderOn != 0),
+  explicit Placement(const PlacementArgs& args)
+      : args_(args),
+        block_(args.block),
+        record_(args.record),
+        layout_(args.layout),
+        border_on_(args.record.BorderOn != 0),
         // With the border on, the right border character is never written over.
-        limit_(border_on_ ? block.LineWidth - 1 : block.LineWidth),
-        divider_(
-            Cp437TextGlyph(config::BorderChar(record, layout.CharSet, config::role::kDivider))) {}
+        limit_(border_on_ ? args.block.LineWidth - 1 : args.block.LineWidth),
+        divider_(Cp437TextGlyph(
+            config::BorderChar(args.record, args.layout.CharSet, config::role::kDivider))) {}
 
-  void Run(bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
-           const ShowMessageFn& show_message);
-  // The phrase is in the 7-bit set already: its words are not mapped again.
-  void SetWordsMapped() { words_mapped_ = true; }
+  void Run(std::span<const Glyph> phrase);
 
  private:
   // The positions of a row a phrase glyph may take: 1 to the limit.
@@ -65,6 +63,7 @@ class Placement {
   void WriteWord(int row, const PhraseWord& word);
   void AlignRow(int row);
 
+  const PlacementArgs& args_;
   SigBlock& block_;
   const config::ConfigRecord& record_;
   const Layout& layout_;
@@ -75,7 +74,6 @@ class Placement {
   std::array<uint8_t, kSigSlots + 1> row_alignment_{};  // by row, from 1
   int start_ = 0;                                       // L
   int column_ = 0;                                      // C
-  bool words_mapped_ = false;
 };
 
 void Placement::WriteWord(int row, const PhraseWord& word) {
@@ -125,8 +123,8 @@ void Placement::AlignRow(int row) {
   column_ += shift;
 }
 
-void Placement::Run(bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
-                    const ShowMessageFn& show_message) {
+void Placement::Run(std::span<const Glyph> phrase) {
+  const bool TagLineShown = args_.TagLineShown;
   const int first_row = border_on_ ? 2 : 1;
   int last_row = border_on_ ? block_.LineCount - 1 : kMaxBlockLines;
   if (TagLineShown) last_row -= 1;
@@ -161,8 +159,7 @@ void Placement::Run(bool TagLineShown, std::span<const Glyph> phrase, bool& Auto
   if (first_row <= last_row) {
     for (;;) {
       PhraseWord& word = word_;
-      NextWord(phrase, position, words_mapped_ ? config::kExtendedSet : layout_.CharSet, record_,
-               word);
+      NextWord(phrase, position, word);
       if (word.empty()) break;
       const bool fits = column_ + VisibleLength(word.view()) + 1 <= layout_.PhraseRight - 2;
       if (fits && (word[0] != kTilde || !layout_.FormatActive)) {
@@ -187,42 +184,34 @@ void Placement::Run(bool TagLineShown, std::span<const Glyph> phrase, bool& Auto
   }
 
   if (too_large) {
-    if (show_message) show_message(kPhraseTooLargeMessage);
-    AutoMode = false;
+    if (args_.show_message) args_.show_message(kPhraseTooLargeMessage);
+    args_.AutoMode = false;
   }
 }
 
 }  // namespace
 
-void PlacePhraseGlyphs(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
-                       bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
-                       const ShowMessageFn& show_message) {
-  Placement placement(block, record, layout);
-  if (config::TextModeOf(record) == config::TextMode::kUnicode &&
-      layout.CharSet == config::kSevenBitSet) {
-    // Any glyph, not only those of CP437, becomes ASCII, once.
-    const std::vector<Glyph> ascii = SevenBitGlyphs(phrase, record);
-    placement.SetWordsMapped();
-    placement.Run(TagLineShown, ascii, AutoMode, show_message);
+void PlacePhraseGlyphs(const PlacementArgs& args, std::span<const Glyph> phrase) {
+  Placement placement(args);
+  if (args.layout.CharSet == config::kSevenBitSet) {
+    // Once, on the whole phrase, before its words are split: a character
+    // the map makes a blank parts words as a typed one does.
+    placement.Run(SevenBitGlyphs(phrase, args.record));
     return;
   }
-  placement.Run(TagLineShown, phrase, AutoMode, show_message);
+  placement.Run(phrase);
 }
 
-void PlacePhraseText(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
-                     bool TagLineShown, std::string_view phrase, bool& AutoMode,
-                     const ShowMessageFn& show_message) {
-  const PhraseGlyphs glyphs = DecodePhrase(phrase, config::TextModeOf(record));
-  PlacePhraseGlyphs(block, record, layout, TagLineShown, glyphs.view(), AutoMode, show_message);
+void PlacePhraseText(const PlacementArgs& args, std::string_view phrase) {
+  const PhraseGlyphs glyphs = DecodePhrase(phrase, config::TextModeOf(args.record));
+  PlacePhraseGlyphs(args, glyphs.view());
 }
 
-void PlacePhrase(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
-                 bool TagLineShown, const TagPhraseList& list, uint16_t n, bool& AutoMode,
-                 const ShowMessageFn& show_message) {
+void PlacePhrase(const PlacementArgs& args, const TagPhraseList& list, uint16_t n) {
   // A number that names no phrase places none; the area is still composed.
   const std::string_view phrase =
       HasPhrase(list, n) ? ReadPhrase(list, n).view() : std::string_view();
-  PlacePhraseText(block, record, layout, TagLineShown, phrase, AutoMode, show_message);
+  PlacePhraseText(args, phrase);
 }
 
 }  // namespace pelko::sig

@@ -32,28 +32,32 @@ struct Layout {
   uint8_t CharSet = config::kExtendedSet;  // 0 or 12
 };
 
-// Writes phrase n of the list into the block's tag-phrase area anew. Border
-// from the record's BorderOn. Without a border it may change LineCount and
-// takes a shown tag-line out and puts it back after the phrase rows. A
-// phrase too large for the rows: show_message with kPhraseTooLargeMessage,
-// then AutoMode cleared. A number outside 1 to PhraseCount places no text:
-// the area is blanked and the divider drawn as usual.
-// With the border on nothing is ever written over the right border.
-void PlacePhrase(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
-                 bool TagLineShown, const TagPhraseList& list, uint16_t n, bool& AutoMode,
-                 const ShowMessageFn& show_message);
+// What a placement writes into, reads and reports, besides the phrase. The
+// border comes from the record's BorderOn. A phrase too large for the rows:
+// show_message (when set) with kPhraseTooLargeMessage, then AutoMode cleared.
+struct PlacementArgs {
+  SigBlock& block;
+  const config::ConfigRecord& record;
+  const Layout& layout;
+  bool TagLineShown = false;
+  bool& AutoMode;
+  ShowMessageFn show_message = nullptr;  // may be empty
+};
+
+// Writes phrase n of the list into the block's tag-phrase area anew. Without
+// a border it may change LineCount and takes a shown tag-line out and puts it
+// back after the phrase rows. A number outside 1 to PhraseCount places no
+// text: the area is blanked and the divider drawn as usual. With the border
+// on nothing is ever written over the right border.
+void PlacePhrase(const PlacementArgs& args, const TagPhraseList& list, uint16_t n);
 
 // The same for a phrase given as its stored bytes (DecodePhrase in the
 // record's mode).
-void PlacePhraseText(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
-                     bool TagLineShown, std::string_view phrase, bool& AutoMode,
-                     const ShowMessageFn& show_message);
+void PlacePhraseText(const PlacementArgs& args, std::string_view phrase);
 
 // The same for a phrase given as glyphs: what the placement does with text
-// that is not CP437 (tests and fuzzing reach it with decoded UTF-8). In
-// Unicode mode the 7-bit set makes the phrase ASCII first (SevenBitGlyphs).
-void PlacePhraseGlyphs(SigBlock& block, const config::ConfigRecord& record, const Layout& layout,
-                       bool TagLineShown, std::span<const Glyph> phrase, bool& AutoMode,
-                       const ShowMessageFn& show_message);
+// that is not CP437 (tests and fuzzing reach it with decoded UTF-8). The
+// 7-bit set makes the phrase ASCII first (SevenBitGlyphs), in both modes.
+void PlacePhraseGlyphs(const PlacementArgs& args, std::span<const Glyph> phrase);
 
 }  // namespace pelko::sig

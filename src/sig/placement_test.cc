@@ -54,12 +54,16 @@ struct Composition {
     layout.PhraseRight = width;
     RebuildSigBlock(block, record, layout.CharSet, TagLineShown);
   }
-  void Place(std::string_view phrase) {
-    PlacePhraseText(block, record, layout, TagLineShown, phrase, AutoMode, messages.Fn());
+  PlacementArgs Args() {
+    return {.block = block,
+            .record = record,
+            .layout = layout,
+            .TagLineShown = TagLineShown,
+            .AutoMode = AutoMode,
+            .show_message = messages.Fn()};
   }
-  void PlaceGlyphs(std::span<const Glyph> phrase) {
-    PlacePhraseGlyphs(block, record, layout, TagLineShown, phrase, AutoMode, messages.Fn());
-  }
+  void Place(std::string_view phrase) { PlacePhraseText(Args(), phrase); }
+  void PlaceGlyphs(std::span<const Glyph> phrase) { PlacePhraseGlyphs(Args(), phrase); }
 };
 
 const std::string kSig16 = "0123456789abcdef";  // divider at 20 once bordered
@@ -164,10 +168,41 @@ TEST(PlacePhraseTest, UnicodeModeDecodesThePhraseAsUtf8) {
   };
   EXPECT_EQ(area(), " Łódź 日本 é" + std::string(7, ' ') + "]");
   // The 7-bit set makes every glyph ASCII: through SevenBitMap where CP437
-  // has it (ó and é), the letters without accents (ź), else "?".
+  // has it (ó and é), as people write it (Ł), the letters without accents
+  // (ź), else "?".
   comp.layout.CharSet = config::kSevenBitSet;
   comp.Place("Łódź\t日本 \x82");
-  EXPECT_EQ(area(), " ??dz ?? e" + std::string(9, ' ') + "]");
+  EXPECT_EQ(area(), " L?dz ?? e" + std::string(9, ' ') + "]");
+}
+
+TEST(PlacePhraseTest, TheSevenBitSetMapsThePhraseBeforeItsWordsAreSplit) {
+  // A no-break space that the map makes a blank parts words in both modes.
+  struct Case {
+    const char* name;
+    bool unicode;
+    std::string phrase;
+    std::string area;
+  };
+  const Case cases[] = {
+      {"PC mode", false, "one\xff\xfftwo three", " one two three"},
+      {"Unicode mode", true, "one\u00A0\u00A0two three", " one two three"},
+      {"PC mode, the map's ß and æ", false,
+       "Stra\xe1"
+       "e \x91",
+       " Strase a"},
+      {"Unicode mode, as people write them", true, "Straße æ œ þ ł ø đ “q” „q‚ ‘q’ — – … ﬁ ＡＢ",
+       " Strasse ae oe th l o d \"q\" \"q' 'q' - - ... fi AB"},
+  };
+  for (const Case& c : cases) {
+    Composition comp({kSig16}, 80, true, 1);
+    comp.record.UnicodeOn = c.unicode ? config::kFlagOn : config::kFlagOff;
+    comp.record.SevenBitMap[0xFF - 128] = ' ';
+    comp.record.SevenBitMap[0xE1 - 128] = 's';
+    comp.record.SevenBitMap[0x91 - 128] = 'a';
+    comp.layout.CharSet = config::kSevenBitSet;
+    comp.Place(c.phrase);
+    EXPECT_EQ(ToUtf8(comp.block.Line(2).view()), Inner(80, 20, kSig16, c.area)) << c.name;
+  }
 }
 
 TEST(PlacePhraseTest, TooLargeWarnsOnceAndKeepsShortWordsOnTheLastRow) {
@@ -287,20 +322,20 @@ TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
     SCOPED_TRACE(std::to_string(c.list->PhraseCount()) + " phrases, number " + std::to_string(c.n));
     Composition bordered({kSig16}, 40, true);
     bordered.Place("earlier words");
-    PlacePhrase(bordered.block, bordered.record, bordered.layout, false, *c.list, c.n,
-                bordered.AutoMode, bordered.messages.Fn());
+    PlacePhrase(bordered.Args(), *c.list, c.n);
     EXPECT_EQ(bordered.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, ""));
 
     Composition plain({"a", "b"}, 30, false);
     plain.Place("earlier words");
-    PlacePhrase(plain.block, plain.record, plain.layout, false, *c.list, c.n, plain.AutoMode,
-                plain.messages.Fn());
+    PlacePhrase(plain.Args(), *c.list, c.n);
     EXPECT_EQ(Lines(plain.block),
               (std::vector<std::string>{Plain(30, 2, "a", "|"), Plain(30, 2, "b", "|")}));
   }
   Composition comp({kSig16}, 40, true);
   bool AutoMode = true;
-  PlacePhrase(comp.block, comp.record, comp.layout, false, one, 1, AutoMode, nullptr);
+  PlacePhrase(
+      {.block = comp.block, .record = comp.record, .layout = comp.layout, .AutoMode = AutoMode},
+      one, 1);
   EXPECT_EQ(comp.block.Line(2).ToCp437String(), Inner(40, 20, kSig16, " only phrase"));
 }
 
@@ -332,8 +367,7 @@ TEST(PlacePhraseTest, UnborderedNoSuchPhraseIsComposedAsABlankPhrase) {
     blank.Place("   ");
     Composition none(c.sig, 30, false);
     none.Place("earlier words");
-    PlacePhrase(none.block, none.record, none.layout, false, *c.list, c.n, none.AutoMode,
-                none.messages.Fn());
+    PlacePhrase(none.Args(), *c.list, c.n);
     EXPECT_EQ(Lines(none.block), c.expected);
     EXPECT_EQ(Lines(none.block), Lines(blank.block));
     EXPECT_EQ(none.block.LineCount, blank.block.LineCount);
@@ -436,8 +470,8 @@ TEST(PlacePhraseTest, WideAndCombiningGlyphsKeepTheirColumns) {
        std::string(15, ' ') + "日本 x  ", ""},
       {"a wide glyph pushed onto the limit is dropped whole", kAlignRight, 33, config::kExtendedSet,
        Utf8("日日"), std::string(20, ' ') + "日 ", ""},
-      {"the 7-bit set replaces CP437 codes only", kAlignLeft, 30, config::kSevenBitSet,
-       Utf8("Łódź日"), " Ł?dź日" + std::string(16, ' '), ""},
+      {"the 7-bit set makes every glyph ASCII", kAlignLeft, 30, config::kSevenBitSet,
+       Utf8("Łódź日"), " L?dz?" + std::string(17, ' '), ""},
   };
   for (const WideCase& c : cases) {
     SCOPED_TRACE(c.name);

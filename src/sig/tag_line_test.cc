@@ -31,7 +31,8 @@ TEST(TagLineTextTest, UnicodeModeReadsTheTagLineAsUtf8) {
   std::string extended = ToUtf8(TagLineText(record, config::kExtendedSet, 40).view());
   EXPECT_EQ(extended, "* Pelko 3.30 * Zażółć 東京 é" + std::string(12, ' '));
   std::string seven_bit = ToUtf8(TagLineText(record, config::kSevenBitSet, 40).view());
-  EXPECT_EQ(seven_bit, "# Pelko 3.30 # Zaz??c ?? e" + std::string(14, ' '));
+  // ó by the map, ł as people write it.
+  EXPECT_EQ(seven_bit, "# Pelko 3.30 # Zaz?lc ?? e" + std::string(14, ' '));
 }
 
 TEST(AddTagLineTest, NeedsTextAndRoom) {

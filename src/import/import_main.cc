@@ -1,0 +1,119 @@
+#include "import/import_main.h"
+
+#include <iterator>
+
+#include "config/config_record.h"
+#include "config/record_file.h"
+#include "import/import_plan.h"
+#include "import/source_entries.h"
+#include "platform/files.h"
+#include "platform/status.h"
+#include "sig/phrase_file_rewrite.h"
+
+namespace pelko::importer {
+
+namespace {
+
+constexpr std::string_view kProgram = "pelko-import: ";
+
+// The source's bytes and whether it carries a fortune index.
+struct Source {
+  std::string bytes;
+  bool has_index = false;
+};
+
+constexpr std::string_view kIndexExtension = ".dat";
+
+// The .dat index of a fortune file named with it (as a "*" in the fortune
+// directory names both): binary data, no phrases.
+bool IsFortuneIndex(const std::string& name) {
+  return name.size() > kIndexExtension.size() && name.ends_with(kIndexExtension) &&
+         platform::Exists(name.substr(0, name.size() - kIndexExtension.size()),
+                          platform::NameCase::kExact);
+}
+
+Status ReadSource(const std::string& name, std::istream& in, Source& source) {
+  if (name == "-") {
+    source.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return Status::Failed(EIO, "standard input: cannot be read");
+    return Status::Ok();
+  }
+  // A name typed on the command line is the user's own: opened as it stands.
+  source.has_index =
+      platform::Exists(name + std::string(kIndexExtension), platform::NameCase::kExact);
+  return platform::ReadFile(name, source.bytes, SIZE_MAX, platform::NameCase::kExact);
+}
+
+}  // namespace
+
+std::optional<ImportCommandLine> ParseImportCommandLine(const std::vector<std::string>& args) {
+  ImportCommandLine line;
+  std::vector<std::string> names;
+  bool options = true;
+  for (const std::string& arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg == "--dry-run") {
+      line.dry_run = true;
+    } else if (options && arg.size() > 1 && arg.front() == '-') {
+      return std::nullopt;
+    } else {
+      names.push_back(arg);
+    }
+  }
+  if (names.size() < 2) return std::nullopt;
+  line.config_file = names.front();
+  line.sources.assign(names.begin() + 1, names.end());
+  return line;
+}
+
+int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+  const std::optional<ImportCommandLine> line = ParseImportCommandLine(args);
+  if (!line) {
+    err << kImportUsageLine << '\n';
+    return kImportUsageStatus;
+  }
+  config::ConfigRecord record;
+  config::WorkingValues values;
+  config::LoadedRecord loaded;
+  if (Status read = config::LoadRecord(line->config_file, record, values, loaded); !read.ok()) {
+    err << kProgram << read.message << '\n';
+    return kImportFailedStatus;
+  }
+  const std::string target(record.PhraseFile.view());
+  if (target.empty()) {
+    err << kProgram << line->config_file << ": names no tag-phrase file\n";
+    return kImportFailedStatus;
+  }
+  // Every source is read before the file is touched: a source that fails
+  // leaves it as it was.
+  std::vector<std::string> entries;
+  for (const std::string& name : line->sources) {
+    if (IsFortuneIndex(name)) continue;
+    Source source;
+    if (Status read = ReadSource(name, in, source); !read.ok()) {
+      err << kProgram << read.message << '\n';
+      return kImportFailedStatus;
+    }
+    std::vector<std::string> found =
+        SourceEntries(source.bytes, FormatOf(source.bytes, source.has_index));
+    entries.insert(entries.end(), std::make_move_iterator(found.begin()),
+                   std::make_move_iterator(found.end()));
+  }
+  const config::TextMode mode = config::TextModeOf(record);
+  ImportCounts counts;
+  Status written = sig::RewritePhraseFile(target, [&](std::string_view bytes) {
+    const ImportPlan plan = PlanImport(bytes, mode, entries);
+    counts = plan.counts;
+    return line->dry_run ? std::string(bytes) : ImportedFile(bytes, plan, mode);
+  });
+  if (!written.ok()) {
+    err << kProgram << written.message << '\n';
+    return kImportFailedStatus;
+  }
+  out << SummaryLine(counts, mode, target) << '\n';
+  return 0;
+}
+
+}  // namespace pelko::importer

@@ -1,0 +1,163 @@
+#include "import/import_main.h"
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/record_text.h"
+#include "support/temp_dir.h"
+
+namespace pelko::importer {
+namespace {
+
+using test_support::TempDir;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome Import(const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = ImportMain(args, in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// A configuration in dir whose tag-phrase file is dir's TAGS.TXT.
+std::string WriteConfig(const TempDir& dir, bool unicode) {
+  config::ConfigRecord record = test_support::SampleRecord(dir.Path("TAGS.TXT"));
+  record.UnicodeOn = unicode ? 1 : 0;
+  return dir.Write("PELKO.PKO", test_support::RecordText(record));
+}
+
+TEST(ImportCommandLineTest, DryRunAnywhereAndAtLeastOneSource) {
+  const auto line = ParseImportCommandLine({"C", "--dry-run", "a", "-"});
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->dry_run);
+  EXPECT_EQ(line->config_file, "C");
+  EXPECT_EQ(line->sources, (std::vector<std::string>{"a", "-"}));
+  const auto dashed = ParseImportCommandLine({"C", "--", "--dry-run"});
+  ASSERT_TRUE(dashed);
+  EXPECT_FALSE(dashed->dry_run);
+  EXPECT_EQ(dashed->sources, std::vector<std::string>{"--dry-run"});
+  EXPECT_FALSE(ParseImportCommandLine({}));
+  EXPECT_FALSE(ParseImportCommandLine({"C"}));
+  EXPECT_FALSE(ParseImportCommandLine({"--dry-run", "C"}));
+  EXPECT_FALSE(ParseImportCommandLine({"-n", "C", "a"}));
+}
+
+TEST(ImportMainTest, AWrongCommandLineGivesTheUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"only"}, {"--force", "C", "S"}}) {
+    const Outcome run = Import(args);
+    EXPECT_EQ(run.status, kImportUsageStatus);
+    EXPECT_EQ(run.err, std::string(kImportUsageLine) + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(ImportMainTest, AddsAcrossSourcesAndSaysWhatItDid) {
+  TempDir dir;
+  const std::string config = WriteConfig(dir, true);
+  dir.Write("TAGS.TXT", "; mine\nOld one\n");
+  const std::string fortunes = dir.Write("fortunes", "Two\nlines\n%\nold ONE\n%\n");
+  dir.Write("fortunes.dat", "index");
+  const std::string list = dir.Write("list.txt", "... two lines\n* Third\n");
+  const Outcome run = Import({config, fortunes, dir.Path("fortunes.dat"), list, "-"},
+                             std::string(300, 'x') + "\nFourth\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "Added 3 phrases; skipped 2 duplicates, 1 too long, 0 with the list full; " +
+                         dir.Path("TAGS.TXT") + " holds 4 phrases.\n");
+  EXPECT_EQ(dir.Read("TAGS.TXT"), "; mine\nOld one\nTwo lines\nThird\nFourth\n");
+  // A second import adds nothing and writes nothing.
+  const auto stamp = std::filesystem::last_write_time(dir.Path("TAGS.TXT"));
+  const Outcome again = Import({config, fortunes, list});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_TRUE(again.out.starts_with("Added 0 phrases; skipped 4 duplicates, 0 too long"))
+      << again.out;
+  EXPECT_EQ(std::filesystem::last_write_time(dir.Path("TAGS.TXT")), stamp);
+}
+
+TEST(ImportMainTest, AMissingFileIsMadeWithItsModesLineEnd) {
+  for (const bool unicode : {true, false}) {
+    TempDir dir;
+    const std::string config = WriteConfig(dir, unicode);
+    const std::string list = dir.Write("list.txt", "One\nTwo\n");
+    const Outcome run = Import({config, list});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.Read("TAGS.TXT"), unicode ? "One\nTwo\n" : "One\r\nTwo\r\n");
+  }
+}
+
+TEST(ImportMainTest, ADryRunCountsTheSameAndWritesNothing) {
+  TempDir dir;
+  const std::string config = WriteConfig(dir, false);
+  const std::string list = dir.Write("list.txt", "One\nTwo\none\n");
+  const Outcome dry = Import({"--dry-run", config, list});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("TAGS.TXT")));
+  const Outcome real = Import({config, list});
+  EXPECT_EQ(real.out, dry.out);
+  EXPECT_TRUE(real.out.starts_with("Added 2 phrases; skipped 1 duplicate,")) << real.out;
+  dir.Write("TAGS.TXT", "Kept\r\n");
+  EXPECT_EQ(Import({config, "--dry-run", list}).status, 0);
+  EXPECT_EQ(dir.Read("TAGS.TXT"), "Kept\r\n");
+}
+
+TEST(ImportMainTest, WhatCannotBeReadIsNamedAndNothingIsWritten) {
+  TempDir dir;
+  const std::string config = WriteConfig(dir, true);
+  dir.Write("TAGS.TXT", "Kept\n");
+  const std::string list = dir.Write("list.txt", "New\n");
+  std::filesystem::create_directory(dir.Path("folder"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;
+  };
+  const Case cases[] = {
+      {{config, list, dir.Path("none.txt")}, dir.Path("none.txt") + ": "},
+      {{config, list, dir.Path("folder")}, dir.Path("folder") + ": "},
+      {{dir.Path("NONE.PKO"), list}, "NONE.PKO: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const Outcome run = Import(c.args);
+    EXPECT_EQ(run.status, kImportFailedStatus);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("pelko-import: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(dir.Read("TAGS.TXT"), "Kept\n");
+  }
+}
+
+TEST(ImportMainTest, ATargetThatCannotBeReadIsNamed) {
+  TempDir dir;
+  const std::string config = WriteConfig(dir, true);
+  std::filesystem::create_directory(dir.Path("TAGS.TXT"));
+  const std::string list = dir.Write("list.txt", "New\n");
+  const Outcome run = Import({config, list});
+  EXPECT_EQ(run.status, kImportFailedStatus);
+  EXPECT_NE(run.err.find(dir.Path("TAGS.TXT")), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("TAGS.TXT")));
+}
+
+TEST(ImportMainTest, AConfigurationWithoutATagPhraseFile) {
+  TempDir dir;
+  const std::string config =
+      dir.Write("EMPTY.PKO", test_support::RecordText(test_support::SampleRecord()));
+  const std::string list = dir.Write("list.txt", "New\n");
+  const Outcome run = Import({config, list});
+  EXPECT_EQ(run.status, kImportFailedStatus);
+  EXPECT_EQ(run.err, "pelko-import: " + config + ": names no tag-phrase file\n");
+}
+
+}  // namespace
+}  // namespace pelko::importer

@@ -1,0 +1,121 @@
+#include "import/source_entries.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "base/glyph.h"
+#include "base/glyph_text.h"
+#include "base/text_lines.h"
+#include "sig/unicode_phrase_lines.h"
+
+namespace pelko::importer {
+
+namespace {
+
+// Printable ASCII and tabs need none of the work of the other characters:
+// most of a collection is such lines.
+bool IsPlainAscii(std::string_view line) {
+  for (const char c : line) {
+    const auto byte = static_cast<uint8_t>(c);
+    if ((byte < 0x20 && byte != '\t') || byte >= 0x7F) return false;
+  }
+  return true;
+}
+
+bool IsLoneSeparator(std::string_view line) {
+  return line == "%";
+}
+
+}  // namespace
+
+SourceFormat FormatOf(std::string_view bytes, bool has_index) {
+  if (has_index) return SourceFormat::kFortune;
+  TextLineSplitter lines(bytes);
+  while (const std::optional<TextLine> line = lines.Next()) {
+    if (IsLoneSeparator(line->text)) return SourceFormat::kFortune;
+  }
+  return SourceFormat::kPhraseList;
+}
+
+std::string SourceLineText(std::string_view line) {
+  std::string text;
+  if (IsPlainAscii(line)) {
+    text.assign(line);
+    for (char& c : text) {
+      if (c == '\t') c = ' ';
+    }
+    return text;
+  }
+  std::vector<Glyph> kept;
+  for (const Glyph& g : SplitGlyphs(line, InvalidByte::kCp437)) {
+    if (g.Utf8() == "\b") {
+      if (!kept.empty()) kept.pop_back();
+    } else if (g.Utf8() == "\t") {
+      kept.push_back(Glyph::Blank());
+    } else if (!g.IsControl()) {
+      kept.push_back(g);
+    }
+  }
+  return ToUtf8(kept);
+}
+
+std::string JoinEntryLines(const std::vector<std::string>& lines) {
+  std::string joined;
+  bool blank = false;  // a blank passed since the last other character
+  for (const std::string& line : lines) {
+    blank = true;
+    for (const char c : line) {
+      if (c == ' ') {
+        blank = true;
+        continue;
+      }
+      if (blank && !joined.empty()) joined += ' ';
+      blank = false;
+      joined += c;
+    }
+  }
+  return joined;
+}
+
+std::string_view WithoutTagLineMark(std::string_view text) {
+  if (text.starts_with("...")) {
+    text.remove_prefix(3);
+  } else if (text.starts_with("*")) {
+    text.remove_prefix(1);
+  } else {
+    return text;
+  }
+  while (text.starts_with(' ')) text.remove_prefix(1);
+  return text;
+}
+
+std::vector<std::string> SourceEntries(std::string_view bytes, SourceFormat format) {
+  std::vector<std::string> entries;
+  TextLineSplitter lines(bytes);
+  if (format == SourceFormat::kPhraseList) {
+    while (const std::optional<TextLine> line = lines.Next()) {
+      if (sig::ClassifyUnicodePhraseLine(line->text).kind != sig::PhraseLineKind::kPhrase) continue;
+      const std::string text = JoinEntryLines({SourceLineText(line->text)});
+      std::string entry(WithoutTagLineMark(text));
+      if (!entry.empty()) entries.push_back(std::move(entry));
+    }
+    return entries;
+  }
+  std::vector<std::string> entry_lines;
+  auto end_entry = [&] {
+    std::string entry = JoinEntryLines(entry_lines);
+    if (!entry.empty()) entries.push_back(std::move(entry));
+    entry_lines.clear();
+  };
+  while (const std::optional<TextLine> line = lines.Next()) {
+    if (IsLoneSeparator(line->text)) {
+      end_entry();
+    } else {
+      entry_lines.push_back(SourceLineText(line->text));
+    }
+  }
+  end_entry();
+  return entries;
+}
+
+}  // namespace pelko::importer
