@@ -119,6 +119,10 @@ SEEDS = {
         + b"\xef\xbb\xbfa\r\r\nb\n\rc\x82\xff\x00\x1a e\xcc\x81\xed\xa0\x80\xf0\x9f",
         "pc_sig": bytes([0x04, 0, 0, 0]) + section(b"\r\n") + SIG,
         "tags": bytes([0x01, 0, 255, 0]) + section(b"") + TAG,
+        "clusters": bytes([0x02, 0, 0, 0]) + section(b"")
+        + ("\u4dc0 \U0001fa75 \u0915\u093f \U0001f44d\U0001f3fd \u2764\ufe0f \U0001f1eb\U0001f1ee\n"
+           "\U0001f468\u200d\U0001f469\u200d\U0001f467\u200d\U0001f466 e\u0301 x"
+           + "\u0301" * 40 + "\n").encode(),
     },
 }
 

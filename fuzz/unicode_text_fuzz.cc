@@ -1,7 +1,8 @@
 // The readers and writers of Unicode mode on any bytes: the lines of a file
 // (TextLineSplitter, ReadTextLines, UnicodeFileLineEnd), the 7-bit set of their
 // glyphs, and the sign-off's bytes for them in both modes; the invariants of
-// each are checked.
+// each are checked. Valid UTF-8 turned into glyphs and back is its NFC form,
+// byte for byte: no code point is ever lost.
 //
 // Input: byte 0 flags (bit 0 one blank per tab, bit 1 continuations, bit 2
 // the cut line, bits 3-7 the stream's piece size less 3); byte 1 max_columns (0: no limit); byte 2
@@ -10,6 +11,7 @@
 #include <utf8proc.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,6 +74,29 @@ std::vector<Glyph> Reference(std::string_view line, const TextLineOptions& optio
   return out;
 }
 
+// The NFC form of valid UTF-8, by the options the glyphs are made with.
+std::string Nfc(std::string_view text) {
+  utf8proc_uint8_t* mapped = nullptr;
+  const utf8proc_ssize_t n =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                   static_cast<utf8proc_ssize_t>(text.size()), &mapped,
+                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  Check(n >= 0, "valid UTF-8 has an NFC form");
+  std::string out(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(n));
+  std::free(mapped);
+  return out;
+}
+
+void CheckRoundTrip(std::string_view text) {
+  if (!ValidUtf8(text)) return;
+  const std::string nfc = Nfc(text);
+  for (InvalidByte invalid : {InvalidByte::kReplacement, InvalidByte::kCp437}) {
+    const std::vector<Glyph> glyphs = SplitGlyphs(text, invalid);
+    Check(ToUtf8(glyphs) == nfc, "text to glyphs and back is its NFC form");
+    for (const Glyph& g : glyphs) Check(g.Width() == 1 || g.Width() == 2, "one or two columns");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -86,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const bool cut_line = (flags & 4) != 0;
   const std::string reply_end = input.Section();
   const std::string file = input.Rest();
+  CheckRoundTrip(file);
 
   // The lines and their line ends cover the file after its byte-order mark.
   std::string joined;

@@ -2,9 +2,11 @@
 // shipped example files: what the user sees after each key, what lands in
 // the reply, the record and the tag-phrase file, and the terminal given back.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -637,6 +639,104 @@ TEST_F(PelkoEndToEndTest, AltAAdoptsAQuotedTagLine) {
   const std::string appended =
       EncodeUtf8(FromCp437(dir_.Read("QUOTING.TXT").substr(quoting.size())));
   EXPECT_NE(appended.find("│ " + adopted), std::string::npos) << appended;
+}
+
+// ---- Text of any script on the screen ----------------------------------------
+
+// wcwidth in the C library's UTF-8 locale, as tmux counts.
+int CWidth(char32_t u) {
+  const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  if (utf8 == static_cast<locale_t>(nullptr)) return u < 0x80 ? 1 : -1;
+  const locale_t before = uselocale(utf8);
+  const int width = wcwidth(static_cast<wchar_t>(u));
+  uselocale(before);
+  freelocale(utf8);
+  return width;
+}
+
+// The column of every code point of a captured row as tmux's grid has it:
+// each cell as wide as the C library says, the code points of no width and
+// those right after a joiner in the cell before.
+std::vector<int> ColumnsOf(std::string_view line) {
+  std::vector<int> columns;
+  int column = 0;
+  bool after_joiner = false;
+  for (char32_t u : DecodeUtf8(line)) {
+    columns.push_back(column);
+    const int own = after_joiner ? 0 : CWidth(u);
+    if (own > 0) column += own;
+    after_joiner = u == 0x200D;
+  }
+  columns.push_back(column);
+  return columns;
+}
+
+// The columns of the vertical lines of frames in a captured row.
+std::vector<int> FrameColumns(std::string_view line) {
+  const std::u32string lines = U"\u2502\u250C\u2510\u2514\u2518\u252C\u2534\u251C\u2524";
+  const std::u32string text = DecodeUtf8(line);
+  const std::vector<int> columns = ColumnsOf(line);
+  std::vector<int> found;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (lines.find(text[i]) != std::u32string::npos) found.push_back(columns[i]);
+  }
+  return found;
+}
+
+// Clusters whose widths the libraries disagree on, or whose later parts have
+// width, in the sig and the phrases: every frame's right edge stays in its
+// column on every row, as the terminal draws them.
+TEST(PelkoUnicodeScreenTest, TheFramesRightEdgeStaysInItsColumn) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (!fs::exists(kPelko)) GTEST_SKIP() << kPelko << " is not built";
+  test_support::TempDir dir;
+  const std::string examples = std::string(PELKO_SOURCE_DIR) + "/examples";
+  for (const char* name : {"PELKO.PKO", "REPLY.TXT"}) {
+    fs::copy_file(examples + "/" + name, dir.path() / name);
+  }
+  fs::create_directory(dir.path() / "state");
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  dir.Write("PELKO.SIG", "Mira " + family +
+                             " family\n"
+                             "\u4DC0 \u0915\u093F \U0001F44D\U0001F3FD\n"
+                             "\u2764\uFE0F \U0001F1EB\U0001F1EE e\u0301 \U0001FA75\n");
+  dir.Write("PELKO.TAG", "Fam " + family +
+                             " x \U0001F44D\U0001F3FD \u4DC0 \U0001FA75 \u0915\u093F\n"
+                             "\u2764\uFE0F and \U0001F1EB\U0001F1EE\n"
+                             "e\u0301t\u00E9 \U0001FA75\U0001FA75 " +
+                             family + family + "\n");
+  Tmux tmux(Tmux::Shell(dir.path().string()));
+  tmux.RunInShell(test_support::ShellQuoted(kPelko) + " REPLY.TXT PELKO.PKO", dir.Path("state"));
+  ASSERT_TRUE(tmux.WaitForText("F10-Done")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForQuiet());
+  for (const char* key : {"", "Down", "Down"}) {
+    if (*key != '\0') {
+      tmux.SendKeys(key);
+      ASSERT_TRUE(tmux.WaitForQuiet());
+    }
+    SCOPED_TRACE(std::string("after \"") + key + "\"");
+    const std::vector<std::string> lines = tmux.Lines();
+    ASSERT_GE(lines.size(), 25u) << tmux.Capture();
+    // The block's frame, its rows from the top line to the bottom one.
+    const std::vector<int> block = FrameColumns(lines[kFirstBlockRow]);
+    ASSERT_GE(block.size(), 4u) << lines[kFirstBlockRow];
+    for (int row = kFirstBlockRow; row <= kFirstBlockRow + 4; ++row) {
+      EXPECT_EQ(FrameColumns(lines[row]), block) << "row " << row << ": " << lines[row];
+    }
+    // Every row ends in the screen's right edge, the list's rows included.
+    for (int row = 0; row < 23; ++row) {
+      EXPECT_EQ(ColumnsOf(lines[row]).back(), 80) << "row " << row << ": " << lines[row];
+    }
+    EXPECT_NE(tmux.Capture().find(family), std::string::npos) << tmux.Capture();
+    EXPECT_NE(tmux.Capture().find("\U0001F44D\U0001F3FD"), std::string::npos);
+    EXPECT_NE(tmux.Capture().find("\u0915\u093F"), std::string::npos);
+  }
+  tmux.SendKeys("F10");
+  ASSERT_TRUE(tmux.WaitForPrompt()) << tmux.Capture();
+  // The block as signed holds every code point.
+  const std::string reply = dir.Read("REPLY.TXT");
+  EXPECT_NE(reply.find("Mira " + family + " family"), std::string::npos) << reply;
+  EXPECT_NE(reply.find("\U0001FA75"), std::string::npos) << reply;
 }
 
 }  // namespace

@@ -252,4 +252,33 @@ TEST(UnicodeBlockTest, TextOfAnyScriptInEveryLayout) {
   }
 }
 
+// Clusters as people put them in sigs: every code point reaches the block,
+// and the frame counts the columns a terminal gives them.
+TEST(UnicodeBlockTest, EveryCodePointOfTheSigAndPhraseIsSigned) {
+  const std::vector<std::string> sig = {
+      "Mira \U0001F468\u200D\U0001F469\u200D\U0001F467 family",
+      "\u4DC0 \u0915\u093F \U0001F44D\U0001F3FD",
+      "\u2764\uFE0F \U0001F1EB\U0001F1EE e\u0301 \U0001FA75",
+      "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 4",
+  };
+  const std::string phrase =
+      "Fam \U0001F468\u200D\U0001F469\u200D\U0001F467 x \U0001F44D\U0001F3FD";
+  for (const Layout& layout : kLayouts) {
+    if (layout.CharSet != 0) continue;  // the 7-bit set makes them ASCII
+    const std::string what = Describe(layout);
+    const std::string block = SignedBlock(layout, config::TextMode::kUnicode, LfLines(sig),
+                                          "; one phrase\n" + phrase + "\n", "> quoted\n");
+    CheckUnicodeBlock(block, layout, what);
+    for (std::string line : sig) {
+      if (line.find("e\u0301") != std::string::npos)
+        line.replace(line.find("e\u0301"), 3, "\u00E9");
+      EXPECT_NE(block.find(line), std::string::npos) << what << ": " << line << "\n" << block;
+    }
+    EXPECT_NE(block.find("\U0001F468\u200D\U0001F469\u200D\U0001F467 x \U0001F44D\U0001F3FD"),
+              std::string::npos)
+        << what << "\n"
+        << block;
+  }
+}
+
 }  // namespace

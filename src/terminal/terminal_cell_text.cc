@@ -6,31 +6,110 @@
 
 #include "base/code_points.h"
 #include "base/cp437.h"
+#include "base/terminal_width.h"
 
 namespace pelko::platform {
 
-int CellText(const Glyph& g, wchar_t* out, int max) {
-  int count = 0;
+namespace {
+
+constexpr char32_t kJoiner = 0x200D;
+
+void Add(TerminalCellText& cell, char32_t c) {
+  if (cell.count >= kCellCodePoints) return;
+  cell.text[static_cast<std::size_t>(cell.count++)] = static_cast<wchar_t>(c);
+}
+
+}  // namespace
+
+int GlyphCells(const Glyph& g, std::span<TerminalCellText, 2> out) {
+  if (g.IsContinuation()) return 0;
+  int cells = 0;
+  int next_column = 0;  // where a cell after the current one starts
+  bool after_joiner = false;
+  bool closed = false;  // curses has the current cell's text already
   const std::string_view utf8 = g.Utf8();
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
-  auto left = static_cast<utf8proc_ssize_t>(utf8.size());
-  while (left > 0 && count < max) {
+  std::size_t at = 0;
+  while (at < utf8.size()) {
     utf8proc_int32_t u = 0;
-    utf8proc_ssize_t n = utf8proc_iterate(p, left, &u);
+    const utf8proc_ssize_t n =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + at),
+                         static_cast<utf8proc_ssize_t>(utf8.size() - at), &u);
     if (n <= 0) break;  // a glyph holds valid UTF-8; stop rather than guess
-    p += n;
-    left -= n;
+    const std::size_t begin = at;
+    at += static_cast<std::size_t>(n);
     auto c = static_cast<char32_t>(u);
+    int columns = 0;
+    bool joins_spacing = false;
     if (IsControlCharacter(c)) {
-      if (count > 0) continue;
+      if (cells > 0) continue;
       c = c < 0x20 || c == 0x7F ? Cp437ToUnicode(static_cast<uint8_t>(c)) : kReplacementCharacter;
       if (IsControlCharacter(c)) c = ' ';
+      columns = 1;
+    } else {
+      columns = TerminalColumns(c);
+      if (after_joiner) {
+        joins_spacing = columns > 0;
+        columns = 0;
+      }
     }
-    out[count++] = static_cast<wchar_t>(c);
+    after_joiner = c == kJoiner;
+    if (cells == 0) {
+      TerminalCellText& first = out[0];
+      first = TerminalCellText{};
+      const bool stand_in = columns <= 0;
+      if (columns < 0) {
+        c = kReplacementCharacter;
+        columns = 1;
+      } else if (columns == 0) {
+        Add(first, kDottedCircle);
+        columns = 1;
+      }
+      Add(first, c);
+      first.columns = columns;
+      // A stand-in is drawn by curses alone.
+      first.utf8_begin = stand_in ? utf8.size() : begin;
+      first.utf8_end = stand_in ? utf8.size() : at;
+      cells = 1;
+      next_column = columns;
+      closed = false;
+      continue;
+    }
+    if (columns < 0) continue;
+    if (columns == 0) {
+      TerminalCellText& cell = out[static_cast<std::size_t>(cells - 1)];
+      if (joins_spacing && cell.utf8_begin < utf8.size()) {
+        cell.joined = true;
+        if (!closed && cell.count > 1 &&
+            cell.text[static_cast<std::size_t>(cell.count - 1)] == kJoiner) {
+          --cell.count;
+        }
+        closed = true;
+      }
+      if (!closed) Add(cell, c);
+      if (c != kJoiner && cell.utf8_begin < utf8.size()) cell.utf8_end = at;
+      continue;
+    }
+    if (cells == 2 || next_column + columns > g.Width()) break;
+    TerminalCellText& cell = out[static_cast<std::size_t>(cells++)];
+    cell = TerminalCellText{};
+    cell.column = next_column;
+    cell.columns = columns;
+    cell.utf8_begin = begin;
+    cell.utf8_end = at;
+    Add(cell, c);
+    next_column += columns;
+    closed = false;
   }
-  if (count == 0 && !g.IsContinuation()) out[count++] = L' ';
-  out[count] = L'\0';
-  return count;
+  for (int i = 0; i < cells; ++i) {
+    TerminalCellText& cell = out[static_cast<std::size_t>(i)];
+    // A joiner with nothing after it in the cell would join what the
+    // terminal draws next.
+    if (cell.count > 1 && cell.text[static_cast<std::size_t>(cell.count - 1)] == kJoiner) {
+      --cell.count;
+    }
+    cell.text[static_cast<std::size_t>(cell.count)] = L'\0';
+  }
+  return cells;
 }
 
 }  // namespace pelko::platform

@@ -13,6 +13,7 @@
 #include <wchar.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/status.h"
 #include "terminal/terminal_cell_text.h"
@@ -85,6 +87,18 @@ struct TerminalDisplay::Impl {
   void SetUpKeys();
   // Returns the columns drawn: 2 for a wide glyph, which covers the next cell.
   int DrawCell(int row, int column, int shown_columns, const screen::Cell& cell);
+  void WriteJoinedCells();
+
+  // A cell curses holds only the start of (an emoji sequence joined by
+  // U+200D): the terminal is given the whole of it after curses' update.
+  struct JoinedCell {
+    int row;
+    int column;
+    attr_t attributes;
+    short pair;
+    std::string utf8;
+  };
+  std::vector<JoinedCell> joined_cells;
 
   TerminalOptions options;
   SCREEN* screen = nullptr;
@@ -293,39 +307,47 @@ KeyInput TerminalDisplay::Impl::Read(bool wait, screen::VideoModel& model) {
 
 int TerminalDisplay::Impl::DrawCell(int row, int column, int shown_columns,
                                     const screen::Cell& cell) {
-  wchar_t text[CCHARW_MAX + 1] = {};
-  const int count = CellText(cell.glyph, text, CCHARW_MAX);
-  int width = 1;
-  if (count == 0 || (cell.glyph.IsWide() && column + 1 >= shown_columns)) {
+  static_assert(kCellCodePoints == CCHARW_MAX);
+  std::array<TerminalCellText, 2> cells;
+  int count = GlyphCells(cell.glyph, cells);
+  const int width = cell.glyph.IsWide() ? 2 : 1;
+  if (count == 0 || column + width > shown_columns) {
     // A stray second half, or a wide glyph the terminal has no room for.
-    text[0] = L' ';
-    text[1] = L'\0';
-  } else if (cell.glyph.IsWide()) {
-    width = 2;
-    // A wide cluster whose first character is narrow (a flag: two regional
-    // indicators) is no single curses cell: each character goes to a column
-    // of its own, and the terminal joins them into one glyph of two.
-    if (count >= 2 && wcwidth(text[0]) == 1 && wcwidth(text[1]) == 1) {
-      CellLook look = LookOfAttribute(cell.attribute, color_mode);
-      for (int half = 0; half < 2; ++half) {
-        const wchar_t one[2] = {text[half], L'\0'};
-        cchar_t curses_cell;
-        setcchar(&curses_cell, one, CursesAttributes(look), static_cast<short>(look.pair), nullptr);
-        mvwadd_wch(stdscr, row, column + half, &curses_cell);
-      }
-      return width;
+    cells[0] = TerminalCellText{};
+    cells[0].text[0] = L' ';
+    cells[0].count = 1;
+    count = 1;
+  }
+  const CellLook look = LookOfAttribute(cell.attribute, color_mode);
+  int covered = 0;  // columns the cells drawn take
+  for (int i = 0; i < count; ++i) {
+    const TerminalCellText& text = cells[static_cast<std::size_t>(i)];
+    cchar_t curses_cell;
+    if (setcchar(&curses_cell, text.text.data(), CursesAttributes(look),
+                 static_cast<short>(look.pair), nullptr) != OK) {
+      // A cell curses will not take: the replacement character.
+      const wchar_t replacement[2] = {static_cast<wchar_t>(kReplacementCharacter), L'\0'};
+      setcchar(&curses_cell, replacement, CursesAttributes(look), static_cast<short>(look.pair),
+               nullptr);
     }
+    // Each cell at the column the model gives it, whatever the one before
+    // was drawn in.
+    mvwadd_wch(stdscr, row, column + text.column, &curses_cell);
+    if (text.joined) {
+      joined_cells.push_back({row, column + text.column, CursesAttributes(look),
+                              static_cast<short>(look.pair),
+                              std::string(JoinedUtf8(cell.glyph, text))});
+    }
+    covered = std::max(covered, text.column + text.columns);
   }
-  CellLook look = LookOfAttribute(cell.attribute, color_mode);
-  cchar_t curses_cell;
-  if (setcchar(&curses_cell, text, CursesAttributes(look), static_cast<short>(look.pair),
-               nullptr) != OK) {
-    // A cluster curses will not take: its replacement character.
-    const wchar_t replacement[2] = {static_cast<wchar_t>(kReplacementCharacter), L'\0'};
-    setcchar(&curses_cell, replacement, CursesAttributes(look), static_cast<short>(look.pair),
-             nullptr);
+  if (count > 0 && covered < width && column + covered < shown_columns) {
+    // A glyph the terminal draws narrower than the model: a blank keeps the
+    // next glyph in its column.
+    const wchar_t blank[2] = {L' ', L'\0'};
+    cchar_t curses_cell;
+    setcchar(&curses_cell, blank, CursesAttributes(look), static_cast<short>(look.pair), nullptr);
+    mvwadd_wch(stdscr, row, column + covered, &curses_cell);
   }
-  mvwadd_wch(stdscr, row, column, &curses_cell);
   return width;
 }
 
@@ -369,6 +391,26 @@ void TerminalDisplay::Impl::Render(screen::VideoModel& model) {
   if (visible) wmove(stdscr, row, column);
   wnoutrefresh(stdscr);
   doupdate();
+  WriteJoinedCells();
+}
+
+void TerminalDisplay::Impl::WriteJoinedCells() {
+  if (joined_cells.empty()) return;
+  int cursor_row = 0, cursor_column = 0;
+  getyx(curscr, cursor_row, cursor_column);
+  for (const JoinedCell& cell : joined_cells) {
+    // putp reads "$<" as a delay; an emoji sequence never holds it.
+    if (cell.utf8.find('$') != std::string::npos) continue;
+    vid_attr(cell.attributes, cell.pair, nullptr);
+    // Addressed absolutely both ways: where the terminal leaves the cursor
+    // after the sequence is its own affair.
+    mvcur(-1, -1, cell.row, cell.column);
+    putp(cell.utf8.c_str());
+    mvcur(-1, -1, cursor_row, cursor_column);
+  }
+  joined_cells.clear();
+  vid_attr(A_NORMAL, 0, nullptr);
+  std::fflush(nullptr);
 }
 
 TerminalDisplay::TerminalDisplay(TerminalOptions options)
