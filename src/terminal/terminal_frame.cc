@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 namespace {
 bool SameCell(const screen::ScreenImage& a, const screen::ScreenImage& b, int index) {
@@ -51,4 +51,4 @@ std::vector<CellSpan> WholeFrame(int rows, int columns, int first_row) {
   return spans;
 }
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

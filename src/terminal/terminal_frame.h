@@ -7,7 +7,7 @@
 
 #include "screen/display.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 // Columns first to last (both included) of one row of the page.
 struct CellSpan {
@@ -48,4 +48,4 @@ std::vector<CellSpan> ChangedSpans(const screen::ScreenImage& before,
 // Every cell within those rows and columns, one span a row: the first frame.
 std::vector<CellSpan> WholeFrame(int rows, int columns, int first_row = 0);
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

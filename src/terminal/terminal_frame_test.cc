@@ -6,7 +6,7 @@
 
 #include "base/glyph_text.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 namespace {
 
 screen::ScreenImage Blank() {
@@ -104,4 +104,4 @@ TEST(TerminalFrameTest, WholeFrameCoversEveryShownRow) {
 }
 
 }  // namespace
-}  // namespace pelko::platform
+}  // namespace pelko::terminal
