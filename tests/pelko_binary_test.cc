@@ -130,12 +130,12 @@ TEST(PelkoBinaryTest, DamagedConfigurationFilesNeverCrash) {
     const char* what;
     std::string bytes;
     bool directory;
-    bool stored = true;  // else kept as it was: a short file is no record to replace
+    bool stored = true;  // else kept as it was: a short or long file is no record to replace
   };
   const Case cases[] = {
       {"empty", "", false},
       {"short", std::string(100, '\x7F'), false, false},
-      {"long", PcRecord() + std::string(500, '\xFF'), false},
+      {"long", PcRecord() + std::string(500, '\xFF'), false, false},
       {"random bytes", random_bytes, false},
       {"a directory", "", true},
   };

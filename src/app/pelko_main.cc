@@ -111,6 +111,12 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   }
 
   config::LoadRecord(config_path.view(), run->record, run->values, run->loaded);
+  // A record that is there but cannot be read stops the run before its
+  // screen: signing with the filled values would look like success.
+  if (config::Unreadable(run->loaded)) {
+    err << "pelko: " << run->loaded.read.message << '\n';
+    return kRecordUnreadableStatus;
+  }
   editor::TakeWorkingValues(run->editor, run->values);
   run->editor.AutoMode = command_line.AutoMode;
   run->editor.Unattended = unattended;

@@ -27,10 +27,6 @@
 
 namespace pelko::editor {
 
-// A uniform pick of 0 .. n - 1 for n >= 1; the program seeds it from the
-// clock, tests fix it.
-using RandomPick = std::function<uint16_t(uint16_t n)>;
-
 struct EditorState {
   EditorState(screen::Screen& on_screen, config::ConfigRecord& run_record, sig::SigBlock& run_block,
               sig::TagPhraseList& run_phrases)
@@ -81,7 +77,7 @@ struct EditorState {
   // Shared by every pop-up window; only one is open at a time.
   screen::ScreenImage popup_image{};
   screen::PromptState prompt;
-  RandomPick random;
+  sig::RandomPick random;
   // The tag-phrases the random pick gave lately, which it does not give again.
   sig::RecentPicks recent_picks;
 
