@@ -1,9 +1,10 @@
 # What `cmake --install` puts under the prefix.
 #
 # The baseline build installs everything a user needs:
-#   bin/pelko, bin/pelko-setup, bin/pelko-edit (the editor wrapper for mail
-#   and news readers), share/man/man1/pelko.1, pelko-setup.1 and
-#   pelko-edit.1, and the shipped configuration under share/pelko/
+#   bin/pelko, bin/pelko-setup, bin/pelko-import (collections of phrases
+#   brought into a tag-phrase file), bin/pelko-edit (the editor wrapper for
+#   mail and news readers), share/man/man1/pelko.1, pelko-setup.1,
+#   pelko-import.1 and pelko-edit.1, and the shipped configuration under share/pelko/
 #   (PELKO.PKO, PELKO.SIG, PELKO.TAG: Unicode mode, UTF-8 files) and its
 #   PC-mode form under share/pelko/pc/.
 # The tuned build (PELKO_TUNED=ON) installs only its main program, as
@@ -21,10 +22,10 @@ if(PELKO_TUNED AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
 endif()
 # Elsewhere a tuned build is the baseline build and installs like it.
 
-install(TARGETS pelko pelko-setup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS pelko pelko-setup pelko-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/pelko-edit DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/pelko.1 ${PROJECT_SOURCE_DIR}/docs/man/pelko-setup.1
-              ${PROJECT_SOURCE_DIR}/docs/man/pelko-edit.1
+              ${PROJECT_SOURCE_DIR}/docs/man/pelko-import.1 ${PROJECT_SOURCE_DIR}/docs/man/pelko-edit.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The starting point of a user's own directory (see README: first set-up).
 install(FILES ${PROJECT_SOURCE_DIR}/examples/PELKO.PKO ${PROJECT_SOURCE_DIR}/examples/PELKO.SIG

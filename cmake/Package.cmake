@@ -12,8 +12,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "framed sig-blocks and tag-phrases for mai
 set(CPACK_PACKAGE_DESCRIPTION
     "Pelko signs mail and news replies with a framed sig-block and a fresh
 tag-phrase: pelko shows the block on a full-screen editor and appends it
-to the reply, pelko-setup edits its configuration file, and pelko-edit is
-the editor command to give a mail or news reader.")
+to the reply, pelko-setup edits its configuration file, pelko-import
+brings in collections of phrases (fortune files, tagline lists), and
+pelko-edit is the editor command to give a mail or news reader.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pelko developers <pelko@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -98,8 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     if ((flags & 8) != 0) {
       screen::PromptState state;
-      screen::PromptBox(screen, state, text, rule, 0, screen::Rect{left, top, right, bottom}, 0x1F,
-                        "Fuzz");
+      const screen::PromptWindow window{
+          .box = screen::Rect{left, top, right, bottom}, .attribute = 0x1F, .prompt = "Fuzz"};
+      screen::PromptBox(screen, state, window, text, rule);
     } else {
       screen::EditLine(screen, text, rule, 0, screen::Rect{left, top, right, bottom}, 0x1F);
     }

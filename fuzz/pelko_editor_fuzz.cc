@@ -138,14 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::ostringstream err;
   try {
     const int status = app::PelkoMain(args, display, out, err);
-    // A run that found its record rewrites it whole, signed or not; one too
-    // short to be a record is left as it was.
+    // A run that found its record rewrites it whole, signed or not; a file
+    // that is not exactly a record is left as it was.
     if (status != 2) {
       const std::string after = fuzz::ReadScratchFile("PELKO.PKO");
-      const bool short_record = !record.empty() && record.size() < config::kRecordSize;
-      fuzz::Check((short_record ? after == record : after.size() == config::kRecordSize) ||
+      const bool no_record = !record.empty() && record.size() != config::kRecordSize;
+      fuzz::Check((no_record ? after == record : after.size() == config::kRecordSize) ||
                       (flags & 0x20) != 0,
-                  "a finished run leaves a 448-byte record, or a short one as it was");
+                  "a finished run leaves a 448-byte record, or what is none as it was");
       fuzz::Check(status == 0 || !err.str().empty(), "a failure is told");
     }
   } catch (const screen::KeysExhausted&) {

@@ -171,7 +171,7 @@ void RunMode(config::TextMode mode, const std::string& file, const std::string& 
   std::string tail;
   for (const std::string& phrase : added) {
     tail += phrase;
-    tail += Unicode(mode) ? pelko::UnicodeFileLineEnd(old_text) : sig::FileLineEnd(old_text);
+    tail += pelko::FileLineEnd(old_text, mode);
   }
   Check(new_text.ends_with(tail), "the added phrases are at the end");
 }

@@ -1,12 +1,12 @@
 // The configuration record: decode and encode, the main program's load and
 // store, the set-up utility's open and save.
 //
-// Input: the configuration file as it stands on disk, of any length. Bytes
-// 448 to 451, when the file has them, also choose the working values folded
-// back at the store: byte 448 flags (bit 0 TagLineShown, bit 1 FormatActive,
-// bit 2 CharSet 12 instead of 0), byte 449 LineCount, bytes 450-451
-// CurrentPhrase (least-significant byte first); a shorter file folds back
-// zeros.
+// Input: the configuration file, of any length. Bytes 448 to 451, when the
+// input has them, choose the working values folded back at the store: byte
+// 448 flags (bit 0 TagLineShown, bit 1 FormatActive, bit 2 CharSet 12
+// instead of 0, bit 3 the file keeps every byte of the input, else its
+// first 448), byte 449 LineCount, bytes 450-451 CurrentPhrase
+// (least-significant byte first); a shorter input folds back zeros.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -29,10 +29,12 @@ config::RecordBytes FirstBytes(const std::string& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::string file(reinterpret_cast<const char*>(data), size);
   fuzz::InputReader extra(data + std::min(size, config::kRecordSize),
                           size - std::min(size, config::kRecordSize));
   const uint8_t flags = extra.Byte();
+  const bool longer = (flags & 8) != 0;
+  const std::string file(reinterpret_cast<const char*>(data),
+                         longer ? size : std::min(size, config::kRecordSize));
   const uint8_t line_count = extra.Byte();
   uint16_t CurrentPhrase = extra.Byte();
   CurrentPhrase = static_cast<uint16_t>(CurrentPhrase | extra.Byte() << 8);
@@ -50,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   config::WorkingValues values;
   config::LoadedRecord as_loaded;
   Status loaded = config::LoadRecord(path, record, values, as_loaded);
-  Check(loaded.ok() || file.size() < config::kRecordSize, "a full record loads");
+  Check(loaded.ok() == (file.size() == config::kRecordSize) || file.empty(),
+        "exactly a record loads");
   config::FoldBackValues fold;
   fold.TagLineShown = (flags & 1) != 0;
   fold.FormatActive = (flags & 2) != 0;
@@ -60,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fold.SigFileName = values.SigFileName;
   Status stored = config::StoreRecord(path, record, fold, as_loaded);
   const std::string after_store = fuzz::ReadScratchFile("PELKO.PKO");
-  if (!file.empty() && file.size() < config::kRecordSize) {
-    // Too short to be a record: never written over.
-    Check(!stored.ok() && after_store == file, "a short record is left as it is");
+  if (!file.empty() && file.size() != config::kRecordSize) {
+    // Not exactly a record: never written over.
+    Check(!stored.ok() && after_store == file, "what is not a record is left as it is");
   } else {
     Check(stored.ok(), "the store succeeds");
     Check(after_store.size() == config::kRecordSize, "the store writes 448 bytes");
@@ -76,7 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   config::ConfigRecord edited;
   config::LoadedRecord opened_as;
   Status opened = config::OpenForEditing(setup_path, edited, opened_as);
-  if (opened.ok()) {
+  if (opened.ok() && file.size() > config::kRecordSize) {
+    Check(!config::SaveRecord(setup_path, edited, opened_as).ok() &&
+              fuzz::ReadScratchFile("SETUP.PKO") == file,
+          "a longer file is never saved over");
+  } else if (opened.ok()) {
     Check(config::SaveRecord(setup_path, edited, opened_as).ok(), "the save succeeds");
     const std::string saved = fuzz::ReadScratchFile("SETUP.PKO");
     Check(saved.size() == config::kRecordSize, "the save writes 448 bytes");

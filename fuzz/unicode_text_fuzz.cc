@@ -1,5 +1,5 @@
 // The readers and writers of Unicode mode on any bytes: the lines of a file
-// (TextLineSplitter, ReadTextLines, UnicodeFileLineEnd), the 7-bit set of their
+// (TextLineSplitter, ReadTextLines, FileLineEnd), the 7-bit set of their
 // glyphs, and the sign-off's bytes for them in both modes; the invariants of
 // each are checked. Valid UTF-8 turned into glyphs and back is its NFC form,
 // byte for byte: no code point is ever lost.
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   stream.Finish(keep);
   Check(streamed == joined, "the stream gives the same lines");
-  const std::string_view line_end = UnicodeFileLineEnd(file);
+  const std::string_view line_end = FileLineEnd(file, TextMode::kUnicode);
   Check(line_end == "\n" || line_end == "\r\n" || line_end == "\r", "a file's line end");
 
   const std::vector<std::vector<Glyph>> lines = ReadTextLines(file, options);

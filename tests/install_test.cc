@@ -39,7 +39,7 @@ bool HaveCommand(const std::string& name) {
 }
 
 const std::vector<std::string> kManualPages = {"docs/man/pelko.1", "docs/man/pelko-setup.1",
-                                               "docs/man/pelko-edit.1"};
+                                               "docs/man/pelko-import.1", "docs/man/pelko-edit.1"};
 
 // ---- Manual pages ---------------------------------------------------------
 
@@ -191,6 +191,11 @@ TEST(Install, InstalledProgramsRunFromThePrefix) {
   EXPECT_EQ(usage.status, 0);
   EXPECT_EQ(usage.output, "Usage: Pelko replyfile configfile [-options]\n");
   if (TunedTree()) return;
+
+  CommandResult import_usage =
+      RunCommand(ShellQuoted((bin / "pelko-import").string()) + " </dev/null 2>&1");
+  EXPECT_EQ(import_usage.status, 2);
+  EXPECT_EQ(import_usage.output, "Usage: pelko-import [--dry-run] CONFIG SOURCE...\n");
 
   // No configuration file in the directory: pelko-setup ends at once, saying so.
   fs::create_directories(dir.path() / "empty");

@@ -80,9 +80,11 @@ TEST_F(PackageTest, HoldsBothProgramsTheWrapperTheManualPagesAndTheShippedFiles)
   }
   const std::set<std::string> expected = {"usr/bin/pelko",
                                           "usr/bin/pelko-setup",
+                                          "usr/bin/pelko-import",
                                           "usr/bin/pelko-edit",
                                           "usr/share/man/man1/pelko.1",
                                           "usr/share/man/man1/pelko-setup.1",
+                                          "usr/share/man/man1/pelko-import.1",
                                           "usr/share/man/man1/pelko-edit.1",
                                           "usr/share/pelko/PELKO.PKO",
                                           "usr/share/pelko/PELKO.SIG",
@@ -91,7 +93,7 @@ TEST_F(PackageTest, HoldsBothProgramsTheWrapperTheManualPagesAndTheShippedFiles)
                                           "usr/share/pelko/pc/PELKO.SIG",
                                           "usr/share/pelko/pc/PELKO.TAG"};
   EXPECT_EQ(files, expected);
-  for (const char* program : {"pelko", "pelko-setup", "pelko-edit"}) {
+  for (const char* program : {"pelko", "pelko-setup", "pelko-import", "pelko-edit"}) {
     EXPECT_NE(fs::status(usr_ / "bin" / program).permissions() & fs::perms::others_exec,
               fs::perms::none)
         << program;
@@ -117,6 +119,10 @@ TEST_F(PackageTest, ProgramsRunFromWhereThePackagePutsThem) {
   CommandResult usage = RunCommand(ShellQuoted((bin / "pelko").string()) + " </dev/null 2>&1");
   EXPECT_EQ(usage.status, 0);
   EXPECT_EQ(usage.output, "Usage: Pelko replyfile configfile [-options]\n");
+  CommandResult import_usage =
+      RunCommand(ShellQuoted((bin / "pelko-import").string()) + " </dev/null 2>&1");
+  EXPECT_EQ(import_usage.status, 2);
+  EXPECT_EQ(import_usage.output, "Usage: pelko-import [--dry-run] CONFIG SOURCE...\n");
 
   // No configuration file in the directory: pelko-setup ends at once, saying so.
   fs::create_directories(dir_.path() / "empty");

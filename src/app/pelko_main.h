@@ -17,6 +17,8 @@ inline constexpr int kSignOffFailedStatus = 1;
 // A reply that is not a regular file (a directory, a FIFO, a device) or a
 // refused link: refused before anything else.
 inline constexpr int kReplyRefusedStatus = 1;
+// A configuration file that exists but cannot be read: nothing is written.
+inline constexpr int kRecordUnreadableStatus = 1;
 // Option A without a terminal found no tag-phrase that fits the border.
 inline constexpr int kNothingFitsStatus = 1;
 
@@ -36,13 +38,16 @@ struct PelkoOptions {
 // on err, when the reply is not a regular file (a directory, a FIFO, a
 // device) or is reached through a link the link rule refuses; 1 too
 // when option A finds no terminal where it would have to wait (several
-// configuration files, no tag-phrase that fits), with nothing written. A
+// configuration files, no tag-phrase that fits), with nothing written, and
+// when the configuration file is there but cannot be read ("pelko: NAME:
+// REASON" on err before any screen, nothing written). A
 // reply named "-" is standard output: out gets the block, the bytes an
 // empty reply would get, and nothing else (the chooser's message goes to
 // err), and the view shows an empty reply. Otherwise the usage line and the
-// chooser's message go to out; a failed append or a
-// failed write of the configuration gives one line on err, written after the
-// screen is given back. Out of memory escapes as std::bad_alloc for the caller to end with.
+// chooser's message go to out; a failed append or a failed write of the
+// configuration (one that is not exactly a record, or is gone, is never
+// written) gives one line on err, written after the screen is given back. Out of memory escapes as
+// std::bad_alloc for the caller to end with.
 int PelkoMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
               std::ostream& err, const PelkoOptions& options = {});
 

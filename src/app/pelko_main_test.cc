@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "config/config_record.h"
@@ -22,6 +24,7 @@ namespace {
 using pelko::test_support::RecordText;
 using pelko::test_support::TempDir;
 namespace fs = std::filesystem;
+namespace key = screen::key;
 
 config::ConfigRecord Reread(const TempDir& dir, std::string_view name) {
   const std::string text = dir.Read(name);
@@ -276,19 +279,75 @@ TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
   EXPECT_EQ(dir.Read("conf/c.pko"), RecordText(SampleWithTagLine()));
 }
 
-TEST(PelkoMainTest, ARecordThatCouldNotBeReadIsNotWrittenBack) {
+TEST(PelkoMainTest, ARecordThatCannotBeReadStopsTheRunBeforeItsScreen) {
   TempDir dir;
   const std::string reply = dir.Write("reply.txt", "answer\r\n");
   const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
   ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
   ASSERT_EQ(chmod(reply.c_str(), 0666), 0);
-  // Writable but not readable: the run goes on with the filled record,
-  // which must not take the place of the user's.
+  // Writable but not readable: a run on the filled record would look like
+  // success, and its store would take the place of the user's record.
   ASSERT_EQ(chmod(config.c_str(), 0222), 0);
-  EXPECT_EQ(RunUnprivileged({reply, config, "a"}, "pelko: the configuration was not written to " +
-                                                      config + ": Permission denied"),
-            0);
+  EXPECT_EQ(RunUnprivileged({reply, config, "a"}, "pelko: " + config + ": Permission denied"),
+            kRecordUnreadableStatus);
+  EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n") << "nothing appended";
   EXPECT_EQ(dir.Read("c.pko"), RecordText(SampleWithTagLine()));
+}
+
+TEST(PelkoMainTest, AFileThatIsNotExactlyARecordIsNeverWritten) {
+  TempDir dir;
+  const std::string record = RecordText(SampleWithTagLine()) + std::string(5000, 'x');
+  const std::string config = dir.Write("c.pko", record);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<uint16_t> keys;
+  };
+  const Case cases[] = {
+      {"option A", {dir.Path("reply.txt"), config, "a"}, {}},
+      // The tag-line off and the format switched: fields the store would write.
+      {"a changed layout",
+       {dir.Path("reply.txt"), config},
+       {key::F(7), key::ShiftF(8), key::F(10)}},
+  };
+  for (const Case& c : cases) {
+    dir.Write("reply.txt", "answer\r\n");
+    screen::HeadlessDisplay display;
+    for (uint16_t k : c.keys) display.PushKey(k);
+    std::ostringstream out, err;
+    EXPECT_EQ(PelkoMain(c.args, display, out, err), 0) << c.what;
+    EXPECT_EQ(err.str(), "pelko: the configuration was not written to " + config +
+                             ": longer than a configuration record\n")
+        << c.what;
+    EXPECT_EQ(dir.Read("c.pko"), record) << c.what << ": the file is left as it is";
+    // Read as its first 448 bytes: the sample's block was signed.
+    EXPECT_EQ(dir.Read("reply.txt").substr(0, 12), "answer\r\n--\r\n") << c.what;
+  }
+}
+
+// A headless display that acts on the file system at its first key wait.
+class HookedDisplay : public screen::HeadlessDisplay {
+ public:
+  std::function<void()> on_first_wait;
+  uint16_t WaitKey() override {
+    if (on_first_wait) std::exchange(on_first_wait, nullptr)();
+    return HeadlessDisplay::WaitKey();
+  }
+};
+
+TEST(PelkoMainTest, ARecordMovedAwayDuringTheRunIsNotMadeAgain) {
+  TempDir dir;
+  const std::string config = dir.Write("c.pko", RecordText(SampleWithTagLine()));
+  HookedDisplay display;
+  display.on_first_wait = [&] { fs::rename(config, dir.Path("moved.pko")); };
+  display.PushKey(key::F(10));
+  std::ostringstream out, err;
+  EXPECT_EQ(PelkoMain({dir.Path("reply.txt"), config}, display, out, err), 0);
+  EXPECT_EQ(err.str(), "pelko: the configuration was not written to " + config +
+                           ": No such file or directory\n");
+  EXPECT_FALSE(fs::exists(config));
+  EXPECT_EQ(dir.Read("moved.pko"), RecordText(SampleWithTagLine()));
+  EXPECT_EQ(dir.Read("reply.txt"), "--\r\n" + SampleBlock()) << "signed all the same";
 }
 
 TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
@@ -296,31 +355,34 @@ TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
   struct Case {
     const char* what;
     std::string bytes;
-    bool stored;  // else kept as it was, with one line on standard error
+    const char* kept;  // nullptr: stored; else kept as it was, with this line on standard error
   };
   std::string random_bytes(448, '\0');
   for (std::size_t i = 0; i < random_bytes.size(); ++i) {
     random_bytes[i] = static_cast<char>((i * 151 + 17) % 256);
   }
-  // A short file may be anything but a record: what could not be read is
-  // not replaced. An empty one has nothing to lose.
-  const Case cases[] = {{"empty", "", true},
-                        {"short", std::string(100, '\xFF'), false},
-                        {"long", std::string(1000, '\xFF'), true},
-                        {"random bytes", random_bytes, true}};
+  // A short or long file may be anything but a record: it is not replaced.
+  // An empty one has nothing to lose.
+  const Case cases[] = {{"empty", "", nullptr},
+                        {"short", std::string(100, '\xFF'), "shorter than a configuration record"},
+                        {"long", std::string(1000, '\xFF'), "longer than a configuration record"},
+                        {"random bytes", random_bytes, nullptr}};
   for (const Case& c : cases) {
     dir.Write("reply.txt", "");
     dir.Write("c.pko", c.bytes);
     RunResult run = RunPelko({dir.Path("reply.txt"), dir.Path("c.pko"), "a"});
     EXPECT_EQ(run.status, 0) << c.what;
     const std::string stored = dir.Read("c.pko");
-    if (!c.stored) {
-      EXPECT_EQ(run.err, "pelko: the configuration was not written to " + dir.Path("c.pko") +
-                             ": shorter than a configuration record\n");
+    if (c.kept != nullptr) {
+      // First; the names a long file's bytes give find nothing, and say so after.
+      const std::string line =
+          "pelko: the configuration was not written to " + dir.Path("c.pko") + ": " + c.kept + "\n";
+      EXPECT_EQ(run.err.substr(0, line.size()), line);
       EXPECT_EQ(stored, c.bytes) << c.what;
       continue;
     }
-    EXPECT_EQ(run.err, "") << c.what;
+    // Random names find no files, which is all it says.
+    EXPECT_EQ(run.err.find("not written"), std::string::npos) << c.what << run.err;
     ASSERT_EQ(stored.size(), config::kRecordSize) << c.what;
     EXPECT_LE(static_cast<uint8_t>(stored[config::offset::kBorderHeight]), 9) << c.what;
     EXPECT_NE(stored[config::offset::kStatusColor], 0) << c.what;
@@ -356,12 +418,76 @@ TEST(PelkoMainTest, AltAReadsTheReplyAsGiven) {
     dir.Write("PELKO.PKO", RecordText(pelko::test_support::SampleRecord(tags)));
     const std::string reply = dir.Write(c.reply, "> Adopted from the reply\r\n");
     dir.Write("REPLY.TXT", "> Not this one\r\n");
-    namespace key = screen::key;
     screen::HeadlessDisplay display{key::kAltA, key::kEnter, key::F(10)};
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(PelkoMain({reply, dir.Path("PELKO.PKO")}, display, out, err), 0) << err.str();
     EXPECT_EQ(dir.Read("TAGS.TXT"), "One\r\nAdopted from the reply\r\n");
+  }
+}
+
+// A record made for a DOS-style current directory names its files without
+// a directory: beside the record they are found first, then in the current
+// directory; F2 writes where the phrases were found, or beside the record.
+TEST(PelkoMainTest, ARecordsRelativeNamesAreFoundBesideItThenInTheCurrentDirectory) {
+  const struct {
+    const char* what;
+    bool beside;   // the record's directory holds the sig and the phrases
+    bool current;  // the current directory does
+  } cases[] = {
+      {"beside the record and in the current directory", true, true},
+      {"only in the current directory", false, true},
+      {"nowhere", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir records;
+    TempDir current;
+    config::ConfigRecord record = pelko::test_support::SampleRecord("PELKO.TAG");
+    record.SigFile.Assign("PELKO.SIG");
+    records.Write("PELKO.PKO", RecordText(record));
+    if (c.beside) {
+      records.Write("PELKO.SIG", "Beside sig\r");
+      records.Write("PELKO.TAG", "Beside\r\n");
+    }
+    if (c.current) {
+      current.Write("PELKO.SIG", "Current sig\r");
+      current.Write("PELKO.TAG", "Current\r\n");
+    }
+    const std::string reply = records.Write("reply.txt", "");
+    pelko::test_support::ChildRun child =
+        pelko::test_support::RunInChildWithReport(false, [&](std::string& report) {
+          if (chdir(current.path().c_str()) != 0) return 100;
+          namespace key = screen::key;
+          screen::HeadlessDisplay display{key::F(2)};
+          display.PushText("Added");
+          display.PushKeys({key::kEnter, key::F(10)});
+          std::ostringstream out;
+          std::ostringstream err;
+          const int status = PelkoMain({reply, records.Path("PELKO.PKO")}, display, out, err);
+          report = err.str();
+          return status;
+        });
+    EXPECT_EQ(child.code, 0);
+    const TempDir& found = c.beside || !c.current ? records : current;
+    const std::string sig = c.beside ? "Beside sig" : c.current ? "Current sig" : "";
+    if (!sig.empty()) {
+      EXPECT_NE(records.Read("reply.txt").find(sig), std::string::npos);
+    }
+    const std::string before = c.beside ? "Beside\r\n" : c.current ? "Current\r\n" : "";
+    EXPECT_EQ(found.Read("PELKO.TAG"), before + "Added\r\n");
+    if (c.current && c.beside) {
+      EXPECT_EQ(current.Read("PELKO.TAG"), "Current\r\n");
+    }
+    const std::string looked =
+        " (looked in " + records.path().string() + "/ and in " + current.path().string() + "/)\n";
+    EXPECT_EQ(child.report, c.beside || c.current
+                                ? ""
+                                : "pelko: sig file not found: PELKO.SIG" + looked +
+                                      "pelko: tag-phrase file not found: PELKO.TAG" + looked);
+    // The record keeps its names as they were.
+    EXPECT_EQ(Reread(records, "PELKO.PKO").SigFile, "PELKO.SIG");
+    EXPECT_EQ(Reread(records, "PELKO.PKO").PhraseFile, "PELKO.TAG");
   }
 }
 

@@ -88,9 +88,11 @@ bool TextLineStream::TakeLast() {
   return true;
 }
 
-std::string_view UnicodeFileLineEnd(std::string_view text) {
-  const std::size_t at = text.find_first_of("\r\n");
-  if (at == std::string_view::npos || text[at] == '\n') return "\n";
+std::string_view FileLineEnd(std::string_view text, TextMode mode) {
+  const bool pc = mode == TextMode::kPc;
+  const std::size_t at = pc ? text.find('\r') : text.find_first_of("\r\n");
+  if (at == std::string_view::npos) return pc ? "\r\n" : "\n";
+  if (text[at] == '\n') return "\n";
   return text.substr(at + 1).starts_with('\n') ? "\r\n" : "\r";
 }
 

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_mode.h"
+
 #include "base/glyph.h"
 
 namespace pelko {
@@ -86,9 +88,11 @@ class TextLineStream {
   bool delivered_ = false;   // line_ was given out and is to be emptied
 };
 
-// The line end a file uses: its first line end ("\n", "\r\n" or "\r"), "\n"
-// for a file without one. A rewrite of the file writes its lines with it.
-std::string_view UnicodeFileLineEnd(std::string_view text);
+// The line end a file uses, the one a rewrite adds lines with: its first
+// line end as the mode's reader takes it, or the mode's own for a file
+// without one. PC mode: CR LF or a lone CR (a lone LF ends no line), else
+// CR LF. Unicode mode: "\n", "\r\n" or "\r", else "\n".
+std::string_view FileLineEnd(std::string_view text, TextMode mode);
 
 // What a tab becomes.
 enum class TabStops {

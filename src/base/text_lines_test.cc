@@ -210,15 +210,20 @@ TEST(TextLinesTest, TheStreamKeepsAtMostMaxLineBytesOfALine) {
   for (std::size_t piece : {1, 7, 4096}) EXPECT_EQ(Streamed(bytes, piece, 6), expected) << piece;
 }
 
-TEST(TextLinesTest, UnicodeFileLineEnd) {
+TEST(TextLinesTest, FileLineEnd) {
   struct Case {
     std::string_view bytes;
-    std::string_view line_end;
+    std::string_view unicode;
+    std::string_view pc;  // a lone LF ends no line
   } cases[] = {
-      {"", "\n"},         {"no line end", "\n"}, {"a\nb\r\n", "\n"}, {"a\r\nb\n", "\r\n"},
-      {"a\rb\r\n", "\r"}, {"a\r", "\r"},         {"\r\n", "\r\n"},   {"\xEF\xBB\xBF\r\n", "\r\n"},
+      {"", "\n", "\r\n"},     {"no line end", "\n", "\r\n"}, {"a\nb\r\n", "\n", "\r\n"},
+      {"a\nb", "\n", "\r\n"}, {"a\r\nb\n", "\r\n", "\r\n"},  {"a\rb\r\n", "\r", "\r"},
+      {"a\r", "\r", "\r"},    {"\r\n", "\r\n", "\r\n"},      {"\xEF\xBB\xBF\r\n", "\r\n", "\r\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(UnicodeFileLineEnd(c.bytes), c.line_end) << c.bytes;
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileLineEnd(c.bytes, TextMode::kUnicode), c.unicode) << c.bytes;
+    EXPECT_EQ(FileLineEnd(c.bytes, TextMode::kPc), c.pc) << c.bytes;
+  }
 }
 
 }  // namespace

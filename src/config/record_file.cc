@@ -90,6 +90,15 @@ Status ShortRecord(std::string_view file_name) {
   return Status::Failed(EIO, std::string(file_name) + ": shorter than a configuration record");
 }
 
+// A file that goes on after the record: something else, which a rewrite of
+// the record would cut.
+Status LongRecord(std::string_view file_name) {
+  return Status::Failed(EIO, std::string(file_name) + ": longer than a configuration record");
+}
+
+// One byte more than a record, so that a longer file is told.
+constexpr std::size_t kReadLimit = kRecordSize + 1;
+
 }  // namespace
 
 Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
@@ -100,18 +109,20 @@ Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
 
   // The other program's write, if it comes, waits for this one and then
   // reads its result.
+  // A record deleted or moved away since is not made again: it is written
+  // onto an existing file only.
   const std::string path = platform::ResolveName(file_name);
   platform::FileLock lock;
   const Status locked = platform::LockFile(path, lock);
-  if (locked.missing()) return WriteBytes(file_name, wanted);
   if (!locked.ok()) return Named(locked, path, file_name);
 
   std::string contents;
-  Status now = platform::ReadFile(path, contents, kRecordSize);
+  Status now = platform::ReadFile(path, contents, kReadLimit);
   if (!now.ok()) return Named(now, path, file_name);
-  // An empty file has nothing to lose; a short one may be anything.
+  // An empty file has nothing to lose; a short or long one may be anything.
   if (contents.empty()) return WriteBytes(file_name, wanted);
   if (contents.size() < kRecordSize) return ShortRecord(file_name);
+  if (contents.size() > kRecordSize) return LongRecord(file_name);
   RecordBytes bytes = ToBytes(contents);
   for (const Field& field : kFields) {
     if (SameField(wanted, loaded.bytes, field)) continue;
@@ -127,14 +138,17 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   std::fill_n(record.BorderChars.begin(), kBlankBorderChars, ' ');
 
   std::string contents;
-  Status status = platform::ReadFile(file_name, contents, kRecordSize);
+  Status status = platform::ReadFile(file_name, contents, kReadLimit);
+  loaded.bytes_read = status.ok();
   bool empty_file = false;
   if (status.ok()) {
-    if (contents.size() == kRecordSize) {
-      record = DecodeRecord(ToBytes(contents));
-    } else {
+    // A longer file gives its first 448 bytes, as a record, and is never
+    // written; a shorter one leaves the filled values.
+    if (contents.size() >= kRecordSize) record = DecodeRecord(ToBytes(contents));
+    if (contents.size() > kRecordSize) status = LongRecord(file_name);
+    if (contents.size() < kRecordSize) {
       empty_file = contents.empty();
-      status = ShortRecord(file_name);  // the filled values stay
+      status = ShortRecord(file_name);
     }
   }
   // An empty file has nothing to lose: the store may write it whole.
@@ -155,6 +169,10 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   values.FormatActive = record.FormatOn != 0;
   values.TagLineShown = record.BorderOn != 0 && record.TagLineOn != 0;
   return status;
+}
+
+bool Unreadable(const LoadedRecord& loaded) {
+  return !loaded.bytes_read && !loaded.read.ok() && !loaded.read.missing();
 }
 
 Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values,
@@ -183,6 +201,7 @@ Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldB
 Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRecord& loaded) {
   std::string contents;
   loaded.read = platform::ReadFile(file_name, contents, kRecordSize);
+  loaded.bytes_read = loaded.read.ok();
   if (loaded.read.ok() && contents.size() < kRecordSize) loaded.read = ShortRecord(file_name);
   if (!loaded.read.ok()) return loaded.read;
   loaded.bytes = ToBytes(contents);

@@ -6,8 +6,9 @@
 // back the record it read: each keeps what it read, and its write takes the
 // file's lock, reads the record as it is now and changes there only the
 // fields that differ from what was read; every other byte stays as the
-// other program left it. A record that exists but could not be read is
-// never written.
+// other program left it. A record that exists but could not be read, or is
+// not exactly a record (448 bytes; an empty file counts as none yet), is
+// never written, and one that is gone is not made again.
 #pragma once
 
 #include <cstdint>
@@ -45,17 +46,22 @@ struct FoldBackValues {
 
 // What a load or open read, for the write that follows.
 struct LoadedRecord {
-  Status read;          // how the read went
-  RecordBytes bytes{};  // the record as the file gave it; the filled values when it gave none
+  Status read;  // how the read went, for the write: Ok only for a record or an empty file
+  bool bytes_read = false;  // the file's bytes were read, whatever their count
+  RecordBytes bytes{};      // the record as the file gave it; the filled values when it gave none
 };
 
 // Fills the record as the main program's load does (zero bytes, blank border
 // characters 1 to 16, then the file's first 448 bytes when it has them) and
-// derives the working values. A file that is missing or too short leaves the
-// filled values; the result tells which case it was (a short file is
-// Failed with EIO), and so does loaded.
+// derives the working values. A file that is missing, unreadable or too
+// short leaves the filled values; the result tells which case it was (a
+// short or a longer file is Failed with EIO), and so does loaded.
 Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values,
                   LoadedRecord& loaded);
+
+// Whether the load found a file whose bytes it could not read at all (no
+// permission, not a regular file): the main program stops there.
+bool Unreadable(const LoadedRecord& loaded);
 
 // Folds the working values back into the record, then writes the fields in
 // which it now differs from what the load read onto the file as it is now
@@ -74,10 +80,11 @@ Status SaveRecord(std::string_view file_name, const ConfigRecord& record, Loaded
 
 // Under the file's lock: reads the record as it is now and replaces in it
 // every field (a text by its meaningful characters) in which record differs
-// from loaded.bytes; every other byte stays. A file that is not there, or
-// is empty, gets the whole record. Nothing is written when loaded.read failed other than by
-// a missing file, or when the file cannot be locked or read now, or is
-// shorter than a record: the result says why.
+// from loaded.bytes; every other byte stays. An empty file gets the whole
+// record. Nothing is written when loaded.read failed other than by a missing
+// file, or when the file is not there (Missing: no record is made), cannot
+// be locked or read now, or is shorter or longer than a record: the result
+// says why.
 Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
                     const LoadedRecord& loaded);
 

@@ -96,8 +96,15 @@ TEST(LoadRecordTest, ReadsOnlyTheFirst448Bytes) {
   ConfigRecord record;
   WorkingValues values;
   LoadedRecord loaded;
-  EXPECT_EQ(LoadRecord(dir.Path("long.pko"), record, values, loaded).kind, Status::Kind::kOk);
+  // Read as a record, and told as no record, so that no store cuts the file.
+  const Status status = LoadRecord(dir.Path("long.pko"), record, values, loaded);
+  EXPECT_EQ(status.message, dir.Path("long.pko") + ": longer than a configuration record");
+  EXPECT_EQ(loaded.read.message, status.message);
+  EXPECT_FALSE(Unreadable(loaded));
   EXPECT_EQ(EncodeRecord(record), bytes);
+  FoldBackValues back{true, 7, true, values.SigFileName, 5, 12};
+  EXPECT_EQ(StoreRecord(dir.Path("long.pko"), record, back, loaded).message, status.message);
+  EXPECT_EQ(dir.Read("long.pko"), AsString(bytes) + std::string(1000, '\xAA'));
 }
 
 TEST(LoadRecordTest, RandomBytesLoadAndStoreWithinTheRecord) {
@@ -358,7 +365,11 @@ TEST(OpenForEditingTest, StampsVersionReservedByteAndHeight) {
   expected[offset::kBorderHeight] = 0;
   EXPECT_EQ(EncodeRecord(record), expected);
 
-  // Saved as it stands.
+  // A file longer than a record is never written; a record is saved as it stands.
+  const Status refused = SaveRecord(dir.Path("e.pko"), record, loaded);
+  EXPECT_EQ(refused.message, dir.Path("e.pko") + ": longer than a configuration record");
+  EXPECT_EQ(dir.Read("e.pko"), AsString(bytes) + "tail");
+  dir.Write("e.pko", AsString(bytes));
   ASSERT_TRUE(SaveRecord(dir.Path("e.pko"), record, loaded).ok());
   EXPECT_EQ(dir.Read("e.pko"), AsString(expected));
 }

@@ -27,10 +27,6 @@
 
 namespace pelko::editor {
 
-// A uniform pick of 0 .. n - 1 for n >= 1; the program seeds it from the
-// clock, tests fix it.
-using RandomPick = std::function<uint16_t(uint16_t n)>;
-
 struct EditorState {
   EditorState(screen::Screen& on_screen, config::ConfigRecord& run_record, sig::SigBlock& run_block,
               sig::TagPhraseList& run_phrases)
@@ -75,13 +71,19 @@ struct EditorState {
   bool SignFlag = true;
   ShortString<255> SearchText;
   ShortString<255> SigFileName;
+  // Where the record lives, with its trailing '/': the relative names it
+  // holds are found beside it first (config::FindBesideRecord). Empty: in
+  // the current directory only.
+  std::string record_directory;
+  // The tag-phrase file the run reads and writes, as StartRun found it.
+  std::string phrase_file;
   uint8_t ArrowColor = 0;
 
   KeyReader keys;
   // Shared by every pop-up window; only one is open at a time.
   screen::ScreenImage popup_image{};
   screen::PromptState prompt;
-  RandomPick random;
+  sig::RandomPick random;
   // The tag-phrases the random pick gave lately, which it does not give again.
   sig::RecentPicks recent_picks;
 
@@ -95,6 +97,8 @@ struct EditorState {
   bool HasCurrentPhrase() const { return CurrentPhrase >= 1 && CurrentPhrase <= PhraseCount(); }
 
   Popup popup() { return Popup{screen, page, popup_image}; }
+  // The sig file SigFileName names, as found from the record's directory.
+  std::string SigFileToOpen() const;
   // The editor's message box, for the composition's warnings; nothing when
   // Unattended.
   sig::ShowMessageFn MessageBox();

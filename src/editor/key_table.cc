@@ -19,7 +19,7 @@ namespace pelko::editor {
 namespace {
 
 namespace scan = screen::scan;
-using R = PassRule;
+using R = PassOutcome;
 
 constexpr auto kKeyTable = std::to_array<KeyCommand>({
     {scan::kF1, "F1", ShowHelp, R::kNone},
@@ -70,15 +70,8 @@ PassOutcome DispatchScan(EditorState& state, uint8_t scan_code) {
   const KeyCommand* command = FindKeyCommand(scan_code);
   if (command == nullptr) return PassOutcome::kNone;
   bool done = command->run(state);
-  switch (command->rule) {
-    case PassRule::kNone:
-      return PassOutcome::kNone;
-    case PassRule::kRecompose:
-      return done ? PassOutcome::kRecompose : PassOutcome::kNone;
-    case PassRule::kLeave:
-      return PassOutcome::kLeave;
-  }
-  return PassOutcome::kNone;
+  if (command->rule == PassOutcome::kRecompose && !done) return PassOutcome::kNone;
+  return command->rule;
 }
 
 }  // namespace pelko::editor

@@ -15,21 +15,20 @@ namespace pelko::editor {
 // something.
 using Command = bool (*)(EditorState& state);
 
-// What the pass does once the command has run.
-enum class PassRule : uint8_t {
+// What the pass does once a command has run: a key's rule in the table and
+// what the pass then asks for. As a rule, kRecompose asks for it only when
+// the command did something.
+enum class PassOutcome : uint8_t {
   kNone,       // nothing more: the next pass redraws the small items
-  kRecompose,  // place the phrase again and redraw the block, when the command did something
+  kRecompose,  // place the phrase again and redraw the block
   kLeave,      // the editor ends (signing unless the command cleared SignFlag)
 };
-
-// What the pass asks for.
-enum class PassOutcome : uint8_t { kNone, kRecompose, kLeave };
 
 struct KeyCommand {
   uint8_t scan;
   std::string_view key_name;
   Command run;
-  PassRule rule;
+  PassOutcome rule;
 };
 
 std::span<const KeyCommand> EditorKeyTable();

@@ -7,26 +7,27 @@ namespace pelko::editor {
 
 namespace {
 
-screen::Rect WindowOf(PromptRows rows) {
+screen::PromptWindow WindowOf(const EditorState& state, PromptRows rows, std::string_view title) {
   constexpr uint8_t kLeft = 1;
   constexpr uint8_t kTop = 8;
   constexpr uint8_t kRight = 78;
   const auto bottom = static_cast<uint8_t>(kTop + static_cast<uint8_t>(rows) + 1);
-  return screen::Rect{kLeft, kTop, kRight, bottom};
+  return screen::PromptWindow{.page = state.page,
+                              .box = screen::Rect{kLeft, kTop, kRight, bottom},
+                              .attribute = state.record.PromptColor,
+                              .prompt = title};
 }
 
 }  // namespace
 
 void AskText(EditorState& state, PromptRows rows, std::string_view title, ShortString<255>& text) {
-  screen::PromptBox(state.screen, state.prompt, text, state.page, WindowOf(rows),
-                    state.record.PromptColor, title);
+  screen::PromptBox(state.screen, state.prompt, WindowOf(state, rows, title), text);
 }
 
 void AskText(EditorState& state, PromptRows rows, std::string_view title, std::string& stored,
              std::size_t capacity_bytes) {
-  screen::PromptBox(state.screen, state.prompt, stored,
-                    screen::PromptRuleOf(state.mode(), capacity_bytes), state.page, WindowOf(rows),
-                    state.record.PromptColor, title);
+  screen::PromptBox(state.screen, state.prompt, WindowOf(state, rows, title), stored,
+                    screen::PromptRuleOf(state.mode(), capacity_bytes));
 }
 
 }  // namespace pelko::editor

@@ -1,6 +1,9 @@
 #include "import/source_entries.h"
 
+#include <utf8proc.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "base/glyph.h"
@@ -26,6 +29,32 @@ bool IsLoneSeparator(std::string_view line) {
   return line == "%";
 }
 
+// Does the line hold a control character (C0, DEL or C1, a tab included),
+// which needs the glyph by glyph reading?
+bool HasControl(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(line[i]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == 0xC2 && i + 1 < line.size() && static_cast<uint8_t>(line[i + 1]) < 0xA0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The NFC of a line of valid UTF-8; nothing when it is not valid.
+std::optional<std::string> Composed(std::string_view line) {
+  utf8proc_uint8_t* composed = nullptr;
+  const utf8proc_ssize_t n =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(line.data()),
+                   static_cast<utf8proc_ssize_t>(line.size()), &composed,
+                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  if (n < 0) return std::nullopt;
+  std::string text(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(n));
+  std::free(composed);
+  return text;
+}
+
 }  // namespace
 
 SourceFormat FormatOf(std::string_view bytes, bool has_index) {
@@ -45,6 +74,10 @@ std::string SourceLineText(std::string_view line) {
       if (c == '\t') c = ' ';
     }
     return text;
+  }
+  // Valid UTF-8 without controls only needs its NFC.
+  if (!HasControl(line)) {
+    if (std::optional<std::string> composed = Composed(line)) return std::move(*composed);
   }
   std::vector<Glyph> kept;
   for (const Glyph& g : SplitGlyphs(line, InvalidByte::kCp437)) {

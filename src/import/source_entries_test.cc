@@ -87,6 +87,9 @@ TEST(SourceEntriesTest, TheRulesOfAnEntry) {
 TEST(SourceEntriesTest, AWideLineOfAnyCharacters) {
   EXPECT_EQ(SourceLineText("\tZa\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\t"), " Zażółć ");
   EXPECT_EQ(SourceLineText("\b\bx"), "x");
+  // Valid UTF-8 and the glyph by glyph reading agree: NFC, controls out.
+  EXPECT_EQ(SourceLineText("Cafe\xCC\x81 \xCE\xA3"), "Caf\xC3\xA9 \xCE\xA3");
+  EXPECT_EQ(SourceLineText("Cafe\xCC\x81\xC2\x85 \xCE\xA3\x82"), "Caf\xC3\xA9 \xCE\xA3\xC3\xA9");
   EXPECT_EQ(JoinEntryLines({"  a ", " ", "b  "}), "a b");
   EXPECT_EQ(JoinEntryLines({}), "");
 }

@@ -349,8 +349,9 @@ void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area, u
   text = ShortString<255>(FieldBytes(rule, glyphs, text.view()));
 }
 
-void PromptBox(Screen& screen, PromptState& state, std::vector<Glyph>& text, const FieldRule& rule,
-               uint8_t page, Rect box, uint8_t attribute, std::string_view prompt) {
+void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
+               std::vector<Glyph>& text, const FieldRule& rule) {
+  const auto [page, box, attribute, prompt] = window;
   const auto [left, top, right, bottom] = box;
   const uint8_t save_right = static_cast<uint8_t>(right + 1);
   const uint8_t save_bottom = static_cast<uint8_t>(bottom + 1);
@@ -369,17 +370,17 @@ void PromptBox(Screen& screen, PromptState& state, std::vector<Glyph>& text, con
   screen.RestoreRect(page, Rect{left, top, save_right, save_bottom}, *state.image);
 }
 
-void PromptBox(Screen& screen, PromptState& state, std::string& stored, const FieldRule& rule,
-               uint8_t page, Rect box, uint8_t attribute, std::string_view prompt) {
+void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window, std::string& stored,
+               const FieldRule& rule) {
   std::vector<Glyph> glyphs = FieldGlyphs(rule.encoding, stored);
-  PromptBox(screen, state, glyphs, rule, page, box, attribute, prompt);
+  PromptBox(screen, state, window, glyphs, rule);
   stored = FieldBytes(rule, glyphs, stored);
 }
 
-void PromptBox(Screen& screen, PromptState& state, ShortString<255>& text, uint8_t page, Rect box,
-               uint8_t attribute, std::string_view prompt) {
+void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
+               ShortString<255>& text) {
   std::string stored(text.view());
-  PromptBox(screen, state, stored, FieldRule::Cp437(), page, box, attribute, prompt);
+  PromptBox(screen, state, window, stored, FieldRule::Cp437());
   text = ShortString<255>(stored);
 }
 

@@ -64,17 +64,25 @@ struct PromptState {
   std::unique_ptr<ScreenImage> image;
 };
 
-// Opens a framed, shadowed window over box with the prompt on its top line,
-// edits text in its inside, and restores what the window covered. After Esc
-// text is as it came in. The text holds glyphs, no continuations.
-void PromptBox(Screen& screen, PromptState& state, std::vector<Glyph>& text, const FieldRule& rule,
-               uint8_t page, Rect box, uint8_t attribute, std::string_view prompt);
+// Where a prompt window opens, its colour and the prompt on its top line.
+struct PromptWindow {
+  uint8_t page = 0;
+  Rect box{};
+  uint8_t attribute = 0;
+  std::string_view prompt{};
+};
+
+// Opens a framed, shadowed window over the box with the prompt on its top
+// line, edits text in its inside, and restores what the window covered.
+// After Esc text is as it came in. The text holds glyphs, no continuations.
+void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
+               std::vector<Glyph>& text, const FieldRule& rule);
 // Stored bytes edited under the rule (FieldGlyphs, then FieldBytes).
-void PromptBox(Screen& screen, PromptState& state, std::string& stored, const FieldRule& rule,
-               uint8_t page, Rect box, uint8_t attribute, std::string_view prompt);
+void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window, std::string& stored,
+               const FieldRule& rule);
 // A text of CP437 bytes, taking what CP437 holds, up to 255 characters.
-void PromptBox(Screen& screen, PromptState& state, ShortString<255>& text, uint8_t page, Rect box,
-               uint8_t attribute, std::string_view prompt);
+void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
+               ShortString<255>& text);
 
 // The editor alone, over the field (left, top) to (right, bottom) of area;
 // column right is never written.

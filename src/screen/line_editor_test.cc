@@ -289,7 +289,8 @@ TEST_P(LineEditorTest, PromptBoxDrawsItsWindowAndRestoresTheScreen) {
   ShortString<255> text("old");
   display.PushKeys({key::kEnd, Char('!'), key::kEnter});
   PromptState state;
-  PromptBox(screen, state, text, 0, screen::Rect{1, 8, 78, 10}, 0x4E, "Tag:");
+  PromptBox(screen, state,
+            PromptWindow{.box = Rect{1, 8, 78, 10}, .attribute = 0x4E, .prompt = "Tag:"}, text);
   EXPECT_TRUE(checked);
   EXPECT_EQ(text.str(), "old!");
   EXPECT_EQ(display.Page(0), before.Page(0));
@@ -300,7 +301,8 @@ TEST_P(LineEditorTest, PromptBoxEscKeepsTheText) {
   ShortString<255> text("keep");
   display.PushKeys({Char('x'), Char('y'), key::kEsc});
   PromptState state;
-  PromptBox(screen, state, text, 0, screen::Rect{1, 8, 78, 12}, 0x1F, "Edit");
+  PromptBox(screen, state,
+            PromptWindow{.box = Rect{1, 8, 78, 12}, .attribute = 0x1F, .prompt = "Edit"}, text);
   EXPECT_EQ(text.str(), "keep");
 }
 

@@ -14,14 +14,18 @@ constexpr uint8_t kEscMode = 5;
 
 }  // namespace
 
-uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, uint8_t mode,
-                uint8_t start_item, uint8_t left, uint8_t top, uint8_t width, uint8_t attribute,
-                std::string_view item_text, const ItemOverlay& overlay) {
+uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, const Menu& menu,
+                uint8_t start_item) {
+  const uint8_t left = menu.left;
+  const uint8_t top = menu.top;
+  const uint8_t width = menu.width;
+  const uint8_t attribute = menu.attribute;
+  uint8_t mode = menu.mode;
   std::array<std::string, kMaxMenuItems> slots;
   slots.fill(std::string(width, ' '));
   int n = 1;
   std::size_t column = 0;
-  for (char c : item_text) {
+  for (char c : menu.items) {
     if (c == kItemSeparator) {
       // A separator past the last slot has nowhere to go.
       if (n == kMaxMenuItems) break;
@@ -49,7 +53,7 @@ uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, uint
   auto write_item = [&](int item, uint8_t item_attribute) {
     const uint8_t row = static_cast<uint8_t>(top + item);
     screen.PutString(kPage, item_attribute, item_column, row, slots[item - 1]);
-    if (overlay) overlay(screen, static_cast<uint8_t>(item), item_column, row);
+    if (menu.overlay) menu.overlay(screen, static_cast<uint8_t>(item), item_column, row);
   };
   for (int k = 1; k <= n; ++k) write_item(k, attribute);
 

@@ -32,17 +32,27 @@ constexpr uint8_t HighlightOf(uint8_t attribute) {
 // own), given the item's number (from 1) and the cell of its first column.
 using ItemOverlay = std::function<void(screen::Screen&, uint8_t item, uint8_t column, uint8_t row)>;
 
-// Shows the items of item_text (separated by '~') in a menu at (left, top),
-// each item width columns wide, and returns the chosen item (from 1) or 0
-// after Esc. The frame and its shadow are drawn only while drawn is 0, which
-// is then raised; a later call with drawn 1 redraws only the items. Esc puts
-// the rectangle under the menu back from handle and empties it, whatever the
-// mode. Items beyond the 24th and characters beyond width are not shown.
-// An overlay, when given, runs after each write of an item, in the menu or
-// the highlight attribute.
+// A menu: where it stands, its colour and its items.
+struct Menu {
+  uint8_t mode = menu_mode::kNone;  // what is done with the under-image
+  uint8_t left = 0;                 // the frame's top-left corner
+  uint8_t top = 0;
+  uint8_t width = 0;  // each item's columns
+  uint8_t attribute = 0;
+  std::string_view items{};  // separated by '~'
+  ItemOverlay overlay{};     // none: the items' text alone
+};
+
+// Shows the menu's items at (left, top) and returns the chosen item (from
+// 1) or 0 after Esc; the highlight starts on start_item (1 when it names no
+// item). The frame and its shadow are drawn only while drawn is 0, which is
+// then raised; a later call with drawn 1 redraws only the items. Esc puts
+// the rectangle under the menu back from handle and empties it, whatever
+// the mode. Items beyond the 24th and characters beyond width are not
+// shown. An overlay, when given, runs after each write of an item, in the
+// menu or the highlight attribute.
 // REQUIRES: the menu and its shadow lie inside the screen.
-uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, uint8_t mode,
-                uint8_t start_item, uint8_t left, uint8_t top, uint8_t width, uint8_t attribute,
-                std::string_view item_text, const ItemOverlay& overlay = {});
+uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, const Menu& menu,
+                uint8_t start_item);
 
 }  // namespace pelko::setup

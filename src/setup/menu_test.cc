@@ -30,7 +30,9 @@ MenuRun Show(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, uint8_t
              uint8_t width = 5) {
   MenuRun run;
   try {
-    run.result = RunMenu(screen, handle, drawn, mode, start, left, top, width, 0x70, items);
+    const Menu menu{
+        .mode = mode, .left = left, .top = top, .width = width, .attribute = 0x70, .items = items};
+    run.result = RunMenu(screen, handle, drawn, menu, start);
   } catch (const screen::KeysExhausted&) {
     run.waiting = true;
   }
@@ -135,9 +137,15 @@ TEST(Menu, AnOverlayDrawsAfterEveryWriteOfAnItem) {
     EXPECT_EQ(row, 5 + item);
     on.PutCell(0, 0x4E, static_cast<uint8_t>(column + 4), row, '*');
   };
-  EXPECT_THROW(
-      RunMenu(screen, handle, drawn, menu_mode::kNone, 1, 13, 5, 5, 0x70, "A~B~C", overlay),
-      screen::KeysExhausted);
+  EXPECT_THROW(RunMenu(screen, handle, drawn,
+                       Menu{.left = 13,
+                            .top = 5,
+                            .width = 5,
+                            .attribute = 0x70,
+                            .items = "A~B~C",
+                            .overlay = overlay},
+                       1),
+               screen::KeysExhausted);
   // All three drawn, item 1 highlighted; each Down: the new one, then the old.
   EXPECT_EQ(written, (std::vector<int>{1, 2, 3, 1, 2, 1, 3, 2}));
   for (int row = 6; row <= 8; ++row) {

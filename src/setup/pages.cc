@@ -38,9 +38,12 @@ template <std::size_t N>
 void PromptField(screen::Screen& screen, SetupState& state, ShortString<N>& field, uint8_t top,
                  std::string_view prompt) {
   std::string text(field.view());
-  screen::PromptBox(screen, state.prompt, text,
-                    screen::PromptRuleOf(config::TextModeOf(state.record), N), kPage,
-                    screen::Rect{3, top, 76, static_cast<uint8_t>(top + 2)}, kPromptColor, prompt);
+  const screen::PromptWindow window{.page = kPage,
+                                    .box = screen::Rect{3, top, 76, static_cast<uint8_t>(top + 2)},
+                                    .attribute = kPromptColor,
+                                    .prompt = prompt};
+  screen::PromptBox(screen, state.prompt, window, text,
+                    screen::PromptRuleOf(config::TextModeOf(state.record), N));
   if (text != field.view()) field.Assign(text);
 }
 
@@ -171,9 +174,14 @@ void RunSettingPage(screen::Screen& screen, SetupState& state, const SettingPage
     };
   }
   for (;;) {
-    std::string items = page.items(state.record);
-    state.page_item = RunMenu(screen, handle, drawn, menu_mode::kNone, state.page_item, kPageLeft,
-                              w.top, w.width, kMenuColor, items, overlay);
+    const std::string items = page.items(state.record);
+    const Menu menu{.left = kPageLeft,
+                    .top = w.top,
+                    .width = w.width,
+                    .attribute = kMenuColor,
+                    .items = items,
+                    .overlay = overlay};
+    state.page_item = RunMenu(screen, handle, drawn, menu, state.page_item);
     if (state.page_item == 0 || state.page_item == w.items) break;
     page.effect(screen, state, state.page_item);
   }
@@ -277,8 +285,12 @@ void EndPage(screen::Screen& screen, SetupState& state) {
   UnderImage handle;
   SaveUnder(screen, handle, kPageLeft, w.top, w.right(), w.bottom());
   uint8_t drawn = 0;
-  state.page_item = RunMenu(screen, handle, drawn, menu_mode::kNone, state.page_item, kPageLeft,
-                            w.top, w.width, kMenuColor, "Save Changes~Quit (No Save)~Main Menu");
+  const Menu menu{.left = kPageLeft,
+                  .top = w.top,
+                  .width = w.width,
+                  .attribute = kMenuColor,
+                  .items = "Save Changes~Quit (No Save)~Main Menu"};
+  state.page_item = RunMenu(screen, handle, drawn, menu, state.page_item);
   if (state.page_item == 1) {
     // Onto the record as it is now: what a pelko run stored meanwhile stays.
     Status saved = config::SaveRecord(state.config_file_name, state.record, state.loaded);

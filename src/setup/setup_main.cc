@@ -67,9 +67,10 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
     SaveUnder(screen, main_under, 0, 0, 79, 24);
     uint8_t main_drawn = 0;
     uint8_t main_item = 0;
+    const Menu main_menu{
+        .left = 4, .top = 4, .width = 13, .attribute = kMenuColor, .items = kMainMenuItems};
     do {
-      main_item = RunMenu(screen, main_under, main_drawn, menu_mode::kNone, main_item, 4, 4, 13,
-                          kMenuColor, kMainMenuItems);
+      main_item = RunMenu(screen, main_under, main_drawn, main_menu, main_item);
       if (main_item != 0) {
         kMainMenuActions[main_item - 1](screen, state);
         if (!state.failure.ok()) return Fail(state.failure, err);

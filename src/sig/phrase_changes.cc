@@ -77,7 +77,7 @@ std::string ApplyPhraseChanges(std::string_view file, std::span<const PhraseEdit
   std::sort(replaced.begin(), replaced.end(),
             [](const Replacement& a, const Replacement& b) { return a.start < b.start; });
 
-  const std::string_view line_end = unicode ? UnicodeFileLineEnd(text) : FileLineEnd(text);
+  const std::string_view line_end = FileLineEnd(text, mode);
   std::size_t extra = 2;
   for (const Replacement& r : replaced) extra += r.text.size() + 2;
   for (std::string_view phrase : appended) extra += phrase.size() + 2;

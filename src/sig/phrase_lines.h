@@ -56,14 +56,6 @@ inline bool NextPhraseLine(std::string_view text, std::size_t& pos, PhraseLine& 
   return true;
 }
 
-// The file's own line end, the one a rewrite adds lines with: its first line
-// end as the reader takes it (CR LF, or a lone CR), CR LF when it has none.
-inline std::string_view FileLineEnd(std::string_view text) {
-  const std::size_t cr = text.find('\r');
-  if (cr == std::string_view::npos) return "\r\n";
-  return cr + 1 < text.size() && text[cr + 1] == '\n' ? "\r\n" : "\r";
-}
-
 // Does text end with a line end, so that a line added after it starts a
 // line of its own? (An empty text needs none.)
 inline bool EndsWithLineEnd(std::string_view text) {

@@ -103,7 +103,7 @@ uint16_t RepeatWindow(uint16_t PhraseCount) {
 }
 
 uint16_t PickUnrepeated(const TagPhraseList& list, const RecentPicks& recent,
-                        const std::function<uint16_t(uint16_t n)>& pick) {
+                        const RandomPick& pick) {
   const uint16_t count = list.PhraseCount();
   const auto first = recent.hashes.begin();
   const auto window = std::min<std::ptrdiff_t>(RepeatWindow(count),

@@ -16,6 +16,10 @@
 
 namespace pelko::sig {
 
+// A uniform pick of 0 .. n - 1 for n >= 1; the program seeds it from the
+// clock, tests fix it.
+using RandomPick = std::function<uint16_t(uint16_t n)>;
+
 // The most picks the memory ever holds.
 inline constexpr uint16_t kMaxRecentPicks = 64;
 
@@ -40,7 +44,7 @@ uint16_t RepeatWindow(uint16_t PhraseCount);
 // the recent ones, the window shrinks to the phrases picked longest ago, so
 // a pick is always made. REQUIRES: the list is not empty.
 uint16_t PickUnrepeated(const TagPhraseList& list, const RecentPicks& recent,
-                        const std::function<uint16_t(uint16_t n)>& pick);
+                        const RandomPick& pick);
 
 // Puts the picked phrase first and keeps the RepeatWindow(PhraseCount) most
 // recent picks; changed when that differs from what was held.

@@ -36,6 +36,14 @@ constexpr uint8_t kColourAttribute = 0x70;  // black on light grey
 constexpr uint8_t kKeyAttribute = 0x0F;     // white on black
 constexpr uint8_t kPromptAttribute = 0x3F;  // white on cyan
 
+// The demo's prompt window, under the key history.
+pelko::screen::PromptWindow PromptAt(uint8_t page, std::string_view prompt) {
+  return {.page = page,
+          .box = pelko::screen::Rect{10, 19, 69, 22},
+          .attribute = kPromptAttribute,
+          .prompt = prompt};
+}
+
 // The positions text takes on a row: each glyph, a wide one followed by its
 // continuation.
 std::vector<pelko::Glyph> RowImage(std::string_view text) {
@@ -129,16 +137,14 @@ int main(int argc, char** argv) {
     if (key == end_key) break;
     if (key == pelko::screen::CharKey('p')) {
       pelko::ShortString<255> text;
-      pelko::screen::PromptBox(screen, prompt, text, page, pelko::screen::Rect{10, 19, 69, 22},
-                               kPromptAttribute, "Type a line");
+      pelko::screen::PromptBox(screen, prompt, PromptAt(page, "Type a line"), text);
       screen.FillRow(page, kKeyAttribute << 8 | ' ', 2, 79, 18);
       screen.PutString(page, kKeyAttribute, 2, 18, "Text: " + std::string(text.view()));
     }
     if (key == pelko::screen::CharKey('u')) {
       std::vector<pelko::Glyph> text;
-      pelko::screen::PromptBox(screen, prompt, text, pelko::screen::FieldRule::Utf8(255), page,
-                               pelko::screen::Rect{10, 19, 69, 22}, kPromptAttribute,
-                               "Type any line");
+      pelko::screen::PromptBox(screen, prompt, PromptAt(page, "Type any line"), text,
+                               pelko::screen::FieldRule::Utf8(255));
       screen.FillRow(page, kKeyAttribute << 8 | ' ', 2, 79, 18);
       screen.PutGlyphs(page, kKeyAttribute, 2, 18, RowImage("Text: " + pelko::ToUtf8(text)));
     }

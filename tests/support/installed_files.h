@@ -10,9 +10,11 @@ namespace pelko::test_support {
 inline std::set<std::string> BaselineInstallFiles() {
   return {"bin/pelko",
           "bin/pelko-setup",
+          "bin/pelko-import",
           "bin/pelko-edit",
           "share/man/man1/pelko.1",
           "share/man/man1/pelko-setup.1",
+          "share/man/man1/pelko-import.1",
           "share/man/man1/pelko-edit.1",
           "share/pelko/PELKO.PKO",
           "share/pelko/PELKO.SIG",
