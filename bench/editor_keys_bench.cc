@@ -1,5 +1,6 @@
 // Time per key of the headless editor over a mix of list and layout keys
-// (Down, Up, PgDn, F8, Shift-F8, Left, Right) on a full list of 100 phrases.
+// (Down, Up, PgDn, F8, Shift-F8, Left, Right) on a full list of 100 phrases,
+// and per key of a prompt's line editor (typing, moves, Backspace).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "editor/run_editor.h"
 #include "screen/headless_display.h"
 #include "screen/keys.h"
+#include "screen/line_editor.h"
 #include "screen/screen.h"
 #include "sig/phrase_list.h"
 #include "sig/sig_block.h"
@@ -72,6 +74,36 @@ void BM_EditorMixedKeys(benchmark::State& bench) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EditorMixedKeys)->Unit(benchmark::kMillisecond);
+
+// A three-row prompt field of UTF-8 (the phrase prompt in Unicode mode): 200
+// characters typed, a third of them é and 語, 50 Left, 50 typed over, End,
+// 50 Backspace, Enter.
+void BM_PromptKeys(benchmark::State& bench) {
+  const screen::FieldRule rule = screen::FieldRule::Utf8(255);
+  int keys = 0;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    screen::HeadlessDisplay display;
+    screen::Screen screen(display);
+    std::string typed;
+    for (int i = 0; i < 200; ++i) typed += i % 3 == 0 ? "é" : i % 3 == 1 ? "a" : "語";
+    display.PushTyped(typed.substr(0, 255));
+    for (int i = 0; i < 50; ++i) display.PushKey(key::kLeft);
+    display.PushText(std::string(50, 'x'));
+    display.PushKey(key::kEnd);
+    for (int i = 0; i < 50; ++i) display.PushKey(key::kBackspace);
+    display.PushKey(key::kEnter);
+    keys = static_cast<int>(display.KeysLeft());
+    std::vector<Glyph> text;
+    bench.ResumeTiming();
+    screen::EditLine(screen, text, rule, 0, screen::Rect{2, 9, 77, 11}, 0x1F);
+    benchmark::DoNotOptimize(text.data());
+  }
+  bench.counters["ns_per_key"] =
+      benchmark::Counter(static_cast<double>(bench.iterations()) * keys,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PromptKeys)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

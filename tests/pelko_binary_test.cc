@@ -28,6 +28,13 @@ std::string PcRecord() {
   return TempDir::ReadFileBytes(std::string(PELKO_SOURCE_DIR) + "/examples/pc/PELKO.PKO");
 }
 
+// The shipped PC-mode sig and tag-phrases beside a record in dir.
+void WritePcFiles(const TempDir& dir) {
+  for (const char* name : {"PELKO.SIG", "PELKO.TAG"}) {
+    dir.Write(name, TempDir::ReadFileBytes(std::string(PELKO_SOURCE_DIR) + "/examples/pc/" + name));
+  }
+}
+
 TEST(PelkoBinaryTest, NoArgumentsPrintsTheUsageLine) {
   TempDir dir;
   Outcome run = RunPelko(dir, {});
@@ -76,6 +83,7 @@ TEST(PelkoBinaryTest, SignsWithTheShippedPcRecordAndStoresItBack) {
   ASSERT_EQ(record.size(), 448u);
   record[kStatusColor] = 0;
   dir.Write("PELKO.PKO", record);
+  WritePcFiles(dir);
   dir.Write("reply.txt", "> question\r\nanswer\r\n");
   Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "-A"});
   ASSERT_TRUE(run.exited);
@@ -188,6 +196,7 @@ TEST(PelkoBinaryTest, FourArgumentsDoNotCrash) {
 TEST(PelkoBinaryTest, AFailedSignOffEndsWithStatus1AndOneLine) {
   TempDir dir;
   dir.Write("PELKO.PKO", PcRecord());
+  WritePcFiles(dir);
   fs::create_directory(dir.Path("reply.txt"));
   Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "a"});
   ASSERT_TRUE(run.exited);

@@ -12,6 +12,7 @@
 #include "chooser/chooser.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
+#include "config/record_names.h"
 #include "editor/editor_state.h"
 #include "editor/main_screen.h"
 #include "editor/run_editor.h"
@@ -118,6 +119,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     return kRecordUnreadableStatus;
   }
   editor::TakeWorkingValues(run->editor, run->values);
+  run->editor.record_directory = config::RecordDirectoryOf(config_path.view());
   run->editor.AutoMode = command_line.AutoMode;
   run->editor.Unattended = unattended;
   platform::RandomGenerator& random = run->random;
@@ -161,6 +163,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   if (!phrases_saved.ok()) {
     messages.push_back("pelko: the tag-phrases were not written to " + phrases_saved.message);
   }
+  for (const std::string& line : run->frame.not_found) messages.push_back("pelko: " + line);
   for (const std::string& message : messages) err << message << '\n';
   return run->ExitStatus;
 }

@@ -374,12 +374,15 @@ TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
     EXPECT_EQ(run.status, 0) << c.what;
     const std::string stored = dir.Read("c.pko");
     if (c.kept != nullptr) {
-      EXPECT_EQ(run.err, "pelko: the configuration was not written to " + dir.Path("c.pko") + ": " +
-                             c.kept + "\n");
+      // First; the names a long file's bytes give find nothing, and say so after.
+      const std::string line =
+          "pelko: the configuration was not written to " + dir.Path("c.pko") + ": " + c.kept + "\n";
+      EXPECT_EQ(run.err.substr(0, line.size()), line);
       EXPECT_EQ(stored, c.bytes) << c.what;
       continue;
     }
-    EXPECT_EQ(run.err, "") << c.what;
+    // Random names find no files, which is all it says.
+    EXPECT_EQ(run.err.find("not written"), std::string::npos) << c.what << run.err;
     ASSERT_EQ(stored.size(), config::kRecordSize) << c.what;
     EXPECT_LE(static_cast<uint8_t>(stored[config::offset::kBorderHeight]), 9) << c.what;
     EXPECT_NE(stored[config::offset::kStatusColor], 0) << c.what;
@@ -420,6 +423,71 @@ TEST(PelkoMainTest, AltAReadsTheReplyAsGiven) {
     std::ostringstream err;
     ASSERT_EQ(PelkoMain({reply, dir.Path("PELKO.PKO")}, display, out, err), 0) << err.str();
     EXPECT_EQ(dir.Read("TAGS.TXT"), "One\r\nAdopted from the reply\r\n");
+  }
+}
+
+// A record made for a DOS-style current directory names its files without
+// a directory: beside the record they are found first, then in the current
+// directory; F2 writes where the phrases were found, or beside the record.
+TEST(PelkoMainTest, ARecordsRelativeNamesAreFoundBesideItThenInTheCurrentDirectory) {
+  const struct {
+    const char* what;
+    bool beside;   // the record's directory holds the sig and the phrases
+    bool current;  // the current directory does
+  } cases[] = {
+      {"beside the record and in the current directory", true, true},
+      {"only in the current directory", false, true},
+      {"nowhere", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir records;
+    TempDir current;
+    config::ConfigRecord record = pelko::test_support::SampleRecord("PELKO.TAG");
+    record.SigFile.Assign("PELKO.SIG");
+    records.Write("PELKO.PKO", RecordText(record));
+    if (c.beside) {
+      records.Write("PELKO.SIG", "Beside sig\r");
+      records.Write("PELKO.TAG", "Beside\r\n");
+    }
+    if (c.current) {
+      current.Write("PELKO.SIG", "Current sig\r");
+      current.Write("PELKO.TAG", "Current\r\n");
+    }
+    const std::string reply = records.Write("reply.txt", "");
+    pelko::test_support::ChildRun child =
+        pelko::test_support::RunInChildWithReport(false, [&](std::string& report) {
+          if (chdir(current.path().c_str()) != 0) return 100;
+          namespace key = screen::key;
+          screen::HeadlessDisplay display{key::F(2)};
+          display.PushText("Added");
+          display.PushKeys({key::kEnter, key::F(10)});
+          std::ostringstream out;
+          std::ostringstream err;
+          const int status = PelkoMain({reply, records.Path("PELKO.PKO")}, display, out, err);
+          report = err.str();
+          return status;
+        });
+    EXPECT_EQ(child.code, 0);
+    const TempDir& found = c.beside || !c.current ? records : current;
+    const std::string sig = c.beside ? "Beside sig" : c.current ? "Current sig" : "";
+    if (!sig.empty()) {
+      EXPECT_NE(records.Read("reply.txt").find(sig), std::string::npos);
+    }
+    const std::string before = c.beside ? "Beside\r\n" : c.current ? "Current\r\n" : "";
+    EXPECT_EQ(found.Read("PELKO.TAG"), before + "Added\r\n");
+    if (c.current && c.beside) {
+      EXPECT_EQ(current.Read("PELKO.TAG"), "Current\r\n");
+    }
+    const std::string looked =
+        " (looked in " + records.path().string() + "/ and in " + current.path().string() + "/)\n";
+    EXPECT_EQ(child.report, c.beside || c.current
+                                ? ""
+                                : "pelko: sig file not found: PELKO.SIG" + looked +
+                                      "pelko: tag-phrase file not found: PELKO.TAG" + looked);
+    // The record keeps its names as they were.
+    EXPECT_EQ(Reread(records, "PELKO.PKO").SigFile, "PELKO.SIG");
+    EXPECT_EQ(Reread(records, "PELKO.PKO").PhraseFile, "PELKO.TAG");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "config/record_names.h"
 #include "editor/main_screen.h"
 #include "editor/reply_view.h"
 #include "sig/phrase_list.h"
@@ -27,12 +28,26 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
   }
   editor::DrawMainScreen(screen, state.page, state.record);
 
+  const config::NamedFile phrases =
+      config::FindBesideRecord(state.record.PhraseFile.view(), state.record_directory);
+  const config::NamedFile sig =
+      config::FindBesideRecord(state.SigFileName.view(), state.record_directory);
+  frame.not_found.clear();
+  if (!sig.found && !state.SigFileName.empty()) {
+    frame.not_found.push_back(
+        config::NotFoundLine("sig", state.SigFileName.view(), state.record_directory));
+  }
+  if (!phrases.found && !state.record.PhraseFile.empty()) {
+    frame.not_found.push_back(
+        config::NotFoundLine("tag-phrase", state.record.PhraseFile.view(), state.record_directory));
+  }
+
+  state.phrase_file = phrases.path;
   state.phrases.PhrasesModified = false;
-  sig::LoadPhraseList(state.phrases, state.record.PhraseFile.view(), state.mode());
-  frame.recent_picks_file =
-      sig::RecentPicksFileFor(frame.state_directory, state.record.PhraseFile.view());
+  sig::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
+  frame.recent_picks_file = sig::RecentPicksFileFor(frame.state_directory, state.phrase_file);
   state.recent_picks = sig::LoadRecentPicks(frame.recent_picks_file);
-  sig::LoadSig(state.block, state.SigFileName.view(), state.mode());
+  sig::LoadSig(state.block, sig.path, state.mode());
   state.reply_path = std::move(reply_path);
   state.reply_shown_name = std::move(reply_shown_name);
   editor::LoadReplyView(state.reply_path, state.reply_view, state.mode());
@@ -41,7 +56,7 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
   // A failed write does not stop the end of the run; the caller reports it.
-  Status saved = sig::SavePhraseList(state.phrases, state.record.PhraseFile.view(), state.mode());
+  Status saved = sig::SavePhraseList(state.phrases, state.phrase_file, state.mode());
   sig::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
   if (frame.SecondPage) {
     screen.ShowPage(0);

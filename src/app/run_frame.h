@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/editor_state.h"
 #include "platform/file_path.h"
@@ -24,6 +25,9 @@ struct RunFrame {
   std::string state_directory;
   // The memory file of this run's tag-phrase file.
   sig::RecentPicksFile recent_picks_file;
+  // The files the record names that the start found nowhere, each told in
+  // one line when the run ends (config::NotFoundLine).
+  std::vector<std::string> not_found;
   bool SecondPage = false;
   uint8_t cursor_column = 0;
   uint8_t cursor_row = 0;
@@ -35,7 +39,9 @@ struct RunFrame {
 // state.page; cursor position and shape remembered; the cursor hidden; page
 // 1 shown, or page 0 saved; DrawMainScreen; LoadPhraseList from the record's
 // PhraseFile with its recent random picks (from frame.state_directory), LoadSig
-// from state.SigFileName, LoadReplyView from reply_path (kept in
+// from state.SigFileName, both names found from state.record_directory (the
+// phrase file's kept in state.phrase_file, either one found nowhere noted in
+// frame.not_found), LoadReplyView from reply_path (kept in
 // state.reply_path, with reply_shown_name in state.reply_shown_name for the
 // view's titles), each read in the run's mode
 // (state.mode(), the record's; the rewrite at the end uses the same).
@@ -45,7 +51,7 @@ struct RunFrame {
 void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
               platform::FilePath reply_path, std::string reply_shown_name);
 
-// SavePhraseList to PhraseFile (only when a phrase was added or edited, the
+// SavePhraseList to state.phrase_file (only when a phrase was added or edited, the
 // run's changes are applied to the file as it is now, under its lock; the
 // phrases are released in every case) and the recent random picks, when a
 // pick changed them (a failure there is dropped); then page 0 shown again, or restored

@@ -1,5 +1,6 @@
 #include "editor/editor_state.h"
 
+#include "config/record_names.h"
 #include "editor/message_box.h"
 
 namespace pelko::editor {
@@ -22,6 +23,10 @@ void EditorState::PlaceCurrentPhrase() {
                     .AutoMode = AutoMode,
                     .show_message = MessageBox()},
                    phrases, CurrentPhrase);
+}
+
+std::string EditorState::SigFileToOpen() const {
+  return config::FindBesideRecord(SigFileName.view(), record_directory).path;
 }
 
 void TakeWorkingValues(EditorState& state, const config::WorkingValues& values) {

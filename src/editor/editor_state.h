@@ -71,6 +71,12 @@ struct EditorState {
   bool SignFlag = true;
   ShortString<255> SearchText;
   ShortString<255> SigFileName;
+  // Where the record lives, with its trailing '/': the relative names it
+  // holds are found beside it first (config::FindBesideRecord). Empty: in
+  // the current directory only.
+  std::string record_directory;
+  // The tag-phrase file the run reads and writes, as StartRun found it.
+  std::string phrase_file;
   uint8_t ArrowColor = 0;
 
   KeyReader keys;
@@ -91,6 +97,8 @@ struct EditorState {
   bool HasCurrentPhrase() const { return CurrentPhrase >= 1 && CurrentPhrase <= PhraseCount(); }
 
   Popup popup() { return Popup{screen, page, popup_image}; }
+  // The sig file SigFileName names, as found from the record's directory.
+  std::string SigFileToOpen() const;
   // The editor's message box, for the composition's warnings; nothing when
   // Unattended.
   sig::ShowMessageFn MessageBox();

@@ -140,7 +140,7 @@ bool ToggleBorder(EditorState& state) {
       line[static_cast<std::size_t>(p)] = Glyph::Blank();
   }
   // The block afresh from the sig file in use.
-  sig::LoadSig(state.block, state.SigFileName.view(), state.mode());
+  sig::LoadSig(state.block, state.SigFileToOpen(), state.mode());
   sig::RebuildSigBlock(state.block, state.record, state.layout.CharSet, state.TagLineShown);
   return true;
 }

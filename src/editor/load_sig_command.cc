@@ -22,19 +22,41 @@ std::string DirectoryToSearch(const std::string& directory, platform::NameCase m
   return platform::ResolveName(without_slash, match) + "/";
 }
 
-// Loads the sig the typed name finds; false, with a message, when none.
+// The first file the name finds (wildcards allowed), with the directory
+// searched; nothing when none.
+struct TypedMatch {
+  platform::PathParts parts;
+  std::string directory;
+  std::vector<platform::FoundFile> found;
+};
+
+TypedMatch MatchTyped(std::string_view name, platform::NameCase match) {
+  TypedMatch m;
+  m.parts = platform::SplitPath(platform::ExpandPath(name));
+  const std::string pattern = m.parts.name + m.parts.extension;
+  if (pattern.empty()) return m;
+  m.directory = DirectoryToSearch(m.parts.directory, match);
+  m.found = platform::FindFiles(m.directory, pattern, 1, match);
+  return m;
+}
+
+// Loads the sig the typed name finds, a relative name beside the record
+// first, as the record's own names are; false, with a message, when none.
 bool LoadTypedSig(EditorState& state, std::string_view typed) {
   const bool pc = state.mode() == config::TextMode::kPc;
   const platform::NameCase match = pc ? platform::NameCase::kBlind : platform::NameCase::kExact;
-  const std::string full = platform::ExpandPath(typed);
-  const platform::PathParts parts = platform::SplitPath(full);
-  const std::string pattern = parts.name + parts.extension;
-  const std::string directory = DirectoryToSearch(parts.directory, match);
-  const std::vector<platform::FoundFile> found = platform::FindFiles(directory, pattern, 1, match);
-  if (pattern.empty() || found.empty()) {
+  TypedMatch m;
+  if (!typed.starts_with('/') && !state.record_directory.empty()) {
+    m = MatchTyped(state.record_directory + std::string(typed), match);
+  }
+  if (m.found.empty()) m = MatchTyped(typed, match);
+  if (m.found.empty()) {
     ShowMessage(state.popup(), state.record.MessageColor, "File not found");
     return false;
   }
+  const platform::PathParts& parts = m.parts;
+  const std::string& directory = m.directory;
+  const std::vector<platform::FoundFile>& found = m.found;
 
   // The file is opened by the name the directory holds, so that it is found
   // on a file system that tells case apart; PC mode stores the name

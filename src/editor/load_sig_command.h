@@ -7,7 +7,8 @@
 namespace pelko::editor {
 
 // Asks for a name (starting from SigFileName). The first regular file that
-// matches it ('*' and '?' in its last component, letters in either case) is
+// matches it ('*' and '?' in its last component, letters in either case; a
+// relative name in state.record_directory first, then in the current one) is
 // loaded into the block, the block is rebuilt (border from the record, the
 // tag-line while TagLineShown), and SigFileName becomes that file's full
 // path in upper case. In Unicode mode the prompt takes UTF-8, the name is

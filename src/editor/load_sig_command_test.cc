@@ -76,6 +76,25 @@ TEST_F(LoadSigCommandTest, RelativeNameStoresTheFullPathInUpperCase) {
   EXPECT_EQ(display.ShotAttribute(0, 78, 10), f.record.PromptColor);
 }
 
+// A typed relative name, like the record's own names, finds its file
+// beside the record first, then in the current directory.
+TEST_F(LoadSigCommandTest, ARelativeNameIsLookedForBesideTheRecordFirst) {
+  dir.Write("records/both.sig", "Beside\r");
+  dir.Write("here/both.sig", "Current\r");
+  dir.Write("here/other.sig", "Other\r");
+  f.state.record_directory = dir.Path("records") + "/";
+  ScopedDirectory in(dir.path() / "here");
+  Type("both.sig");
+  Load();
+  EXPECT_EQ(Line(1).substr(0, 6), "Beside");
+  EXPECT_EQ(name().str(), Upper(dir.Path("records/both.sig")));
+  name().Assign("");
+  Type("oth*.sig");
+  Load();
+  EXPECT_EQ(Line(1).substr(0, 5), "Other");
+  EXPECT_EQ(name().str(), Upper(dir.Path("here/other.sig")));
+}
+
 TEST_F(LoadSigCommandTest, WildcardsLoadTheFirstRegularFileThatMatches) {
   std::filesystem::create_directories(dir.path() / "dir.sig");
   dir.Write(".hidden.sig", "hidden\r");

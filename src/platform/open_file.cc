@@ -106,6 +106,14 @@ Creation CreateFileIfMissing(std::string_view path) {
   return Creation::kCreated;
 }
 
+void RemoveEmptyFile(std::string_view path) {
+  const std::string name(path);
+  struct stat st;
+  if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
+    unlink(name.c_str());
+  }
+}
+
 int ReadExactlyAt(const FileHandle& file, int64_t at, std::span<char> bytes) {
   while (!bytes.empty()) {
     const ssize_t n = pread(file.fd(), bytes.data(), bytes.size(), at);

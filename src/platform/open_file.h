@@ -74,6 +74,9 @@ enum class Creation {
 // Creates the file empty when nothing, not even a link, is under path;
 // anything there is left as it is, never truncated and never written through.
 Creation CreateFileIfMissing(std::string_view path);
+// Undoes CreateFileIfMissing: removes path when it is still an empty regular
+// file (not a link, not one that was written meanwhile).
+void RemoveEmptyFile(std::string_view path);
 
 // The descriptor services the users of an OpenedFile need, each retried over
 // interruptions; each returns 0 or the system's error number.
