@@ -304,8 +304,8 @@ TEST(PelkoEdit, CtrlCBelongsToTheEditor) {
     // Run straight from a shell that outlives the Ctrl-C (a trap resets to
     // the default in its children), without sh's own wrapper around it.
     test_support::TmuxOptions session;
-    session.command = "trap : INT; cd " + ShellQuoted(world.Path("mail")) + " && env VISUAL=" +
-                      ShellQuoted(ShellQuoted(taking)) + " " + variables +
+    session.command = "trap : INT; cd " + ShellQuoted(world.Path("mail")) +
+                      " && env VISUAL=" + ShellQuoted(ShellQuoted(taking)) + " " + variables +
                       " PATH=" + ShellQuoted(world.Path("bin")) + ":\"$PATH\" pelko-edit " +
                       ShellQuoted(reply) + "; echo EXIT=$?; sleep 60";
     Tmux reader(session);

@@ -83,10 +83,9 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     return kImportFailedStatus;
   }
   // Where pelko finds it: a relative name beside the record first.
-  const std::string target =
-      config::FindBesideRecord(record.PhraseFile.view(),
-                               config::RecordDirectoryOf(line->config_file))
-          .path;
+  const std::string target = config::FindBesideRecord(record.PhraseFile.view(),
+                                                      config::RecordDirectoryOf(line->config_file))
+                                 .path;
   if (target.empty()) {
     err << kProgram << line->config_file << ": names no tag-phrase file\n";
     return kImportFailedStatus;
