@@ -38,10 +38,10 @@ const std::string kExamples =
 
 // A TerminalDisplay whose keys come from a script; the bytes each render
 // sent are kept, one entry per key wait.
-class ScriptedTerminal : public platform::TerminalDisplay {
+class ScriptedTerminal : public terminal::TerminalDisplay {
  public:
   ScriptedTerminal(test_support::PseudoTerminal& pty, const char* term, std::vector<uint16_t> keys)
-      : TerminalDisplay(platform::TerminalOptions{"bench", pty.path(), term}),
+      : TerminalDisplay(terminal::TerminalOptions{"bench", pty.path(), term}),
         pty_(pty),
         keys_(std::move(keys)) {}
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-using pelko::platform::TerminalDisplay;
 using pelko::screen::Screen;
+using pelko::terminal::TerminalDisplay;
 
 const char* const kTerms[] = {"xterm-256color", "tmux-256color", "screen"};
 
@@ -47,7 +47,7 @@ void MeasureRenders(benchmark::State& state, Change change, bool fresh_terminal)
   double total = 0;
   pelko::test_support::PseudoTerminal pty;
   auto display = std::make_unique<TerminalDisplay>(
-      pelko::platform::TerminalOptions{"bench", pty.path(), term});
+      pelko::terminal::TerminalOptions{"bench", pty.path(), term});
   auto screen = std::make_unique<Screen>(*display);
   DrawScreen(*screen);
   display->Render();
@@ -59,7 +59,7 @@ void MeasureRenders(benchmark::State& state, Change change, bool fresh_terminal)
       display->Close();
       pty.TakeOutput();
       display = std::make_unique<TerminalDisplay>(
-          pelko::platform::TerminalOptions{"bench", pty.path(), term});
+          pelko::terminal::TerminalOptions{"bench", pty.path(), term});
       screen = std::make_unique<Screen>(*display);
       DrawScreen(*screen);
       state.ResumeTiming();

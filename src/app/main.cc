@@ -11,11 +11,11 @@ int main(int argc, char** argv) {
   // With the block going to standard output, the screen is drawn on the
   // controlling terminal, so that pelko works inside $(...) and pipes.
   const bool to_output = argc >= 2 && argv[1] == pelko::app::kStandardOutputName;
-  const pelko::platform::TerminalOptions terminal{"pelko", to_output ? "/dev/tty" : "", ""};
+  const pelko::terminal::TerminalOptions terminal{"pelko", to_output ? "/dev/tty" : "", ""};
   const pelko::app::PelkoOptions options{
       .state_directory = pelko::platform::StateDirectory(),
-      .terminal_reachable = pelko::platform::TerminalReachable(terminal)};
-  return pelko::platform::RunOnTerminal(
+      .terminal_reachable = pelko::terminal::TerminalReachable(terminal)};
+  return pelko::terminal::RunOnTerminal(
       terminal, argc, argv,
       [&options](const std::vector<std::string>& args, pelko::screen::Display& display,
                  std::ostream& out, std::ostream& err) {

@@ -27,7 +27,7 @@ inline constexpr int kNothingFitsStatus = 1;
 struct PelkoOptions {
   // Where the recent random picks are kept (platform::StateDirectory()).
   std::string state_directory;
-  // Whether the display can wait for a key (platform::TerminalReachable):
+  // Whether the display can wait for a key (terminal::TerminalReachable):
   // without, option A ends where it would wait.
   bool terminal_reachable = true;
 };

@@ -3,6 +3,6 @@
 #include "terminal/terminal_program.h"
 
 int main(int argc, char** argv) {
-  return pelko::platform::RunOnTerminal({"pelko-setup", "", ""}, argc, argv,
+  return pelko::terminal::RunOnTerminal({"pelko-setup", "", ""}, argc, argv,
                                         pelko::setup::SetupMain);
 }

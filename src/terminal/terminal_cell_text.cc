@@ -8,7 +8,7 @@
 #include "base/cp437.h"
 #include "base/terminal_width.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 namespace {
 
@@ -112,4 +112,4 @@ int GlyphCells(const Glyph& g, std::span<TerminalCellText, 2> out) {
   return cells;
 }
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

@@ -13,7 +13,7 @@
 
 #include "base/glyph.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // What a mark with nothing before it to join is drawn on.
@@ -51,4 +51,4 @@ inline std::string_view JoinedUtf8(const Glyph& g, const TerminalCellText& cell)
   return g.Utf8().substr(cell.utf8_begin, cell.utf8_end - cell.utf8_begin);
 }
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

@@ -7,7 +7,7 @@
 
 #include "base/glyph_text.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 namespace {
 
 // The cells of a glyph as "column:text" items; a joined cell adds "=" and
@@ -91,4 +91,4 @@ TEST(GlyphCellsTest, WhatCursesCannotHoldIsNotSent) {
 }
 
 }  // namespace
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

@@ -1,6 +1,6 @@
 #include "terminal/terminal_colors.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 namespace {
 
@@ -78,4 +78,4 @@ CellLook LookOfAttribute(uint8_t attribute, ColorMode mode) {
   return look;
 }
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 enum class ColorMode {
   kMonochrome,  // no colours: highlights as reverse video
@@ -40,4 +40,4 @@ struct CellLook {
 // How a cell of the attribute is drawn in the mode.
 CellLook LookOfAttribute(uint8_t attribute, ColorMode mode);
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

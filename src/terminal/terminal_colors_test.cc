@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace pelko::platform {
+namespace pelko::terminal {
 namespace {
 
 TEST(TerminalColorsTest, ModeFollowsWhatTheTerminalHas) {
@@ -104,4 +104,4 @@ TEST(TerminalColorsTest, MonochromeShowsHighlightsReversed) {
 }
 
 }  // namespace
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

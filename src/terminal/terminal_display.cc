@@ -31,7 +31,7 @@
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 namespace {
 
@@ -448,4 +448,4 @@ screen::KeyPress TerminalDisplay::WaitKeyPress() {
   }
 }
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

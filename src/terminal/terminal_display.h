@@ -13,7 +13,7 @@
 
 #include "screen/video_model.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 struct TerminalOptions {
   std::string program_name;  // for the frame's one-line messages on standard error
@@ -67,4 +67,4 @@ class TerminalDisplay : public screen::VideoModel {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

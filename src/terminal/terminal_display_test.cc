@@ -22,7 +22,7 @@
 #include "base/glyph_text.h"
 #include "support/strings.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 namespace {
 
 using test_support::Hex;
@@ -424,4 +424,4 @@ TEST(TerminalDisplayTest, ASignalIgnoredAtStartStaysIgnored) {
 }
 
 }  // namespace
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

@@ -1,6 +1,6 @@
 #include "terminal/terminal_frame.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 namespace {
 bool SameCell(const screen::ScreenImage& a, const screen::ScreenImage& b, int index) {
@@ -37,4 +37,4 @@ std::vector<CellSpan> WholeFrame(int rows, int columns) {
   return spans;
 }
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

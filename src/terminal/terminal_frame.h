@@ -6,7 +6,7 @@
 
 #include "screen/display.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 // Columns first to last (both included) of one row.
 struct CellSpan {
@@ -27,4 +27,4 @@ std::vector<CellSpan> ChangedSpans(const screen::ScreenImage& before,
 // Every cell within rows and columns, one span a row: the first frame.
 std::vector<CellSpan> WholeFrame(int rows, int columns);
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

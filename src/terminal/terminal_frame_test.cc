@@ -6,7 +6,7 @@
 
 #include "base/glyph_text.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 namespace {
 
 screen::ScreenImage Blank() {
@@ -76,4 +76,4 @@ TEST(TerminalFrameTest, WholeFrameCoversEveryShownRow) {
 }
 
 }  // namespace
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

@@ -6,7 +6,7 @@
 #include "screen/keys.h"
 #include "screen/video_model.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 namespace key = screen::key;
 
@@ -244,4 +244,4 @@ uint16_t KeyDecoder::DecodeAfterEscape(const std::function<KeyInput()>& read_now
   return key::kEsc;
 }
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

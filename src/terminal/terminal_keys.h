@@ -14,7 +14,7 @@
 
 #include "screen/display.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 // The PC key code of a curses key by its name as keyname() gives it
 // ("KEY_F(13)", "KEY_LEFT", "kLFT5"); 0 when the programs have no use for it.
@@ -76,4 +76,4 @@ class KeyDecoder {
   std::optional<KeyInput> pending_;
 };
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

@@ -8,7 +8,7 @@
 #include "screen/keys.h"
 #include "support/strings.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 namespace {
 
 using test_support::Hex;
@@ -218,4 +218,4 @@ TEST(TerminalKeysTest, TypedCharactersCp437LacksComeAsTypedText) {
 }
 
 }  // namespace
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

@@ -8,7 +8,7 @@
 #include <new>
 #include <sstream>
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 namespace {
 
@@ -54,4 +54,4 @@ int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const 
   return status;
 }
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

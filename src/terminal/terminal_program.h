@@ -11,7 +11,7 @@
 #include "screen/display.h"
 #include "terminal/terminal_display.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 // Out of memory ends a program at once with this status.
 inline constexpr int kOutOfMemoryStatus = 203;
@@ -34,4 +34,4 @@ using ProgramBody =
 // when the body's status was 0, kOutputFailedStatus.
 int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const ProgramBody& body);
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace pelko::platform {
+namespace pelko::terminal {
 namespace {
 
 struct Ended {
@@ -83,4 +83,4 @@ TEST(RunOnTerminalTest, TheBodysStatusIsTheProgramsWhenNothingEscapes) {
 }
 
 }  // namespace
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

@@ -1,6 +1,6 @@
 #include "terminal/terminal_signals.h"
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 namespace {
 
@@ -40,4 +40,4 @@ int SignalGuard::Pending() {
   return recorded_signal;
 }
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

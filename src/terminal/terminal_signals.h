@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace pelko::platform {
+namespace pelko::terminal {
 
 // Installs the recording handlers for as long as it lives and puts back the
 // ones it found. A signal found ignored stays ignored. Handlers are installed without SA_RESTART,
@@ -27,4 +27,4 @@ class SignalGuard {
   std::array<struct sigaction, 4> previous_{};
 };
 
-}  // namespace pelko::platform
+}  // namespace pelko::terminal

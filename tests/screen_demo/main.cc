@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  pelko::platform::TerminalDisplay display({"screen_demo", "", ""});
+  pelko::terminal::TerminalDisplay display({"screen_demo", "", ""});
   Screen screen(display);
   pelko::screen::PromptState prompt;
   screen.SetCursorShape(pelko::screen::HiddenCursor);
