@@ -67,7 +67,7 @@ int RunList(screen::Screen& screen, const ChooserVariant& variant,
 
   int current = 1;
   int shown = 0;
-  uint8_t character = 0;
+  uint16_t key = 0;
   for (;;) {
     ShowEntry(screen, variant.current_color, static_cast<uint8_t>(current + 6),
               entries[current - 1]);
@@ -75,14 +75,13 @@ int RunList(screen::Screen& screen, const ChooserVariant& variant,
       ShowEntry(screen, variant.list_color, static_cast<uint8_t>(shown + 6), entries[shown - 1]);
     }
     shown = current;
-    uint16_t key = screen.ReadKeyCode();
-    character = screen::CharOf(key);
-    if (character == 13 || character == 27) break;
+    key = screen.ReadKeyCode();
+    if (screen::IsEnterKey(key) || screen::IsEscKey(key)) break;
     if (screen::ScanOf(key) == screen::scan::kUp) current = current == 1 ? n : current - 1;
     if (screen::ScanOf(key) == screen::scan::kDown) current = current == n ? 1 : current + 1;
   }
   if (variant.clear_on_leave) screen.ScrollUp(0, variant.bar_color, screen::Rect{1, 3, 78, 23});
-  return character == 13 ? current - 1 : -1;
+  return screen::IsEnterKey(key) ? current - 1 : -1;
 }
 
 }  // namespace

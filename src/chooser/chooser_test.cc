@@ -178,6 +178,10 @@ TEST(Chooser, KeysMoveWithWrapAndEnterOrEscEnd) {
       // Arrows by scan code alone, whatever the character code.
       {"scan code only", {screen::KeyCode(screen::scan::kDown, '2'), key::kEnter}, b},
       {"Esc", {key::kDown, key::kEsc}, ""},
+      // ♪ and ← as typed: the CP437 glyphs of 13 and 27, without a scan code.
+      {"typed glyphs of Enter and Esc",
+       {screen::KeyCode(0, 13), screen::KeyCode(0, 27), key::kDown, key::kEnter},
+       b},
   };
   for (const Case& test : cases) {
     HeadlessDisplay display;

@@ -28,7 +28,7 @@ void ShowMessage(const Popup& popup, uint8_t MessageColor, std::string_view text
   screen.PutString(page, MessageColor, column, 9, line);
   // Only Esc closes the box: it waits on the key service itself, so a scan
   // code pending in the editor's own read is neither taken nor changed.
-  while (screen::CharOf(screen.ReadKeyCode()) != 27) {
+  while (!screen::IsEscKey(screen.ReadKeyCode())) {
   }
   screen.RestoreRect(page, kCovered, popup.image);
 }

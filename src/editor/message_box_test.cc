@@ -40,7 +40,8 @@ TEST(MessageBoxTest, TextCentredWithPressEsc) {
 }
 
 TEST(MessageBoxTest, OnlyEscClosesAndTheScreenComesBack) {
-  HeadlessDisplay d{key::kEnter, key::F(10), screen::CharKey('y'),
+  // ← as typed (the CP437 glyph of 27, without a scan code) is no Esc.
+  HeadlessDisplay d{key::kEnter, key::F(10), screen::CharKey('y'), screen::KeyCode(0, 27),
                     key::kDown,  key::kEsc,  key::kEnter};
   screen::Screen s(d);
   FillPattern(s);

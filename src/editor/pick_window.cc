@@ -100,11 +100,11 @@ std::optional<std::size_t> PickEntry(EditorState& state, std::string_view title,
                 entries[n]);
     }
     const uint8_t code = ReadKey(screen, state.keys);
-    if (code == 13) {
+    if (screen::IsEnterKey(state.keys.key)) {
       taken = at.current;
       break;
     }
-    if (code == 27) break;
+    if (screen::IsEscKey(state.keys.key)) break;
     if (code == 0) Move(at, ReadKey(screen, state.keys), entries.size(), rows);
   }
   screen.RestoreRect(page, covered, state.popup_image);

@@ -85,6 +85,28 @@ TEST(PickWindowTest, EscTakesNoneAndEveryCoveredCellComesBack) {
   EXPECT_EQ(f.display.KeysLeft(), 0u);
 }
 
+TEST(PickWindowTest, OnlyTheEnterAndEscKeysEndIt) {
+  // ♪ and ← as typed: the CP437 glyphs of 13 and 27, without a scan code.
+  const uint16_t note = screen::KeyCode(0, 13);
+  const uint16_t arrow = screen::KeyCode(0, 27);
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;
+    std::optional<std::size_t> taken;
+  } cases[] = {
+      {"Enter", {key::kDown, key::kEnter}, 1},
+      {"Esc", {key::kDown, key::kEsc}, std::nullopt},
+      {"typed glyphs then Enter", {note, key::kDown, arrow, key::kEnter}, 1},
+      {"typed glyphs then Esc", {arrow, key::kDown, note, key::kEsc}, std::nullopt},
+  };
+  for (const Case& test : cases) {
+    EditorFixture f;
+    for (uint16_t k : test.keys) f.display.PushKey(k);
+    EXPECT_EQ(PickEntry(f.state, "Pick:", Entries(3)), test.taken) << test.what;
+    EXPECT_EQ(f.display.KeysLeft(), 0u) << test.what;
+  }
+}
+
 TEST(PickWindowTest, EntriesAreCutToTheBoxAtWholeGlyphs) {
   EditorFixture f;
   const std::vector<std::string> pc = {std::string(73, 'a') + "bcdef"};

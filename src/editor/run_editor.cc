@@ -8,6 +8,7 @@
 #include "editor/layout_commands.h"
 #include "editor/phrase_browser.h"
 #include "editor/unattended_phrase.h"
+#include "screen/keys.h"
 
 namespace pelko::editor {
 
@@ -88,19 +89,20 @@ void RunEditor(EditorState& state) {
     DrawLineCountIndicator(state);
 
     PassOutcome outcome = PassOutcome::kNone;
-    uint8_t code = 0;
+    uint16_t key = 0;
     if (state.AutoMode) {
       PickRandomPhrase(state);
       outcome = PassOutcome::kLeave;
     } else {
-      code = UpcaseChar(ReadKey(state.screen, state.keys));
-      if (code == 13) {
+      const uint8_t code = ReadKey(state.screen, state.keys);
+      key = state.keys.key;
+      if (screen::IsEnterKey(key)) {
         outcome = SelectOutcome(state);
       } else if (code == 0) {
         outcome = DispatchScan(state, ReadKey(state.screen, state.keys));
       }
     }
-    if (code == 27) {
+    if (screen::IsEscKey(key)) {
       state.SignFlag = false;
       outcome = PassOutcome::kLeave;
     }

@@ -211,11 +211,14 @@ TEST(RunEditorTest, UnborderedWithoutAPhraseIsComposedAsABlankPhrase) {
 
 TEST(RunEditorTest, PlainKeysDoNothing) {
   EditorFixture f;
-  f.display.PushKeys(
-      {screen::CharKey('a'), screen::CharKey('7'), key::kTab, key::kIns, key::AltF(3), key::F(10)});
+  // ♪ and ← as typed, the CP437 glyphs of 13 and 27 without a scan code,
+  // neither take the phrase nor ask the exit question.
+  f.display.PushKeys({screen::CharKey('a'), screen::CharKey('7'), key::kTab, key::kIns,
+                      key::AltF(3), screen::KeyCode(0, 13), screen::KeyCode(0, 27), key::F(10)});
   RunEditor(f.state);
-  ASSERT_EQ(f.display.shots.size(), 6u);
-  for (std::size_t i = 1; i < 6; ++i) EXPECT_EQ(f.display.shots[i], f.display.shots[0]) << i;
+  ASSERT_EQ(f.display.shots.size(), 8u);
+  for (std::size_t i = 1; i < 8; ++i) EXPECT_EQ(f.display.shots[i], f.display.shots[0]) << i;
+  EXPECT_TRUE(f.state.SignFlag);
 }
 
 TEST(RunEditorTest, HelpWindowAndTheKeyThatClosesIt) {

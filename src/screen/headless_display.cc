@@ -24,9 +24,13 @@ void HeadlessDisplay::PushTyped(std::string_view utf8) {
     p += n;
     left -= n;
     const auto c = static_cast<char32_t>(u);
-    const int byte = c < 0x80 ? static_cast<int>(c) : UnicodeToCp437(c);
-    if (byte >= 0) {
-      PushKey(CharKey(static_cast<uint8_t>(byte)));
+    // ASCII has its key's scan code; a glyph CP437 draws (♪ of 13, ← of
+    // 27) comes without one, as from the terminal, so it is never Enter or Esc.
+    const int byte = UnicodeToCp437(c);
+    if (c < 0x80) {
+      PushKey(CharKey(static_cast<uint8_t>(c)));
+    } else if (byte >= 0) {
+      PushKey(KeyCode(0, static_cast<uint8_t>(byte)));
     } else {
       keys_.push_back(KeyPress{0, c});
     }

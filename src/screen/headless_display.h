@@ -29,8 +29,9 @@ class HeadlessDisplay : public VideoModel {
   }
   // Each character as a typed key (its US-layout scan code and the character).
   void PushText(std::string_view text);
-  // UTF-8 typed as a terminal delivers it: each code point CP437 has as its
-  // key code (as PushText), any other as a typed character without a key code.
+  // UTF-8 typed as a terminal delivers it: ASCII as PushText, any other code
+  // point CP437 has as that byte without a scan code, any other as a typed
+  // character without a key code.
   void PushTyped(std::string_view utf8);
   std::size_t KeysLeft() const { return keys_.size(); }
   // How many times the program waited for a key.

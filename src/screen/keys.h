@@ -77,6 +77,25 @@ constexpr uint16_t AltF(int n) {
 }
 }  // namespace key
 
+// Enter, Esc, Backspace and Tab are keys with a scan code. A typed character
+// that is the CP437 glyph of the same byte (♪ of 13, ← of 27) comes
+// without one and is none of these keys.
+constexpr bool IsControlKey(uint16_t key, uint8_t character) {
+  return CharOf(key) == character && ScanOf(key) != 0;
+}
+constexpr bool IsEnterKey(uint16_t key) {
+  return IsControlKey(key, 13);
+}
+constexpr bool IsEscKey(uint16_t key) {
+  return IsControlKey(key, 27);
+}
+constexpr bool IsBackspaceKey(uint16_t key) {
+  return IsControlKey(key, 8);
+}
+constexpr bool IsTabKey(uint16_t key) {
+  return IsControlKey(key, 9);
+}
+
 // The US-layout scan code of a printable ASCII character (0 when it has none),
 // so that typed characters carry the scan code a PC keyboard would give.
 uint8_t ScanCodeOfChar(uint8_t character);

@@ -31,6 +31,46 @@ TEST(KeysTest, NamedKeysMatchTheirPcCodes) {
   EXPECT_EQ(CharKey(8), key::kBackspace);
 }
 
+TEST(KeysTest, ControlKeysHaveTheirScanCodeTypedGlyphsDoNot) {
+  struct Case {
+    uint16_t key;
+    bool enter, esc, backspace, tab;
+  };
+  for (const Case& c : {
+           Case{key::kEnter, true, false, false, false},
+           Case{key::kEsc, false, true, false, false},
+           Case{key::kBackspace, false, false, true, false},
+           Case{key::kTab, false, false, false, true},
+           // Ctrl+M as a PC keyboard gives it is still Enter.
+           Case{KeyCode(ScanCodeOfChar('m'), 13), true, false, false, false},
+           // The typed glyphs ♪, ←, ◘ and ○ of the same bytes.
+           Case{KeyCode(0, 13), false, false, false, false},
+           Case{KeyCode(0, 27), false, false, false, false},
+           Case{KeyCode(0, 8), false, false, false, false},
+           Case{KeyCode(0, 9), false, false, false, false},
+           Case{CharKey('m'), false, false, false, false},
+           Case{key::F(1), false, false, false, false},
+       }) {
+    EXPECT_EQ(IsEnterKey(c.key), c.enter) << std::hex << c.key;
+    EXPECT_EQ(IsEscKey(c.key), c.esc) << std::hex << c.key;
+    EXPECT_EQ(IsBackspaceKey(c.key), c.backspace) << std::hex << c.key;
+    EXPECT_EQ(IsTabKey(c.key), c.tab) << std::hex << c.key;
+  }
+}
+
+TEST(HeadlessDisplayTest, TypedTextCarriesTheTerminalsKeyCodes) {
+  // As the terminal's key decoder: ASCII with its scan code, a CP437 glyph
+  // as its byte without one, anything else as a character.
+  HeadlessDisplay display;
+  display.PushTyped("\r♪←éx日");
+  EXPECT_EQ(display.WaitKey(), key::kEnter);
+  EXPECT_EQ(display.WaitKey(), KeyCode(0, 13));
+  EXPECT_EQ(display.WaitKey(), KeyCode(0, 27));
+  EXPECT_EQ(display.WaitKey(), KeyCode(0, 0x82));
+  EXPECT_EQ(display.WaitKey(), CharKey('x'));
+  EXPECT_EQ(display.WaitKeyPress().text, U'日');
+}
+
 TEST(HeadlessDisplayTest, ScriptedKeysInOrderThenExhausted) {
   HeadlessDisplay display{key::F(1)};
   display.PushText("aB");

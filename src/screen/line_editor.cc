@@ -326,12 +326,12 @@ void EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, u
     const uint8_t character = CharOf(press.code);
     if (TypesAGlyph(press.code)) {
       editor.Type(Cp437ShownGlyph(character));
-    } else if (character == 13) {
+    } else if (IsEnterKey(press.code)) {
       break;
-    } else if (character == 27) {
+    } else if (IsEscKey(press.code)) {
       editor.GiveBack(text);
       break;
-    } else if (character == 8) {
+    } else if (IsBackspaceKey(press.code)) {
       editor.Backspace();
     } else if (character == 0) {
       editor.Move(ScanOf(press.code));

@@ -60,12 +60,12 @@ uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, cons
   const uint8_t highlight = HighlightOf(attribute);
   int current = start_item;
   int shown = 0;
-  uint8_t character = 0;
+  uint16_t key = 0;
   for (;;) {
     write_item(current, highlight);
     if (shown != 0 && shown != current) write_item(shown, attribute);
     shown = current;
-    uint16_t key = screen.ReadKeyCode();
+    key = screen.ReadKeyCode();
     switch (screen::ScanOf(key)) {
       case screen::scan::kUp:
         current = current == 1 ? n : current - 1;
@@ -82,12 +82,11 @@ uint8_t RunMenu(screen::Screen& screen, UnderImage& handle, uint8_t& drawn, cons
       default:
         break;
     }
-    character = screen::CharOf(key);
-    if (character == 13 || character == 27) break;
+    if (screen::IsEnterKey(key) || screen::IsEscKey(key)) break;
   }
 
   uint8_t result = static_cast<uint8_t>(current);
-  if (character == 27) {
+  if (screen::IsEscKey(key)) {
     result = 0;
     mode = kEscMode;
   }

@@ -100,6 +100,11 @@ TEST(Menu, KeysMoveWrapAndChoose) {
        2},
       {"scan code alone", 1, {screen::KeyCode(screen::scan::kEnd, '1'), key::kEnter}, 3},
       {"Esc", 2, {key::kDown, key::kEsc}, 0},
+      // ♪ and ← as typed: the CP437 glyphs of 13 and 27, without a scan code.
+      {"typed glyphs of Enter and Esc",
+       1,
+       {screen::KeyCode(0, 13), screen::KeyCode(0, 27), key::kDown, key::kEnter},
+       2},
   };
   for (const Case& test : cases) {
     HeadlessDisplay display;

@@ -61,10 +61,10 @@ bool RunPalette(screen::Screen& screen, std::string_view name, uint8_t& attribut
                    HintLine("Enter Keep", "Esc Cancel"));
 
   uint8_t trial = attribute;
-  uint8_t character = 0;
+  uint16_t key = 0;
   for (;;) {
     DrawSample(screen, trial);
-    const uint16_t key = screen.ReadKeyCode();
+    key = screen.ReadKeyCode();
     switch (screen::ScanOf(key)) {
       case screen::scan::kLeft:
         trial = StepForeground(trial, -1);
@@ -81,11 +81,10 @@ bool RunPalette(screen::Screen& screen, std::string_view name, uint8_t& attribut
       default:
         break;
     }
-    character = screen::CharOf(key);
-    if (character == 13 || character == 27) break;
+    if (screen::IsEnterKey(key) || screen::IsEscKey(key)) break;
   }
   RestoreUnder(screen, handle, kBox.left, kBox.top, right, bottom);
-  if (character == 27) return false;
+  if (screen::IsEscKey(key)) return false;
   attribute = trial;
   return true;
 }

@@ -121,6 +121,15 @@ TEST(Palette, KeysStepTheTrialAndEnterKeepsIt) {
        {key::kHome, key::kEnd, key::kPgUp, screen::CharKey('q'), key::F(2), key::kEnter},
        0x1B},
       {"scan code alone", 0x1B, {screen::KeyCode(screen::scan::kRight, '6'), key::kEnter}, 0x1C},
+      // ♪ and ← as typed: the CP437 glyphs of 13 and 27, without a scan code.
+      {"typed glyphs of Enter and Esc",
+       0x1B,
+       {screen::KeyCode(0, 13), screen::KeyCode(0, 27), key::kLeft, key::kEnter},
+       0x1A},
+      {"typed glyphs then Esc",
+       0x1B,
+       {screen::KeyCode(0, 27), key::kLeft, screen::KeyCode(0, 13), key::kEsc},
+       0x1B},
   };
   for (const Case& test : cases) {
     HeadlessDisplay display;
