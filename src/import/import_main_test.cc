@@ -85,6 +85,27 @@ TEST(ImportMainTest, AddsAcrossSourcesAndSaysWhatItDid) {
   EXPECT_EQ(std::filesystem::last_write_time(dir.Path("TAGS.TXT")), stamp);
 }
 
+// A record that names its file without a directory, run from elsewhere:
+// the file pelko reads, beside the record, gets the phrases.
+TEST(ImportMainTest, ARelativeNameIsTheFileBesideTheRecord) {
+  TempDir dir;
+  config::ConfigRecord record = test_support::SampleRecord("TAGS.TXT");
+  record.UnicodeOn = 1;
+  const std::string config = dir.Write("conf/PELKO.PKO", test_support::RecordText(record));
+  dir.Write("conf/TAGS.TXT", "Old one\n");
+  const std::string list = dir.Write("list.txt", "New one\n");
+  std::filesystem::create_directories(dir.Path("elsewhere"));
+  const std::filesystem::path from = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path("elsewhere"));
+  const Outcome run = Import({config, list});
+  std::filesystem::current_path(from);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.Read("conf/TAGS.TXT"), "Old one\nNew one\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("elsewhere/TAGS.TXT")));
+  EXPECT_NE(run.out.find(dir.Path("conf/TAGS.TXT") + " holds 2 phrases."), std::string::npos)
+      << run.out;
+}
+
 TEST(ImportMainTest, AMissingFileIsMadeWithItsModesLineEnd) {
   for (const bool unicode : {true, false}) {
     TempDir dir;
