@@ -58,13 +58,20 @@ bool LoadTypedSig(EditorState& state, std::string_view typed) {
   const std::string& directory = m.directory;
   const std::vector<platform::FoundFile>& found = m.found;
 
+  // A full path the record cannot hold is refused, the old sig kept: cut,
+  // the stored name would find no file at the next run.
+  const std::string name = platform::ExpandPath(parts.directory + found.front().name);
+  if (name.size() > decltype(state.record.SigFile)::kCapacity) {
+    ShowMessage(state.popup(), state.record.MessageColor, kSigPathTooLong);
+    return false;
+  }
+
   // The file is opened by the name the directory holds, so that it is found
   // on a file system that tells case apart; PC mode stores the name
   // upper-case, as it keeps names for display and for the record, Unicode
   // mode as the directory holds it.
   sig::LoadSig(state.block, directory + found.front().name, state.mode());
   sig::RebuildSigBlock(state.block, state.record, state.layout.CharSet, state.TagLineShown);
-  const std::string name = platform::ExpandPath(parts.directory + found.front().name);
   if (pc) {
     state.SigFileName.Assign(name);
     UpcaseString(state.SigFileName);

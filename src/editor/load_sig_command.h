@@ -2,6 +2,8 @@
 // load it and rebuild the block.
 #pragma once
 
+#include <string_view>
+
 #include "editor/editor_state.h"
 
 namespace pelko::editor {
@@ -17,6 +19,10 @@ namespace pelko::editor {
 // included: "File not found" and nothing changes. An empty prompt changes nothing. Whatever came of
 // it, the ruler loses both markers and PhraseRight goes back to LineWidth (AfterLoadSig), and the
 // block is to be recomposed: returns true.
+// A file whose full path is longer than the record's 78 bytes is not loaded:
+// kSigPathTooLong, and nothing changes.
 bool LoadSigCommand(EditorState& state);
+
+inline constexpr std::string_view kSigPathTooLong = "Path longer than 78 bytes";
 
 }  // namespace pelko::editor

@@ -139,6 +139,26 @@ TEST_F(LoadSigCommandTest, NothingFoundSaysFileNotFoundAndChangesNothing) {
   }
 }
 
+TEST_F(LoadSigCommandTest, AFullPathTheRecordCannotHoldIsRefused) {
+  // A short name in a deep directory: 100 bytes and more in full.
+  const std::string deep = std::string(60, 'd');
+  const std::string file = std::string(38, 'n') + ".sig";
+  dir.Write(deep + "/" + file, "deep\r");
+  ScopedDirectory in(dir.Path(deep));
+  for (const std::string& typed : {file, "./" + file}) {
+    SCOPED_TRACE(typed);
+    display.shots.clear();
+    name().Assign("KEPT.SIG");
+    Type(typed);
+    display.PushKey(key::kEsc);
+    Load();
+    EXPECT_EQ(name().str(), "KEPT.SIG");
+    EXPECT_EQ(Line(1).substr(0, 8), "John Doe") << "the old sig stays";
+    std::string row = display.ShotRow(display.shots.size() - 1, 9);
+    EXPECT_NE(row.find(std::string(kSigPathTooLong) + ": Press <ESC>"), std::string::npos) << row;
+  }
+}
+
 TEST_F(LoadSigCommandTest, EmptyPromptChangesNothing) {
   display.PushKey(key::kEnter);
   Load();

@@ -47,10 +47,34 @@ void PromptField(screen::Screen& screen, SetupState& state, ShortString<N>& fiel
   if (text != field.view()) field.Assign(text);
 }
 
+// Shows text in the prompt's place until a key, then gives the place back.
+void ShowInPromptPlace(screen::Screen& screen, uint8_t top, std::string_view text) {
+  const screen::Rect box{3, top, 76, static_cast<uint8_t>(top + 2)};
+  screen::ScreenImage under{};
+  screen.SaveRect(kPage, box, under);
+  screen.DrawBox(kPage, box, kPromptColor);
+  std::string line(text);
+  line.resize(box.right - box.left - 1, ' ');
+  screen.PutString(kPage, kPromptColor, box.left + 1, static_cast<uint8_t>(top + 1), line);
+  screen.ReadKeyCode();
+  screen.RestoreRect(kPage, box, under);
+}
+
+// A name whose full path does not fit the record is refused, and the old one
+// kept: cut, it would name a file that exists nowhere.
 void PromptFileName(screen::Screen& screen, SetupState& state, ShortString<78>& field, uint8_t top,
                     std::string_view prompt) {
-  PromptField(screen, state, field, top, prompt);
-  field.Assign(ExpandedFileName(field.view(), config::TextModeOf(state.record)).view());
+  ShortString<78> typed = field;
+  PromptField(screen, state, typed, top, prompt);
+  const config::TextMode mode = config::TextModeOf(state.record);
+  if (const std::optional<ShortString<78>> full = ExpandedFileName(typed.view(), mode)) {
+    field = *full;
+    return;
+  }
+  ShowInPromptPlace(screen, top, kPathTooLong);
+  if (const std::optional<ShortString<78>> old = ExpandedFileName(field.view(), mode)) {
+    field = *old;
+  }
 }
 
 using ItemText = std::string (*)(const config::ConfigRecord&);
@@ -215,13 +239,12 @@ std::string_view FilesText(uint8_t UnicodeOn) {
   return UnicodeOn == 0 ? "Files  PC-437" : "Files   UTF-8";
 }
 
-ShortString<78> ExpandedFileName(std::string_view name, config::TextMode mode) {
-  if (mode == config::TextMode::kUnicode) {
-    return ShortString<78>(Utf8Prefix(platform::ExpandPath(name), 78));
-  }
-  ShortString<255> full(platform::ExpandPath(name));
-  UpcaseString(full);
-  return ShortString<78>(full.view());
+std::optional<ShortString<78>> ExpandedFileName(std::string_view name, config::TextMode mode) {
+  std::string full = platform::ExpandPath(name);
+  if (full.size() > ShortString<78>::kCapacity) return std::nullopt;
+  ShortString<78> kept(full);
+  if (mode == config::TextMode::kPc) UpcaseString(kept);
+  return kept;
 }
 
 std::string SignatureItems(const config::ConfigRecord& record) {

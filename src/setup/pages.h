@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,12 @@ std::string_view CharSetText(uint16_t CharSet);
 // "Files   UTF-8" for Unicode mode (any byte but 0x00), "Files  PC-437" for PC mode.
 std::string_view FilesText(uint8_t UnicodeOn);
 // The name as the record keeps file names: the full path, in PC mode in upper
-// case and cut to 78 characters, in Unicode mode as typed and cut to the
-// whole UTF-8 sequences within 78 bytes.
-ShortString<78> ExpandedFileName(std::string_view name,
-                                 config::TextMode mode = config::TextMode::kPc);
+// case, in Unicode mode as typed; none when the full path is longer than the
+// record's 78 bytes (a prompt then keeps the old name and says so).
+std::optional<ShortString<78>> ExpandedFileName(std::string_view name,
+                                                config::TextMode mode = config::TextMode::kPc);
+inline constexpr std::string_view kPathTooLong =
+    "The full path is longer than 78 bytes: the name is not changed";
 
 // The item texts of the pages, from the record's current values.
 std::string SignatureItems(const config::ConfigRecord& record);

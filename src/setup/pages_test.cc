@@ -1,6 +1,9 @@
 #include "setup/pages.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "setup/setup_state.h"
+#include "support/in_child.h"
 #include "support/screen_assert.h"
 #include "support/strings.h"
 #include "support/temp_dir.h"
@@ -331,10 +335,60 @@ TEST(SetupPages, SignaturePromptWindow) {
   EXPECT_EQ(display.RowAttributes(0, 7).substr(3 * 2, 2), "4E");
 }
 
-TEST(SetupPages, ExpandedNamesAreCutTo78) {
-  std::string long_name = "/" + std::string(100, 'a') + ".sig";
-  ShortString<78> cut = ExpandedFileName(long_name);
-  EXPECT_EQ(cut.str(), "/" + std::string(77, 'A'));
+TEST(SetupPages, AFullPathLongerThan78BytesIsRefused) {
+  const struct {
+    std::string name;
+    config::TextMode mode;
+    std::optional<std::string> kept;
+  } cases[] = {
+      {"/" + std::string(77, 'a'), config::TextMode::kPc, "/" + std::string(77, 'A')},
+      {"/" + std::string(78, 'a'), config::TextMode::kPc, std::nullopt},
+      {"/" + std::string(100, 'a') + ".sig", config::TextMode::kPc, std::nullopt},
+      {"/" + std::string(74, 'a') + "日", config::TextMode::kUnicode,
+       "/" + std::string(74, 'a') + "日"},
+      {"/" + std::string(76, 'a') + "日.sig", config::TextMode::kUnicode, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<ShortString<78>> full = ExpandedFileName(c.name, c.mode);
+    EXPECT_EQ(full.has_value(), c.kept.has_value()) << c.name;
+    if (full && c.kept) {
+      EXPECT_EQ(full->str(), *c.kept);
+    }
+  }
+}
+
+TEST(SetupPages, ChangeFileRefusesANameWhoseFullPathDoesNotFit) {
+  // A short name typed in a deep directory: its full path passes 78 bytes.
+  test_support::TempDir dir;
+  const std::string deep = dir.Path(std::string(60, 'd'));
+  std::filesystem::create_directory(deep);
+  for (PageFunction page : {SignaturePage, PhrasesPage}) {
+    const int code = test_support::RunInChild(false, [&] {
+      if (chdir(deep.c_str()) != 0) return 10;
+      const int top = page == SignaturePage ? 6 : 10;
+      // Stopped at the message; then run through to the end.
+      for (bool through : {false, true}) {
+        HeadlessDisplay display;
+        SetupState state;
+        state.record.SigFile = ShortString<78>("/HOME/A.SIG");
+        state.record.PhraseFile = ShortString<78>("/HOME/A.TAG");
+        display.PushKeys({key::kDown, key::kEnter});
+        display.PushText(std::string(30, 'n'));
+        display.PushKeys({key::kEnter});
+        if (through) display.PushKeys({key::kEsc, key::kEsc});
+        if (RunPage(display, state, page, {}) != through) return 11;
+        if (!through && CellsText(display, 0, 4, top + 1, static_cast<int>(kPathTooLong.size())) !=
+                            kPathTooLong) {
+          return 12;
+        }
+        if (state.record.SigFile != "/HOME/A.SIG" || state.record.PhraseFile != "/HOME/A.TAG") {
+          return 13;
+        }
+      }
+      return 0;
+    });
+    EXPECT_EQ(code, 0) << (page == SignaturePage ? "signature" : "tag-phrases");
+  }
 }
 
 // Each text prompt of the pages in either mode: Unicode mode stores UTF-8 and
@@ -398,11 +452,6 @@ TEST(SetupPages, AUnicodeTagLineTakesOnlyWholeGlyphsWithinItsBytes) {
   display.PushKeys({key::kEnter, key::kEsc});
   ASSERT_TRUE(RunPage(display, state, TagLinePage, {}));
   EXPECT_EQ(state.record.TagLine.str(), typed);
-}
-
-TEST(SetupPages, UnicodeNamesAreCutToWholeSequences) {
-  const std::string name = "/" + std::string(76, 'a') + "日.sig";
-  EXPECT_EQ(ExpandedFileName(name, config::TextMode::kUnicode).str(), "/" + std::string(76, 'a'));
 }
 
 TEST(SetupPages, PageItemIsCarriedToTheNextPage) {
