@@ -62,20 +62,15 @@ constexpr bool NarrowOverNarrow(const Glyph& put, const Glyph& there) {
   return put.Width() == 1 && there.Width() == 1;
 }
 
-// PutGlyphBy, with the common case inline.
-template <typename Slot, typename Write>
-int PutGlyphFastBy(std::span<Slot> row, std::size_t column, const Glyph& g, Write write) {
-  if (column < row.size() && NarrowOverNarrow(g, GlyphOf(row[column]))) {
-    write(row[column], g);
-    return 1;
-  }
-  return PutGlyphBy(row, column, g, write);
-}
-
 // The rule on a row of glyphs.
 int PutGlyph(std::span<Glyph> row, std::size_t column, const Glyph& g);
+// PutGlyph, with the common case inline.
 inline int PutGlyphFast(std::span<Glyph> row, std::size_t column, const Glyph& g) {
-  return PutGlyphFastBy(row, column, g, [](Glyph& slot, const Glyph& put) { slot = put; });
+  if (column < row.size() && NarrowOverNarrow(g, row[column])) {
+    row[column] = g;
+    return 1;
+  }
+  return PutGlyph(row, column, g);
 }
 
 }  // namespace pelko

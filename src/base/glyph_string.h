@@ -39,12 +39,18 @@ inline void FillGlyphs(std::span<Glyph> out, const Glyph& g) {
   for (Glyph& o : out) std::memcpy(static_cast<void*>(&o), words.data(), sizeof(Glyph));
 }
 
-// Whether g is the blank, compared as whole words for the same reason.
+// Whether g is the blank, compared as whole words for the same reason: the
+// first (its bytes) and the last (its size, 1, and width); the bytes past
+// the size are zero in every glyph, so the words between need no look.
 inline bool IsBlank(const Glyph& g) {
   constexpr auto kBlank = std::bit_cast<std::array<uint64_t, Glyph::kWords>>(Glyph::Blank());
-  std::array<uint64_t, Glyph::kWords> words;
-  std::memcpy(words.data(), static_cast<const void*>(&g), sizeof(Glyph));
-  return words == kBlank;
+  constexpr std::size_t kLast = Glyph::kWords - 1;
+  uint64_t first = 0;
+  uint64_t last = 0;
+  const auto* raw = reinterpret_cast<const unsigned char*>(&g);
+  std::memcpy(&first, raw, sizeof first);
+  std::memcpy(&last, raw + 8 * kLast, sizeof last);
+  return first == kBlank[0] && last == kBlank[kLast];
 }
 
 template <std::size_t N>

@@ -5,6 +5,8 @@
 
 #include <cwchar>
 
+#include "base/code_points.h"
+
 namespace pelko {
 
 namespace {
@@ -31,7 +33,7 @@ int TerminalColumns(char32_t u) {
     // A system without a UTF-8 locale has no terminal that draws UTF-8
     // either; utf8proc's widths are the nearest guess.
     const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(u));
-    return u < 0x20 || (u >= 0x7F && u < 0xA0) ? -1 : width;
+    return IsControlCharacter(u) ? -1 : width;
   }
   const locale_t previous = uselocale(utf8);
   const int width = wcwidth(static_cast<wchar_t>(u));

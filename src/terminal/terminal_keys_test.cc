@@ -80,6 +80,11 @@ TEST(TerminalKeysTest, TypedCharactersGiveUsLayoutScanCodes) {
       {U'é', KeyCode(0, 130)},
       {U'ü', KeyCode(0, 0x81)},
       {U'░', KeyCode(0, 0xB0)},
+      // CP437's characters of the control range come without a scan code,
+      // which tells them from Ctrl+letter, Enter and Esc.
+      {U'☺', KeyCode(0, 1)},
+      {U'♪', KeyCode(0, 13)},
+      {U'←', KeyCode(0, 27)},
       {U'€', 0},
       {U'日', 0},
       {0, 0},
