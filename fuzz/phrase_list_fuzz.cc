@@ -137,7 +137,12 @@ void RunMode(config::TextMode mode, const std::string& file, const std::string& 
   std::vector<std::string> added;
   for (uint16_t n = list.loaded_count + 1; n <= list.PhraseCount(); ++n) {
     added.push_back(sig::ReadPhrase(list, n).str());
-    for (char c : added.back()) Check(static_cast<uint8_t>(c) >= 32, "no typed control byte");
+    // What the file would read back: no byte that ends a line or the file,
+    // none of 32 or less first.
+    const std::string_view ends = Unicode(mode) ? "\r\n" : "\r\x1A";
+    for (char c : added.back()) Check(ends.find(c) == std::string_view::npos, "no added line end");
+    Check(!added.back().empty() && static_cast<uint8_t>(added.back().front()) > 32,
+          "an added phrase starts past the blanks");
   }
   const bool changed = sig::HasPhraseChanges(list);
 
