@@ -48,7 +48,7 @@ constexpr int kDefinedKeyBase = KEY_MAX + 0x1000;
 // counts as gone: one could be another reader taking the bytes first.
 constexpr int kEndOfFileReadsOfLostTerminal = 3;
 
-constexpr char kSmallNotice[] = "The terminal is smaller than 80 x 25: enlarge it";
+constexpr char kSmallNotice[] = "The terminal is smaller than 80 x 24: enlarge it";
 
 void UseUtf8Locale() {
   std::setlocale(LC_CTYPE, "");
@@ -360,22 +360,23 @@ void TerminalDisplay::Impl::Render(screen::VideoModel& model) {
     werase(stdscr);
     clearok(curscr, TRUE);
   }
-  bool small = lines < screen::kRows || columns < screen::kColumns;
-  int rows = small ? std::clamp(lines - 1, 0, screen::kRows) : screen::kRows;
-  int shown_columns = std::clamp(columns, 0, screen::kColumns);
+  const FrameView view = ViewOfTerminal(lines, columns);
+  const int rows = view.rows;
+  const int shown_columns = view.columns;
 
   uint8_t page = model.ShownPage();
   const screen::ScreenImage& image = model.Page(page);
   if (last_frame == nullptr) last_frame = std::make_unique<screen::ScreenImage>();
-  std::vector<CellSpan> spans = have_frame ? ChangedSpans(*last_frame, image, rows, shown_columns)
-                                           : WholeFrame(rows, shown_columns);
+  std::vector<CellSpan> spans =
+      have_frame ? ChangedSpans(*last_frame, image, rows, shown_columns, view.first_row)
+                 : WholeFrame(rows, shown_columns, view.first_row);
   for (const CellSpan& span : spans) {
     for (int column = span.first; column <= span.last;) {
       const screen::Cell& cell = image[span.row * screen::kColumns + column];
-      column += DrawCell(span.row, column, shown_columns, cell);
+      column += DrawCell(span.row - view.first_row, column, shown_columns, cell);
     }
   }
-  if (small && !have_frame && lines >= 1) {
+  if (view.notice && !have_frame && lines >= 1) {
     wattrset(stdscr, A_REVERSE);
     mvwaddnstr(stdscr, lines - 1, 0, kSmallNotice, columns);
     wattrset(stdscr, A_NORMAL);
@@ -385,10 +386,10 @@ void TerminalDisplay::Impl::Render(screen::VideoModel& model) {
 
   uint8_t column = 0, row = 0;
   model.ReadCursor(page, column, row);
-  bool visible =
-      !(model.ReadCursorShape() & screen::HiddenCursor) && row < rows && column < shown_columns;
+  bool visible = !(model.ReadCursorShape() & screen::HiddenCursor) && row >= view.first_row &&
+                 row < view.first_row + rows && column < shown_columns;
   curs_set(visible ? 1 : 0);
-  if (visible) wmove(stdscr, row, column);
+  if (visible) wmove(stdscr, row - view.first_row, column);
   wnoutrefresh(stdscr);
   doupdate();
   WriteJoinedCells();

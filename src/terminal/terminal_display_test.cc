@@ -235,7 +235,7 @@ TEST(TerminalDisplayTest, AResizeIsAbsorbedAndASmallTerminalSaysSo) {
   pty.Feed("x");
   EXPECT_EQ(Hex(display.WaitKey()), Hex(screen::CharKey('x')));
   std::string small = pty.TakeOutput();
-  EXPECT_NE(small.find("smaller than 80 x 25"), std::string::npos) << small;
+  EXPECT_NE(small.find("smaller than 80 x 24"), std::string::npos) << small;
   EXPECT_EQ(small.find('Z'), std::string::npos) << "the cell beyond the terminal is not drawn";
   pty.Resize(80, 25);
   raise(SIGWINCH);

@@ -1,5 +1,7 @@
 #include "terminal/terminal_frame.h"
 
+#include <algorithm>
+
 namespace pelko::terminal {
 
 namespace {
@@ -8,10 +10,22 @@ bool SameCell(const screen::ScreenImage& a, const screen::ScreenImage& b, int in
 }
 }  // namespace
 
+FrameView ViewOfTerminal(int lines, int columns) {
+  if (columns >= screen::kColumns && lines >= screen::kRows) return {};
+  if (columns >= screen::kColumns && lines == screen::kRows - 1) {
+    return {.first_row = 1, .rows = screen::kRows - 1};
+  }
+  return {.first_row = 0,
+          .rows = std::clamp(lines - 1, 0, screen::kRows),
+          .columns = std::clamp(columns, 0, screen::kColumns),
+          .notice = true};
+}
+
 std::vector<CellSpan> ChangedSpans(const screen::ScreenImage& before,
-                                   const screen::ScreenImage& after, int rows, int columns) {
+                                   const screen::ScreenImage& after, int rows, int columns,
+                                   int first_row) {
   std::vector<CellSpan> spans;
-  for (int row = 0; row < rows; ++row) {
+  for (int row = first_row; row < first_row + rows; ++row) {
     int column = 0;
     while (column < columns) {
       int index = row * screen::kColumns + column;
@@ -30,10 +44,10 @@ std::vector<CellSpan> ChangedSpans(const screen::ScreenImage& before,
   return spans;
 }
 
-std::vector<CellSpan> WholeFrame(int rows, int columns) {
+std::vector<CellSpan> WholeFrame(int rows, int columns, int first_row) {
   std::vector<CellSpan> spans;
   if (columns <= 0) return spans;
-  for (int row = 0; row < rows; ++row) spans.push_back({row, 0, columns - 1});
+  for (int row = first_row; row < first_row + rows; ++row) spans.push_back({row, 0, columns - 1});
   return spans;
 }
 

@@ -53,6 +53,34 @@ TEST(TerminalFrameTest, OnlyTheShownPartOfASmallTerminalCounts) {
   EXPECT_TRUE(ChangedSpans(before, after, 0, 0).empty());
 }
 
+TEST(TerminalFrameTest, TwentyFourLinesLeaveOutTheTopRowAndSmallerSaySo) {
+  const struct {
+    int lines;
+    int columns;
+    FrameView view;
+  } cases[] = {
+      {25, 80, {0, 25, 80, false}},  {60, 200, {0, 25, 80, false}}, {24, 80, {1, 24, 80, false}},
+      {24, 132, {1, 24, 80, false}}, {23, 80, {0, 22, 80, true}},   {24, 79, {0, 23, 79, true}},
+      {10, 40, {0, 9, 40, true}},    {0, 0, {0, 0, 0, true}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ViewOfTerminal(c.lines, c.columns), c.view) << c.lines << " x " << c.columns;
+  }
+}
+
+TEST(TerminalFrameTest, AViewFromRowOneCountsItsRowsFromThere) {
+  screen::ScreenImage before = Blank(), after = Blank();
+  Set(after, 3, 0, 'x', 0x07);  // the row left out
+  Set(after, 4, 1, 'y', 0x07);
+  Set(after, 5, 24, 'z', 0x07);  // the last row, on the terminal's last line
+  std::vector<CellSpan> expected = {{1, 4, 4}, {24, 5, 5}};
+  EXPECT_EQ(ChangedSpans(before, after, 24, 80, 1), expected);
+  std::vector<CellSpan> whole = WholeFrame(24, 80, 1);
+  ASSERT_EQ(whole.size(), 24u);
+  EXPECT_EQ(whole.front(), (CellSpan{1, 0, 79}));
+  EXPECT_EQ(whole.back(), (CellSpan{24, 0, 79}));
+}
+
 TEST(TerminalFrameTest, WideGlyphsAreSentWhole) {
   screen::ScreenImage before = Blank();
   SetWide(before, 10, 2, "日", 0x07);
