@@ -52,6 +52,12 @@ TEST(QuotedPhraseTest, QuoteAndTagLineMarksComeOff) {
       {TextMode::kUnicode, "> cafe\xCC\x81", "caf\xC3\xA9"},
       {TextMode::kUnicode, "> caf\x82", "café"},
       {TextMode::kUnicode, "> " + Repeat("ł", 300), Repeat("ł", 255)},
+      // Every code point of a long cluster, and of one the C library has no
+      // width for, is adopted.
+      {TextMode::kUnicode, "> Fam \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 x",
+       "Fam \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 x"},
+      {TextMode::kUnicode, "> \U0001F44D\U0001F3FD \u4DC0 \U0001FA75 \u0915\u093F",
+       "\U0001F44D\U0001F3FD \u4DC0 \U0001FA75 \u0915\u093F"},
       // A glyph of two characters that would pass the 255th is left out whole.
       {TextMode::kUnicode, "> " + std::string(254, 'a') + "x\xCC\x81", std::string(254, 'a')},
       {TextMode::kUnicode, "> " + std::string(253, 'a') + "x\xCC\x81",
