@@ -285,6 +285,43 @@ TEST(PelkoEdit, WithoutATerminalTheReasonIsNotWaitedOn) {
   EXPECT_EQ(run.output.find("Press Enter"), std::string::npos) << run.output;
 }
 
+// Ctrl-C is a key of editors such as vi: an editor that takes it and saves
+// the reply has the reply signed.
+TEST(PelkoEdit, CtrlCBelongsToTheEditor) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  ReaderWorld world;
+  const std::string variables =
+      "PELKO_OPTIONS=-a PELKO_CONFIG=" + ShellQuoted(world.Path("conf/MAIL.PKO"));
+  const std::string taking = world.dir().Write("taking editor",
+                                               "#!/bin/sh\ntrap 'echo TOOK-CTRL-C' INT\n"
+                                               "for f; do :; done\necho EDITING\nread _\n"
+                                               "until [ -e \"$f.go\" ]; do read _; done\n"
+                                               "echo " +
+                                                   ShellQuoted(kAnswer) + " >> \"$f\"\n");
+  fs::permissions(taking, fs::perms::owner_all);
+  {
+    const std::string reply = world.dir().Write("mail/reply", kQuoted);
+    // Run straight from a shell that outlives the Ctrl-C (a trap resets to
+    // the default in its children), without sh's own wrapper around it.
+    test_support::TmuxOptions session;
+    session.command = "trap : INT; cd " + ShellQuoted(world.Path("mail")) +
+                      " && env VISUAL=" + ShellQuoted(ShellQuoted(taking)) + " " + variables +
+                      " PATH=" + ShellQuoted(world.Path("bin")) + ":\"$PATH\" pelko-edit " +
+                      ShellQuoted(reply) + "; echo EXIT=$?; sleep 60";
+    Tmux reader(session);
+    ASSERT_TRUE(reader.WaitForText("EDITING")) << reader.Capture();
+    reader.SendKeys("C-c");
+    ASSERT_TRUE(reader.WaitForText("TOOK-CTRL-C")) << reader.Capture();
+    world.dir().Write("mail/reply.go", "");
+    reader.SendKeys("Enter");
+    ASSERT_TRUE(reader.WaitForText("EXIT=")) << reader.Capture();
+    EXPECT_TRUE(reader.WaitForText("EXIT=0")) << reader.Capture();
+    EXPECT_NE(Appended(kQuoted + kAnswer + "\n", TempDir::ReadFileBytes(reply)).find(kPhrase),
+              std::string::npos)
+        << TempDir::ReadFileBytes(reply);
+  }
+}
+
 TEST(PelkoEdit, AFailingEditorEndsItWithItsStatus) {
   ReaderWorld world;
   const std::string reply = world.dir().Write("mail/reply", kQuoted);

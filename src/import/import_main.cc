@@ -4,6 +4,7 @@
 
 #include "config/config_record.h"
 #include "config/record_file.h"
+#include "config/record_names.h"
 #include "import/import_plan.h"
 #include "import/source_entries.h"
 #include "platform/files.h"
@@ -81,7 +82,10 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     err << kProgram << read.message << '\n';
     return kImportFailedStatus;
   }
-  const std::string target(record.PhraseFile.view());
+  // Where pelko finds it: a relative name beside the record first.
+  const std::string target = config::FindBesideRecord(record.PhraseFile.view(),
+                                                      config::RecordDirectoryOf(line->config_file))
+                                 .path;
   if (target.empty()) {
     err << kProgram << line->config_file << ": names no tag-phrase file\n";
     return kImportFailedStatus;

@@ -93,7 +93,6 @@ TEST(ImportMainTest, ImportsAtOnceKeepEachOthersPhrases) {
   const std::string config = WriteConfig(dir, true);
   dir.Write("TAGS.TXT", "Kept\n");
   std::vector<std::string> lists;
-  std::string expected_lines;
   for (int i = 0; i < 4; ++i) {
     std::string list;
     for (int k = 0; k < 200; ++k)
@@ -113,6 +112,27 @@ TEST(ImportMainTest, ImportsAtOnceKeepEachOthersPhrases) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_NE(now.find("Run " + std::to_string(i) + " phrase 199\n"), std::string::npos) << i;
   }
+}
+
+// A record that names its file without a directory, run from elsewhere:
+// the file pelko reads, beside the record, gets the phrases.
+TEST(ImportMainTest, ARelativeNameIsTheFileBesideTheRecord) {
+  TempDir dir;
+  config::ConfigRecord record = test_support::SampleRecord("TAGS.TXT");
+  record.UnicodeOn = 1;
+  const std::string config = dir.Write("conf/PELKO.PKO", test_support::RecordText(record));
+  dir.Write("conf/TAGS.TXT", "Old one\n");
+  const std::string list = dir.Write("list.txt", "New one\n");
+  std::filesystem::create_directories(dir.Path("elsewhere"));
+  const std::filesystem::path from = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path("elsewhere"));
+  const Outcome run = Import({config, list});
+  std::filesystem::current_path(from);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.Read("conf/TAGS.TXT"), "Old one\nNew one\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("elsewhere/TAGS.TXT")));
+  EXPECT_NE(run.out.find(dir.Path("conf/TAGS.TXT") + " holds 2 phrases."), std::string::npos)
+      << run.out;
 }
 
 TEST(ImportMainTest, AMissingFileIsMadeWithItsModesLineEnd) {
