@@ -1,7 +1,10 @@
 #include "editor/layout_commands.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+
+#include "base/attribute.h"
 
 #include "sig/char_set.h"
 #include "sig/sig_block.h"
@@ -55,6 +58,20 @@ void DrawAlignmentIndicator(EditorState& state) {
                           : state.layout.Alignment == 1 ? "Center"
                                                         : "Right ";
   state.screen.PutString(state.page, state.record.StatusColor, 50, kStatusRow, text);
+}
+
+void DrawLineCountIndicator(EditorState& state) {
+  constexpr uint8_t kColumn = 33;
+  constexpr std::size_t kWidth = 10;
+  const int lines = state.block.LineCount;
+  std::string text = std::to_string(lines) + (lines == 1 ? " line" : " lines");
+  const bool long_block = lines > kNewsLines;
+  if (long_block) text += '!';
+  const uint8_t colour = state.record.StatusColor;
+  state.screen.PutString(state.page, long_block ? ExchangeNibbles(colour) : colour, kColumn,
+                         kStatusRow, text);
+  state.screen.PutString(state.page, colour, static_cast<uint8_t>(kColumn + text.size()),
+                         kStatusRow, std::string(kWidth - text.size(), ' '));
 }
 
 void DrawMarginMarkers(EditorState& state) {

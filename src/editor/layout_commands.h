@@ -14,6 +14,11 @@ namespace pelko::editor {
 void DrawFormatAndCharSetIndicators(EditorState& state);
 // Row 24, column 50: "Left  ", "Center" or "Right ".
 void DrawAlignmentIndicator(EditorState& state);
+// Row 24, columns 33 to 42: the block's lines as "N lines" ("1 line");
+// above kNewsLines in the status colour's highlight and marked with "!",
+// since news readers refuse or warn at a longer signature.
+inline constexpr int kNewsLines = 4;
+void DrawLineCountIndicator(EditorState& state);
 // 0x1F at DividerColumn + PhraseLeft and at PhraseRight - 2 of row 2. A
 // marker whose column falls outside the row (a sig wider than the block) is
 // not drawn.

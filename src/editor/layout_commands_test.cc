@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/attribute.h"
 #include "editor/editor_test_fixture.h"
 #include "editor/run_editor.h"
 #include "screen/keys.h"
@@ -116,6 +117,31 @@ TEST(LayoutIndicatorsTest, RowTwentyFourFollowsEachKey) {
   // F5 with the border on redraws it in the 7-bit set, and back.
   EXPECT_EQ(f.display.ShotCharacter(6, 1, 3), 'a');
   EXPECT_EQ(f.display.ShotCharacter(7, 1, 3), 'A');
+}
+
+// The block's lines on row 24, standing out above four, after each key that
+// changes the layout: the fixture's block is five lines with its border and tag-line, two
+// without.
+TEST(LayoutIndicatorsTest, TheLineCountFollowsTheLayout) {
+  EditorFixture f;
+  f.display.PushKeys({key::F(6), key::ShiftF(6), key::CtrlF(6), key::CtrlF(6), key::F(10)});
+  RunEditor(f.state);
+  const struct {
+    const char* text;
+    bool stands_out;
+  } shots[] = {{"5 lines!  ", true},
+               {"6 lines!  ", true},
+               {"5 lines!  ", true},
+               {"2 lines   ", false},
+               {"5 lines!  ", true}};
+  ASSERT_EQ(f.display.shots.size(), std::size(shots));
+  for (std::size_t i = 0; i < std::size(shots); ++i) {
+    EXPECT_EQ(f.ShotCells(i, 24, 33, 10), shots[i].text) << "shot " << i;
+    EXPECT_EQ(f.display.ShotAttribute(i, 33, 24),
+              shots[i].stands_out ? ExchangeNibbles(test_support::kStatus) : test_support::kStatus)
+        << "shot " << i;
+    EXPECT_EQ(f.display.ShotAttribute(i, 42, 24), test_support::kStatus) << "shot " << i;
+  }
 }
 
 TEST(LayoutBorderTest, HeightUpAndDownOnABorderedBlock) {

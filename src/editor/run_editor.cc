@@ -85,6 +85,7 @@ void RunEditor(EditorState& state) {
     DrawMarginMarkers(state);
     DrawScrollBar(state);
     DrawAlignmentIndicator(state);
+    DrawLineCountIndicator(state);
 
     PassOutcome outcome = PassOutcome::kNone;
     uint8_t code = 0;
