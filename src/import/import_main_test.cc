@@ -1,8 +1,10 @@
 #include "import/import_main.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,6 +85,33 @@ TEST(ImportMainTest, AddsAcrossSourcesAndSaysWhatItDid) {
   EXPECT_TRUE(again.out.starts_with("Added 0 phrases; skipped 4 duplicates, 0 too long"))
       << again.out;
   EXPECT_EQ(std::filesystem::last_write_time(dir.Path("TAGS.TXT")), stamp);
+}
+
+// Each takes the file's lock and adds onto the file as the other left it.
+TEST(ImportMainTest, ImportsAtOnceKeepEachOthersPhrases) {
+  TempDir dir;
+  const std::string config = WriteConfig(dir, true);
+  dir.Write("TAGS.TXT", "Kept\n");
+  std::vector<std::string> lists;
+  for (int i = 0; i < 4; ++i) {
+    std::string list;
+    for (int k = 0; k < 200; ++k)
+      list += "Run " + std::to_string(i) + " phrase " + std::to_string(k) + "\n";
+    lists.push_back(dir.Write("list" + std::to_string(i) + ".txt", list));
+  }
+  std::vector<std::thread> runs;
+  std::vector<int> statuses(lists.size(), -1);
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    runs.emplace_back([&, i] { statuses[i] = Import({config, lists[i]}).status; });
+  }
+  for (std::thread& run : runs) run.join();
+  EXPECT_EQ(statuses, std::vector<int>(lists.size(), 0));
+  const std::string now = dir.Read("TAGS.TXT");
+  EXPECT_TRUE(now.starts_with("Kept\n"));
+  EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 1 + 4 * 200);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NE(now.find("Run " + std::to_string(i) + " phrase 199\n"), std::string::npos) << i;
+  }
 }
 
 // A record that names its file without a directory, run from elsewhere:

@@ -11,26 +11,20 @@
 
 #include <string_view>
 
+#include "platform/open_file.h"
 #include "platform/status.h"
 
 namespace pelko::platform {
 
 class FileLock {
  public:
-  FileLock() = default;
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  FileLock(FileLock&& other) noexcept;
-  FileLock& operator=(FileLock&& other) noexcept;
-  ~FileLock();
-
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return file_.is_open(); }
   // Lets the lock go early (it also goes with the object).
   void Release();
 
  private:
   friend Status LockFile(std::string_view name, FileLock& lock);
-  int fd_ = -1;
+  FileHandle file_;  // the locked file, open while the lock is held
 };
 
 // Waits for and takes the exclusive lock of the file (symbolic links are

@@ -314,11 +314,12 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCa
   std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   std::string temp = directory + "." + base + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
+  FileHandle file(mkstemp(temp.data()));
+  if (!file.is_open()) {
     int e = errno;
     return Status::Failed(e, ErrorText(name, e));
   }
+  const int fd = file.fd();
 
   // The old owner and group, when this run may give them (EPERM when it may
   // not; EINVAL for an owner this system cannot name, as in a user
@@ -331,9 +332,9 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCa
   }
   written = written && fchmod(fd, mode) == 0 && (flush == Flush::kSkipped || fsync(fd) == 0);
   int e = written ? 0 : errno;
-  if (close(fd) != 0 && written) {
+  if (const int closed = file.Close(); closed != 0 && written) {
     written = false;
-    e = errno;
+    e = closed;
   }
   if (written && rename(temp.c_str(), target.c_str()) != 0) {
     written = false;
@@ -346,11 +347,8 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCa
 
   // Make the rename itself durable; a failure here no longer endangers the data.
   if (flush == Flush::kSkipped) return Status::Ok();
-  int dir_fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir_fd >= 0) {
-    fsync(dir_fd);
-    close(dir_fd);
-  }
+  const FileHandle dir(open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY));
+  if (dir.is_open()) SyncFile(dir);
   return Status::Ok();
 }
 

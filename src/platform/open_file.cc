@@ -100,9 +100,9 @@ Creation CreateFileIfMissing(std::string_view path) {
   if (lstat(name.c_str(), &st) == 0) return Creation::kExisted;
   // O_EXCL: a file or link that appeared since the look is never truncated
   // nor written through.
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == EEXIST ? Creation::kExisted : Creation::kLeftAlone;
-  close(fd);
+  const FileHandle made(
+      open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+  if (!made.is_open()) return errno == EEXIST ? Creation::kExisted : Creation::kLeftAlone;
   return Creation::kCreated;
 }
 
