@@ -31,6 +31,24 @@ TEST(ExampleRecordTest, TheShippedRecordsAreWhatTheToolMakes) {
   const std::string pc = tool + " pc '" + dir.Path("pc.pko") + "'";
   ASSERT_EQ(std::system(pc.c_str()), 0) << pc;
   EXPECT_EQ(dir.Read("pc.pko"), Example("pc/PELKO.PKO"));
+  const std::string news = tool + " news '" + dir.Path("news.pko") + "'";
+  ASSERT_EQ(std::system(news.c_str()), 0) << news;
+  EXPECT_EQ(dir.Read("news.pko"), Example("news/PELKO.PKO"));
+}
+
+// The news set: the Unicode-mode record without border and tag-line, 72
+// wide, beside the Unicode-mode sig and tag-phrases.
+TEST(ExampleRecordTest, TheNewsRecordDiffersInItsLayoutAlone) {
+  std::string news = Example("news/PELKO.PKO");
+  ASSERT_EQ(news.size(), 448u);
+  EXPECT_EQ(news[295], 0) << "no tag-line";
+  EXPECT_EQ(news[296], 0) << "no border";
+  EXPECT_EQ(static_cast<uint8_t>(news[426]), 72);
+  news[295] = news[296] = '\xFF';
+  news[426] = 76;
+  EXPECT_EQ(news, Example("PELKO.PKO"));
+  EXPECT_EQ(Example("news/PELKO.SIG"), Example("PELKO.SIG"));
+  EXPECT_EQ(Example("news/PELKO.TAG"), Example("PELKO.TAG"));
 }
 
 TEST(ExampleRecordTest, TheRecordsDifferInTheModeAlone) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/installed_files.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 
@@ -78,21 +79,28 @@ TEST_F(PackageTest, HoldsBothProgramsTheWrapperTheManualPagesAndTheShippedFiles)
       files.insert(fs::relative(entry.path(), dir_.path() / "root").string());
     }
   }
-  const std::set<std::string> expected = {"usr/bin/pelko",
-                                          "usr/bin/pelko-setup",
-                                          "usr/bin/pelko-import",
-                                          "usr/bin/pelko-edit",
-                                          "usr/share/man/man1/pelko.1",
-                                          "usr/share/man/man1/pelko-setup.1",
-                                          "usr/share/man/man1/pelko-import.1",
-                                          "usr/share/man/man1/pelko-edit.1",
-                                          "usr/share/pelko/PELKO.PKO",
-                                          "usr/share/pelko/PELKO.SIG",
-                                          "usr/share/pelko/PELKO.TAG",
-                                          "usr/share/pelko/pc/PELKO.PKO",
-                                          "usr/share/pelko/pc/PELKO.SIG",
-                                          "usr/share/pelko/pc/PELKO.TAG"};
+  std::set<std::string> expected;
+  for (const std::string& file : test_support::BaselineInstallFiles())
+    expected.insert("usr/" + file);
   EXPECT_EQ(files, expected);
+  // What Debian's policy asks: the licence as the copyright file, and the
+  // manual pages and the changelog compressed with gzip.
+  EXPECT_EQ(TempDir::ReadFileBytes((usr_ / "share/doc/pelko/copyright").string()),
+            TempDir::ReadFileBytes(std::string(PELKO_SOURCE_DIR) + "/LICENSE"));
+  for (const std::string& file : files) {
+    if (!file.ends_with(".gz")) continue;
+    const std::string bytes = TempDir::ReadFileBytes((dir_.path() / "root" / file).string());
+    EXPECT_TRUE(bytes.starts_with("\x1f\x8b")) << file;
+    const CommandResult unpacked =
+        RunCommand("gzip -dc " + ShellQuoted((dir_.path() / "root" / file).string()));
+    EXPECT_EQ(unpacked.status, 0) << file;
+    const std::string page = fs::path(file).stem().string();  // pelko.1
+    if (file.find("/man1/") != std::string::npos) {
+      EXPECT_EQ(unpacked.output,
+                TempDir::ReadFileBytes(std::string(PELKO_SOURCE_DIR) + "/docs/man/" + page))
+          << file;
+    }
+  }
   for (const char* program : {"pelko", "pelko-setup", "pelko-import", "pelko-edit"}) {
     EXPECT_NE(fs::status(usr_ / "bin" / program).permissions() & fs::perms::others_exec,
               fs::perms::none)

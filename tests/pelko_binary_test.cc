@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,6 +102,44 @@ TEST(PelkoBinaryTest, SignsWithTheShippedPcRecordAndStoresItBack) {
   ASSERT_EQ(stored.size(), 448u);
   EXPECT_EQ(static_cast<uint8_t>(stored[kStatusColor]), 0x70);
   EXPECT_LE(static_cast<uint8_t>(stored[kBorderHeight]), 9);
+}
+
+// slrn refuses a follow-up whose signature is longer than four lines and tin
+// warns: the news set signs every one of its phrases within four.
+TEST(PelkoBinaryTest, TheNewsSetSignsAtMostFourLinesBelowItsSeparator) {
+  TempDir dir;
+  const std::string news = std::string(PELKO_SOURCE_DIR) + "/examples/news/";
+  for (const char* name : {"PELKO.PKO", "PELKO.SIG", "PELKO.TAG"}) {
+    dir.Write(name, TempDir::ReadFileBytes(news + name));
+  }
+  int phrases = 0;
+  for (const std::string& line : {dir.Read("PELKO.TAG")}) {
+    std::size_t from = 0;
+    while (from < line.size()) {
+      std::size_t end = line.find('\n', from);
+      const std::string one = line.substr(from, end - from);
+      if (!one.empty() && one[0] != ';') ++phrases;
+      from = end == std::string::npos ? line.size() : end + 1;
+    }
+  }
+  ASSERT_GE(phrases, 40);
+  std::string record = dir.Read("PELKO.PKO");
+  for (int n = 1; n <= phrases; ++n) {
+    SCOPED_TRACE("phrase " + std::to_string(n));
+    record[428] = static_cast<char>(n & 0xFF);
+    record[429] = static_cast<char>(n >> 8);
+    dir.Write("PELKO.PKO", record);
+    dir.Write("reply.txt", "Answer.\n");
+    Outcome run = RunPelko(dir, {"reply.txt", "PELKO.PKO", "-a"});
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string reply = dir.Read("reply.txt");
+    const std::size_t cut = reply.find("\n-- \n");
+    ASSERT_NE(cut, std::string::npos) << reply;
+    const std::string block = reply.substr(cut + 5);
+    EXPECT_LE(std::count(block.begin(), block.end(), '\n'), 4) << reply;
+    EXPECT_GE(std::count(block.begin(), block.end(), '\n'), 1) << reply;
+  }
 }
 
 TEST(PelkoBinaryTest, EndOfFileMarkRule) {

@@ -102,6 +102,7 @@ TEST_F(SmallTerminalTest, EveryScreenOfPelkoShowsWhatMattersAt80x24) {
   EXPECT_NE(main[0].find("Pelko 3.30 - Sig-Block and Tag-Phrase Editor"), std::string::npos);
   EXPECT_NE(main[22].find("F1-Help"), std::string::npos) << "the key summary";
   EXPECT_NE(main[23].find("Extended"), std::string::npos) << "the status row";
+  EXPECT_NE(main[23].find("7 lines!"), std::string::npos) << "more than news wants";
 
   runs.SendKeys("F1");
   ASSERT_TRUE(runs.SameBelowTheTopRow("Exit without Signing   Shift-F10"));
@@ -119,6 +120,26 @@ TEST_F(SmallTerminalTest, EveryScreenOfPelkoShowsWhatMattersAt80x24) {
   ASSERT_TRUE(runs.SameBelowTheTopRow("(Y/N)"));
   runs.SendKeys("y");
   EXPECT_TRUE(runs.small().WaitForText("EXIT=0")) << runs.small().Capture();
+}
+
+TEST_F(SmallTerminalTest, TheNewsSetShowsFourLinesThatDoNotStandOut) {
+  test_support::TempDir news;
+  for (const char* name : {"PELKO.PKO", "PELKO.SIG", "PELKO.TAG"}) {
+    fs::copy_file(kExamples + "/news/" + name, news.path() / name);
+  }
+  TmuxOptions options;
+  options.directory = dir_.path().string();
+  options.environment = {{"PELKO_CONFIG", news.path().string() + "/"}};
+  options.command = Program("pelko") + " REPLY.TXT \"$PELKO_CONFIG\"; echo EXIT=$?; sleep 60";
+  options.rows = 24;
+  Tmux tmux(options);
+  ASSERT_TRUE(tmux.WaitForText("F10-Done")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForQuiet());
+  const std::string status = tmux.Line(23);
+  EXPECT_NE(status.find("4 lines "), std::string::npos) << status;
+  EXPECT_EQ(status.find('!'), std::string::npos) << status;
+  tmux.SendKeys("F10");
+  EXPECT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
 }
 
 TEST_F(SmallTerminalTest, EveryPageOfPelkoSetupShowsWhatMattersAt80x24) {

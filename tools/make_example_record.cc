@@ -1,6 +1,8 @@
 // Writes the configuration records shipped as examples/PELKO.PKO (Unicode
-// mode) and examples/pc/PELKO.PKO (PC mode, the historic record), so that
-// every byte of them is reproducible: make_example_record [pc] OUTPUT-FILE.
+// mode), examples/pc/PELKO.PKO (PC mode, the historic record) and
+// examples/news/PELKO.PKO (Unicode mode, a block of at most four lines for
+// news), so that every byte of them is reproducible:
+// make_example_record [pc|news] OUTPUT-FILE.
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -32,7 +34,10 @@ constexpr std::string_view kSevenBitMap =
     "asGpSsutFTOd8fen"   // 224-239
     "=+><()/~o..vn2* ";  // 240-255
 
-ConfigRecord ExampleRecord(bool unicode) {
+enum class Kind { kUnicode, kPc, kNews };
+
+ConfigRecord ExampleRecord(Kind kind) {
+  const bool unicode = kind != Kind::kPc;
   ConfigRecord r;
   r.Version.Assign("3.30");
   r.SigFile.Assign("PELKO.SIG");
@@ -64,18 +69,26 @@ ConfigRecord ExampleRecord(bool unicode) {
   r.MessageColor = 0x4F;    // white on red
   r.StatusColor = 0x70;     // black on light grey
   r.UnicodeOn = unicode ? pelko::config::kFlagOn : 0;
+  if (kind == Kind::kNews) {
+    // News readers refuse or warn at a signature of more than four lines:
+    // the sig's lines alone, the phrase beside them, no border, no tag-line.
+    r.BorderOn = 0;
+    r.TagLineOn = 0;
+    r.BorderWidth = 72;
+  }
   return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool pc = argc == 3 && std::string_view(argv[1]) == "pc";
-  if (argc != 2 && !pc) {
-    std::fprintf(stderr, "usage: make_example_record [pc] OUTPUT-FILE\n");
+  const std::string_view variant = argc == 3 ? std::string_view(argv[1]) : "";
+  if ((argc != 2 && argc != 3) || (argc == 3 && variant != "pc" && variant != "news")) {
+    std::fprintf(stderr, "usage: make_example_record [pc|news] OUTPUT-FILE\n");
     return 2;
   }
-  const pelko::config::RecordBytes bytes = pelko::config::EncodeRecord(ExampleRecord(!pc));
+  const Kind kind = variant == "pc" ? Kind::kPc : variant == "news" ? Kind::kNews : Kind::kUnicode;
+  const pelko::config::RecordBytes bytes = pelko::config::EncodeRecord(ExampleRecord(kind));
   pelko::Status status = pelko::platform::WriteFileAtomically(
       argv[argc - 1], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!status.ok()) {
