@@ -15,4 +15,20 @@ ShortString<255> TwoDigits(uint8_t n) {
   return s;
 }
 
+std::string CollapseBlanks(std::string_view text) {
+  std::string collapsed;
+  collapsed.reserve(text.size());
+  bool blank = false;  // blanks passed since the last other character
+  for (const char c : text) {
+    if (c == ' ' || c == '\t') {
+      blank = true;
+      continue;
+    }
+    if (blank && !collapsed.empty()) collapsed += ' ';
+    blank = false;
+    collapsed += c;
+  }
+  return collapsed;
+}
+
 }  // namespace pelko

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -41,5 +42,10 @@ inline std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes)
   while (end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80) --end;
   return text.substr(0, end);
 }
+
+// The text with every run of blanks and tabs made one blank and none at
+// either end: how a phrase's words are compared and how an imported entry's
+// lines are joined.
+std::string CollapseBlanks(std::string_view text);
 
 }  // namespace pelko

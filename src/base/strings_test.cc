@@ -43,5 +43,20 @@ TEST(StringsTest, TwoDigits) {
   }
 }
 
+TEST(StringsTest, CollapseBlanksLeavesOneBlankBetweenWordsAndNoneAtTheEnds) {
+  const struct {
+    std::string_view text, collapsed;
+  } cases[] = {
+      {"", ""},
+      {" \t ", ""},
+      {"one", "one"},
+      {"  one  ", "one"},
+      {"one\t \ttwo", "one two"},
+      {"a b  c\t", "a b c"},
+      {"\xff\xff x", "\xff\xff x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CollapseBlanks(c.text), c.collapsed) << c.text;
+}
+
 }  // namespace
 }  // namespace pelko

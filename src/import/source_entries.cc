@@ -8,6 +8,7 @@
 
 #include "base/glyph.h"
 #include "base/glyph_text.h"
+#include "base/strings.h"
 #include "base/text_lines.h"
 #include "sig/unicode_phrase_lines.h"
 
@@ -94,20 +95,11 @@ std::string SourceLineText(std::string_view line) {
 
 std::string JoinEntryLines(const std::vector<std::string>& lines) {
   std::string joined;
-  bool blank = false;  // a blank passed since the last other character
   for (const std::string& line : lines) {
-    blank = true;
-    for (const char c : line) {
-      if (c == ' ') {
-        blank = true;
-        continue;
-      }
-      if (blank && !joined.empty()) joined += ' ';
-      blank = false;
-      joined += c;
-    }
+    joined += line;
+    joined += ' ';
   }
-  return joined;
+  return CollapseBlanks(joined);
 }
 
 std::string_view WithoutTagLineMark(std::string_view text) {

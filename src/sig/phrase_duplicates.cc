@@ -69,19 +69,7 @@ std::string DuplicateKey(config::TextMode mode, std::string_view text) {
   const std::string folded = mode == config::TextMode::kPc
                                  ? SearchKey(config::TextMode::kUnicode, Cp437Utf8(text))
                                  : SearchKey(mode, text);
-  std::string key;
-  key.reserve(folded.size());
-  bool blank = false;  // blanks passed since the last other character
-  for (char c : folded) {
-    if (c == ' ' || c == '\t') {
-      blank = true;
-      continue;
-    }
-    if (blank && !key.empty()) key += ' ';
-    blank = false;
-    key += c;
-  }
-  return key;
+  return CollapseBlanks(folded);
 }
 
 bool HoldsPhrase(const TagPhraseList& phrases, std::string_view text, config::TextMode mode) {
