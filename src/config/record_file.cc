@@ -200,9 +200,12 @@ Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldB
 
 Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRecord& loaded) {
   std::string contents;
-  loaded.read = platform::ReadFile(file_name, contents, kRecordSize);
+  loaded.read = platform::ReadFile(file_name, contents, kReadLimit);
   loaded.bytes_read = loaded.read.ok();
+  // A file that is not exactly a record could never be saved: say so now,
+  // before the user makes changes that would be lost.
   if (loaded.read.ok() && contents.size() < kRecordSize) loaded.read = ShortRecord(file_name);
+  if (loaded.read.ok() && contents.size() > kRecordSize) loaded.read = LongRecord(file_name);
   if (!loaded.read.ok()) return loaded.read;
   loaded.bytes = ToBytes(contents);
   record = DecodeRecord(loaded.bytes);

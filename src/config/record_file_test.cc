@@ -353,7 +353,7 @@ TEST(OpenForEditingTest, StampsVersionReservedByteAndHeight) {
   bytes[offset::kSigFile] = 78;
   bytes[offset::kPhraseFile] = 0;
   bytes[offset::kTagLine] = 1;
-  dir.Write("e.pko", AsString(bytes) + "tail");
+  dir.Write("e.pko", AsString(bytes));
   ConfigRecord record;
   LoadedRecord loaded;
   Status status = OpenForEditing(dir.Path("e.pko"), record, loaded);
@@ -365,7 +365,9 @@ TEST(OpenForEditingTest, StampsVersionReservedByteAndHeight) {
   expected[offset::kBorderHeight] = 0;
   EXPECT_EQ(EncodeRecord(record), expected);
 
-  // A file longer than a record is never written; a record is saved as it stands.
+  // A file that has grown longer than a record since is never written; a
+  // record is saved as it stands.
+  dir.Write("e.pko", AsString(bytes) + "tail");
   const Status refused = SaveRecord(dir.Path("e.pko"), record, loaded);
   EXPECT_EQ(refused.message, dir.Path("e.pko") + ": longer than a configuration record");
   EXPECT_EQ(dir.Read("e.pko"), AsString(bytes) + "tail");
@@ -385,6 +387,11 @@ TEST(OpenForEditingTest, AFileThatCannotBeReadGivesTheSystemError) {
   Status status = OpenForEditing(dir.Path("short.pko"), record, loaded);
   EXPECT_EQ(status.error, EIO);
   EXPECT_EQ(status.message.rfind(dir.Path("short.pko") + ": ", 0), 0u) << status.message;
+  // A longer file would be refused at Save, after the user's changes.
+  dir.Write("long.pko", std::string(kRecordSize + 5000, '\x11'));
+  status = OpenForEditing(dir.Path("long.pko"), record, loaded);
+  EXPECT_EQ(status.error, EIO);
+  EXPECT_EQ(status.message, dir.Path("long.pko") + ": longer than a configuration record");
 }
 
 // Both programs at once on one file: the record as a shipped file holds it,
