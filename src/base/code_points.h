@@ -33,6 +33,9 @@ constexpr bool IsControlCharacter(char32_t u) {
   return u < 0x20 || (u >= 0x7F && u < 0xA0);
 }
 
+// U+200D: a code point after it joins the one before it in one cell.
+inline constexpr char32_t kZeroWidthJoiner = 0x200D;
+
 // U+FEFF at the start of a UTF-8 file, which is no part of its first line.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 

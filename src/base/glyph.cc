@@ -84,7 +84,7 @@ int Columns(std::span<const char32_t> points) {
     } else if (columns > 0) {
       width += columns;
     }
-    after_joiner = points[i] == 0x200D;
+    after_joiner = points[i] == kZeroWidthJoiner;
   }
   return width;
 }

@@ -163,7 +163,7 @@ class Splitter {
       }
       piece[count++] = u;
       bytes += size;
-      after_joiner = u == 0x200D;
+      after_joiner = u == kZeroWidthJoiner;
     }
     if (count > 0) {
       sink_(Glyph::FromCodePoints(std::span<const char32_t>(piece.data(), count), width));

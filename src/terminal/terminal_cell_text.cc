@@ -12,8 +12,6 @@ namespace pelko::terminal {
 
 namespace {
 
-constexpr char32_t kJoiner = 0x200D;
-
 void Add(TerminalCellText& cell, char32_t c) {
   if (cell.count >= kCellCodePoints) return;
   cell.text[static_cast<std::size_t>(cell.count++)] = static_cast<wchar_t>(c);
@@ -52,7 +50,7 @@ int GlyphCells(const Glyph& g, std::span<TerminalCellText, 2> out) {
         columns = 0;
       }
     }
-    after_joiner = c == kJoiner;
+    after_joiner = c == kZeroWidthJoiner;
     if (cells == 0) {
       TerminalCellText& first = out[0];
       first = TerminalCellText{};
@@ -80,13 +78,13 @@ int GlyphCells(const Glyph& g, std::span<TerminalCellText, 2> out) {
       if (joins_spacing && cell.utf8_begin < utf8.size()) {
         cell.joined = true;
         if (!closed && cell.count > 1 &&
-            cell.text[static_cast<std::size_t>(cell.count - 1)] == kJoiner) {
+            cell.text[static_cast<std::size_t>(cell.count - 1)] == kZeroWidthJoiner) {
           --cell.count;
         }
         closed = true;
       }
       if (!closed) Add(cell, c);
-      if (c != kJoiner && cell.utf8_begin < utf8.size()) cell.utf8_end = at;
+      if (c != kZeroWidthJoiner && cell.utf8_begin < utf8.size()) cell.utf8_end = at;
       continue;
     }
     if (cells == 2 || next_column + columns > g.Width()) break;
@@ -104,7 +102,7 @@ int GlyphCells(const Glyph& g, std::span<TerminalCellText, 2> out) {
     TerminalCellText& cell = out[static_cast<std::size_t>(i)];
     // A joiner with nothing after it in the cell would join what the
     // terminal draws next.
-    if (cell.count > 1 && cell.text[static_cast<std::size_t>(cell.count - 1)] == kJoiner) {
+    if (cell.count > 1 && cell.text[static_cast<std::size_t>(cell.count - 1)] == kZeroWidthJoiner) {
       --cell.count;
     }
     cell.text[static_cast<std::size_t>(cell.count)] = L'\0';

@@ -3,10 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <new>
 #include <sstream>
+
+#include "platform/status.h"
 
 namespace pelko::terminal {
 
@@ -47,7 +48,7 @@ int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const 
   // signature command gives the reader: a write that failed is a failure.
   std::cout.flush();
   if (int error = WriteAll(STDOUT_FILENO, out.str()); error != 0) {
-    err << terminal.program_name << ": standard output: " << std::strerror(error) << "\n";
+    err << terminal.program_name << ": " << ErrorText("standard output", error) << "\n";
     if (status == 0) status = kOutputFailedStatus;
   }
   std::cerr << err.str();
