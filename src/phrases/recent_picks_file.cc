@@ -1,10 +1,10 @@
-#include "sig/recent_picks_file.h"
+#include "phrases/recent_picks_file.h"
 
 #include "platform/files.h"
 #include "platform/locked_rewrite.h"
 #include "platform/state_dir.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 namespace {
 
@@ -61,4 +61,4 @@ void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent) {
                                 platform::Flush::kSkipped);
 }
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases
