@@ -19,7 +19,6 @@ constexpr std::size_t kBlankBorderChars = 16;
 constexpr uint8_t kDefaultStatusColor = 0x70;
 // The highest BorderHeight a block can have: 10 lines, two of them the border.
 constexpr uint8_t kMaxBorderHeight = 9;
-constexpr std::string_view kSetupVersion = "3.30";
 constexpr uint8_t kSetupStamp248 = 0x80;
 
 RecordBytes ToBytes(const std::string& contents) {
