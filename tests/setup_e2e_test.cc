@@ -115,7 +115,7 @@ TEST(SetupEndToEnd, HelpAndVersionAnswerWithoutATerminal) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     if (std::string(ask) == "--version") {
-      EXPECT_EQ(run.out, "pelko-setup " + std::string(config::kSetupVersion) + "\n");
+      EXPECT_EQ(run.out, "pelko-setup " + std::string(config::kProgramVersion) + "\n");
     } else {
       EXPECT_TRUE(run.out.starts_with("Usage: pelko-setup [CONFIG] [-OPTIONS]\n")) << run.out;
     }

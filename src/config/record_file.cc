@@ -211,7 +211,7 @@ Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRe
 
   RecordBytes version{};
   record.Version = ShortString<10>::Decode(version.data());
-  record.Version.Assign(kSetupVersion);
+  record.Version.Assign(kProgramVersion);
   record.Reserved248 = kSetupStamp248;
   record.BorderHeight = 0;
   return Status::Ok();

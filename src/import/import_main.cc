@@ -8,10 +8,9 @@
 #include "config/record_names.h"
 #include "import/import_plan.h"
 #include "import/source_entries.h"
+#include "phrases/phrase_file_rewrite.h"
 #include "platform/files.h"
 #include "platform/status.h"
-#include "sig/phrase_file_rewrite.h"
-#include "sig/tag_line.h"
 
 namespace pelko::importer {
 
@@ -77,7 +76,7 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     return 0;
   }
   if (args.size() == 1 && args[0] == "--version") {
-    out << "pelko-import " << sig::kProductVersion << '\n';
+    out << "pelko-import " << config::kProgramVersion << '\n';
     return 0;
   }
   const std::optional<ImportCommandLine> line = ParseImportCommandLine(args);
@@ -124,7 +123,7 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   const config::TextMode mode = config::TextModeOf(record);
   ImportCounts counts;
-  Status written = sig::RewritePhraseFile(target, [&](std::string_view bytes) {
+  Status written = phrases::RewritePhraseFile(target, [&](std::string_view bytes) {
     const ImportPlan plan = PlanImport(bytes, mode, entries);
     counts = plan.counts;
     return line->dry_run ? std::string(bytes) : ImportedFile(bytes, plan, mode);

@@ -41,7 +41,7 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
     if (options.UsageRequest) {
       out << kSetupUsage;
     } else {
-      out << "pelko-setup " << config::kSetupVersion << '\n';
+      out << "pelko-setup " << config::kProgramVersion << '\n';
     }
     return 0;
   }
