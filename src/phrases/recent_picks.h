@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sig/phrase_list.h"
+#include "phrases/phrase_list.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 // A uniform pick of 0 .. n - 1 for n >= 1; the program seeds it from the
 // clock, tests fix it.
@@ -26,6 +26,10 @@ inline constexpr uint16_t kMaxRecentPicks = 64;
 struct RecentPicks {
   std::vector<uint64_t> hashes;  // most recent first, at most kMaxRecentPicks
   bool changed = false;          // since it was loaded: only then is it written
+  // This run's own picks, most recent first, and how many picks the last
+  // of them kept: what the write merges into the memory as it is then.
+  std::vector<uint64_t> picked;
+  uint16_t window = 0;
 };
 
 // A fixed hash of the bytes, taken a word at a time: the same on every run
@@ -50,6 +54,12 @@ uint16_t PickUnrepeated(const TagPhraseList& list, const RecentPicks& recent,
 // recent picks; changed when that differs from what was held.
 void RememberPick(RecentPicks& recent, std::string_view phrase, uint16_t PhraseCount);
 
+// The memory a run leaves: its own picks (run.picked) first, then the
+// picks of now (the memory as another run left it meanwhile) that are not
+// among them, run.window of them at most; changed when that differs from
+// now. So a pick that any run made stays remembered.
+RecentPicks MergeRecentPicks(const RecentPicks& run, const RecentPicks& now);
+
 // The file's text for the tag-phrase file at full_path: a line naming the
 // format, a line with the path (a backslash and every control byte
 // escaped, so that no path can break a line), one hash per line in hex.
@@ -60,4 +70,4 @@ std::string FormatRecentPicks(const RecentPicks& recent, std::string_view full_p
 // cut short.
 RecentPicks ParseRecentPicks(std::string_view text, std::string_view full_path);
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

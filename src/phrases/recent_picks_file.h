@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "sig/recent_picks.h"
+#include "phrases/recent_picks.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 // Files larger than this are damaged: the longest path escaped and 64
 // hashes take well under it.
@@ -35,7 +35,8 @@ RecentPicksFile RecentPicksFileFor(std::string_view state_directory, std::string
 RecentPicks LoadRecentPicks(RecentPicksFile& file);
 
 // When the picks changed: the state directory made if missing, then the
-// file replaced atomically with FormatRecentPicks. Failures are dropped.
+// run's picks merged into the memory as it is then (MergeRecentPicks),
+// under its lock, and the file replaced atomically. Failures are dropped.
 void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent);
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases
