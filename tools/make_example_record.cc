@@ -40,7 +40,7 @@ enum class Kind { kUnicode, kPc, kNews };
 ConfigRecord ExampleRecord(Kind kind) {
   const bool unicode = kind != Kind::kPc;
   ConfigRecord r;
-  r.Version.Assign(kPelkoVersion);
+  r.Version.Assign(pelko::kPelkoVersion);
   r.SigFile.Assign("PELKO.SIG");
   r.PhraseFile.Assign("PELKO.TAG");
   r.TagLine.Assign("Signed, sealed, and only slightly witty.");
