@@ -2,13 +2,13 @@
 
 #include <iterator>
 
+#include "base/status.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "config/record_names.h"
 #include "import/import_plan.h"
 #include "import/source_entries.h"
 #include "platform/files.h"
-#include "platform/status.h"
 #include "sig/phrase_file_rewrite.h"
 
 namespace pelko::importer {
@@ -79,7 +79,7 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   config::WorkingValues values;
   config::LoadedRecord loaded;
   if (Status read = config::LoadRecord(line->config_file, record, values, loaded); !read.ok()) {
-    err << kProgram << read.message << '\n';
+    err << kProgram << read.message() << '\n';
     return kImportFailedStatus;
   }
   // Where pelko finds it: a relative name beside the record first.
@@ -97,7 +97,7 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (IsFortuneIndex(name)) continue;
     Source source;
     if (Status read = ReadSource(name, in, source); !read.ok()) {
-      err << kProgram << read.message << '\n';
+      err << kProgram << read.message() << '\n';
       return kImportFailedStatus;
     }
     std::vector<std::string> found =
@@ -113,7 +113,7 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     return line->dry_run ? std::string(bytes) : ImportedFile(bytes, plan, mode);
   });
   if (!written.ok()) {
-    err << kProgram << written.message << '\n';
+    err << kProgram << written.message() << '\n';
     return kImportFailedStatus;
   }
   out << SummaryLine(counts, mode, target) << '\n';

@@ -58,9 +58,9 @@ std::vector<std::string_view> AddedOf(const TagPhraseList& list) {
 
 // The failure, with what the run changed, so that nothing typed is lost
 // without the user being told what it was.
-Status WithChanges(Status failure, const std::vector<PhraseEdit>& edits,
+Status WithChanges(const Status& failure, const std::vector<PhraseEdit>& edits,
                    const std::vector<std::string_view>& added) {
-  std::string& message = failure.message;
+  std::string message = failure.message();
   message += "; this run's phrases were";
   const char* separator = " ";
   for (std::string_view phrase : added) {
@@ -73,7 +73,7 @@ Status WithChanges(Status failure, const std::vector<PhraseEdit>& edits,
     message += "edited to \"" + std::string(edit.new_text) + "\"";
     separator = ", ";
   }
-  return failure;
+  return failure.WithMessage(std::move(message));
 }
 
 Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, config::TextMode mode) {
@@ -81,7 +81,7 @@ Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, conf
   const std::vector<std::string_view> added = AddedOf(list);
   Status status = RewritePhraseFile(
       name, [&](std::string_view bytes) { return ApplyPhraseChanges(bytes, edits, added, mode); });
-  if (!status.ok()) return WithChanges(std::move(status), edits, added);
+  if (!status.ok()) return WithChanges(status, edits, added);
   return status;
 }
 

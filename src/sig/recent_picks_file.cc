@@ -50,7 +50,8 @@ void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent) {
   // A failed write leaves the old memory whole, which is as good as any;
   // one lost in a crash is no memory: not worth a flush to the disk.
   platform::WriteFileAtomically(file.path, FormatRecentPicks(recent, file.key),
-                                platform::NameCase::kExact, platform::Flush::kSkipped);
+                                platform::NameCase::kExact, platform::Flush::kSkipped)
+      .IgnoreError();
 }
 
 }  // namespace pelko::sig

@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/status.h"
+#include "base/status.h"
 #include "terminal/terminal_cell_text.h"
 #include "terminal/terminal_colors.h"
 #include "terminal/terminal_frame.h"
