@@ -16,11 +16,11 @@
 #include "editor/editor_state.h"
 #include "editor/main_screen.h"
 #include "editor/run_editor.h"
+#include "phrases/phrase_list.h"
 #include "platform/clock.h"
 #include "platform/file_path.h"
 #include "platform/open_file.h"
 #include "screen/screen.h"
-#include "sig/phrase_list.h"
 #include "sig/sig_block.h"
 
 namespace pelko::app {
@@ -40,7 +40,7 @@ struct Run {
   config::WorkingValues values;
   config::LoadedRecord loaded;  // what the store writes this run's changes against
   sig::SigBlock block;
-  sig::TagPhraseList phrases;
+  phrases::TagPhraseList phrases;
   editor::EditorState editor;
   RunFrame frame;
   platform::RandomGenerator random;

@@ -5,8 +5,8 @@
 #include "config/record_names.h"
 #include "editor/main_screen.h"
 #include "editor/reply_view.h"
-#include "sig/phrase_list.h"
-#include "sig/recent_picks_file.h"
+#include "phrases/phrase_list.h"
+#include "phrases/recent_picks_file.h"
 #include "sig/sig_block.h"
 
 namespace pelko::app {
@@ -46,12 +46,13 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
   state.phrases.PhrasesModified = false;
   // A file that is there but cannot be read supplies nothing, as one that
   // is not there; the user is told why the block lacks it.
-  const Status phrases_read = sig::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
+  const Status phrases_read =
+      phrases::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
   if (phrases.found && !phrases_read.ok()) {
     frame.unloaded.push_back("tag-phrase file not read: " + phrases_read.message());
   }
-  frame.recent_picks_file = sig::RecentPicksFileFor(frame.state_directory, state.phrase_file);
-  state.recent_picks = sig::LoadRecentPicks(frame.recent_picks_file);
+  frame.recent_picks_file = phrases::RecentPicksFileFor(frame.state_directory, state.phrase_file);
+  state.recent_picks = phrases::LoadRecentPicks(frame.recent_picks_file);
   const Status sig_read = sig::LoadSig(state.block, sig.path, state.mode());
   if (sig.found && !sig_read.ok()) {
     frame.unloaded.push_back("sig file not read: " + sig_read.message());
@@ -64,8 +65,8 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
   // A failed write does not stop the end of the run; the caller reports it.
-  Status saved = sig::SavePhraseList(state.phrases, state.phrase_file, state.mode());
-  sig::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
+  Status saved = phrases::SavePhraseList(state.phrases, state.phrase_file, state.mode());
+  phrases::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
   if (frame.SecondPage) {
     screen.ShowPage(0);
   } else {

@@ -8,8 +8,8 @@
 #include "config/record_names.h"
 #include "import/import_plan.h"
 #include "import/source_entries.h"
+#include "phrases/phrase_file_rewrite.h"
 #include "platform/files.h"
-#include "sig/phrase_file_rewrite.h"
 
 namespace pelko::importer {
 
@@ -107,7 +107,7 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   const config::TextMode mode = config::TextModeOf(record);
   ImportCounts counts;
-  Status written = sig::RewritePhraseFile(target, [&](std::string_view bytes) {
+  Status written = phrases::RewritePhraseFile(target, [&](std::string_view bytes) {
     const ImportPlan plan = PlanImport(bytes, mode, entries);
     counts = plan.counts;
     return line->dry_run ? std::string(bytes) : ImportedFile(bytes, plan, mode);

@@ -4,7 +4,9 @@
 
 namespace {
 
-pelko::Status Fails() { return pelko::Status::Failed(EIO, "x: failed"); }
+pelko::Status Fails() {
+  return pelko::Status::Failed(EIO, "x: failed");
+}
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 enum class PhraseLineKind {
   kBlank,    // nothing but blanks and control characters (bytes of 32 or less)
@@ -34,4 +34,4 @@ inline constexpr std::size_t kUnicodePhraseCharacters = 255;
 // it (which reads as its CP437 character).
 std::string_view CutUnicodePhrase(std::string_view phrase);
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

@@ -1,4 +1,4 @@
-#include "sig/phrase_file_rewrite.h"
+#include "phrases/phrase_file_rewrite.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -11,7 +11,7 @@
 
 #include "support/temp_dir.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 namespace {
 
 using test_support::TempDir;
@@ -101,4 +101,4 @@ TEST(RewritePhraseFileTest, WhatCannotBeReadIsLeftAndNotChanged) {
 }
 
 }  // namespace
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

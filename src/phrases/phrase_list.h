@@ -21,7 +21,7 @@
 #include "base/status.h"
 #include "config/config_record.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 inline constexpr uint16_t MaxPhrases = 8192;
 
@@ -125,4 +125,4 @@ bool AppendPhrase(TagPhraseList& list, std::string_view text, config::TextMode m
 // PhrasesModified.
 bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text, config::TextMode mode);
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

@@ -1,11 +1,11 @@
-#include "sig/recent_picks.h"
+#include "phrases/recent_picks.h"
 
 #include <algorithm>
 #include <bit>
 #include <bitset>
 #include <cstring>
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 namespace {
 
@@ -177,4 +177,4 @@ RecentPicks ParseRecentPicks(std::string_view text, std::string_view full_path) 
   return recent;
 }
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

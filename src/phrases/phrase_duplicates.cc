@@ -1,4 +1,4 @@
-#include "sig/phrase_duplicates.h"
+#include "phrases/phrase_duplicates.h"
 
 #include <utf8proc.h>
 
@@ -11,7 +11,7 @@
 #include "base/glyph_text.h"
 #include "base/strings.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool HoldsPhrase(const TagPhraseList& phrases, std::string_view text, config::Te
   return false;
 }
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

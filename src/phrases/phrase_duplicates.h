@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "config/config_record.h"
-#include "sig/phrase_list.h"
+#include "phrases/phrase_list.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 // What a search compares: PC mode the text upper-cased for a to z; Unicode
 // mode its case folding (NFC; bytes that are not UTF-8 read as CP437).
@@ -26,4 +26,4 @@ std::string DuplicateKey(config::TextMode mode, std::string_view text);
 // Whether a phrase of the list has the DuplicateKey of text.
 bool HoldsPhrase(const TagPhraseList& phrases, std::string_view text, config::TextMode mode);
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

@@ -1,18 +1,18 @@
-#include "sig/phrase_list.h"
+#include "phrases/phrase_list.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "base/text_lines.h"
+#include "phrases/either_mode_phrase_lines.h"
+#include "phrases/pc_phrase_lines.h"
+#include "phrases/phrase_changes.h"
+#include "phrases/phrase_file_rewrite.h"
+#include "phrases/unicode_phrase_lines.h"
 #include "platform/files.h"
-#include "sig/phrase_changes.h"
-#include "sig/phrase_file_lines.h"
-#include "sig/phrase_file_rewrite.h"
-#include "sig/phrase_lines.h"
-#include "sig/unicode_phrase_lines.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 namespace {
 
 // The stored form of a text, kept in the list's storage. Empty (and nothing
@@ -167,4 +167,4 @@ bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text, confi
   return true;
 }
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

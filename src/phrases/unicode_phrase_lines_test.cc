@@ -1,10 +1,10 @@
-#include "sig/unicode_phrase_lines.h"
+#include "phrases/unicode_phrase_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace pelko::sig {
+namespace pelko::phrases {
 namespace {
 
 TEST(UnicodePhraseLinesTest, Kinds) {
@@ -35,4 +35,4 @@ TEST(UnicodePhraseLinesTest, Kinds) {
 }
 
 }  // namespace
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

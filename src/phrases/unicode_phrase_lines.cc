@@ -1,10 +1,10 @@
-#include "sig/unicode_phrase_lines.h"
+#include "phrases/unicode_phrase_lines.h"
 
 #include <utf8proc.h>
 
 #include <cstdint>
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 UnicodePhraseLine ClassifyUnicodePhraseLine(std::string_view line) {
   std::size_t first = 0;
@@ -32,4 +32,4 @@ std::string_view CutUnicodePhrase(std::string_view phrase) {
   return phrase.substr(0, i);
 }
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

@@ -11,7 +11,7 @@
 
 #include "base/status.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 // Given the file's bytes as they are now (empty for a file that is not
 // there), the bytes it is to hold.
@@ -27,4 +27,4 @@ using PhraseFileChange = std::function<std::string(std::string_view bytes)>;
 // otherwise.
 Status RewritePhraseFile(std::string_view name, const PhraseFileChange& change);
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

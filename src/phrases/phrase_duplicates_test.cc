@@ -1,13 +1,13 @@
-#include "sig/phrase_duplicates.h"
+#include "phrases/phrase_duplicates.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "sig/phrase_list.h"
+#include "phrases/phrase_list.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 namespace {
 
 using config::TextMode;
@@ -68,4 +68,4 @@ TEST(HoldsPhraseTest, LooksAtEveryPhraseOfTheList) {
 }
 
 }  // namespace
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

@@ -10,10 +10,10 @@
 
 #include "base/text_lines.h"
 #include "config/config_record.h"
-#include "sig/phrase_lines.h"
-#include "sig/unicode_phrase_lines.h"
+#include "phrases/pc_phrase_lines.h"
+#include "phrases/unicode_phrase_lines.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 // Calls on_phrase(start, length, kept) for each line of text that holds a
 // phrase, in order, until it returns false: where the phrase starts in text,
@@ -43,4 +43,4 @@ void ForEachPhraseLine(std::string_view text, config::TextMode mode, OnPhrase&& 
   }
 }
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

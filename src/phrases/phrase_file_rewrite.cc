@@ -1,10 +1,10 @@
-#include "sig/phrase_file_rewrite.h"
+#include "phrases/phrase_file_rewrite.h"
 
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/open_file.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 Status RewritePhraseFile(std::string_view name, const PhraseFileChange& change) {
   std::string path = platform::ResolveName(name);
@@ -39,4 +39,4 @@ Status RewritePhraseFile(std::string_view name, const PhraseFileChange& change) 
   return written;
 }
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 inline constexpr char kPhraseFileEnd = 26;
 inline constexpr std::size_t kPhraseCapacity = 255;
@@ -62,4 +62,4 @@ inline bool EndsWithLineEnd(std::string_view text) {
   return text.empty() || text.back() == '\r' || text.ends_with("\r\n");
 }
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

@@ -1,4 +1,4 @@
-#include "sig/recent_picks_file.h"
+#include "phrases/recent_picks_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include "support/in_child.h"
 #include "support/temp_dir.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 namespace {
 
 using pelko::test_support::TempDir;
@@ -160,4 +160,4 @@ TEST(RecentPicksFileTest, AStateDirectoryThatCannotBeMadeIsNoError) {
 }
 
 }  // namespace
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

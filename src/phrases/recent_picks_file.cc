@@ -1,9 +1,9 @@
-#include "sig/recent_picks_file.h"
+#include "phrases/recent_picks_file.h"
 
 #include "platform/files.h"
 #include "platform/state_dir.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 namespace {
 
@@ -54,4 +54,4 @@ void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent) {
       .IgnoreError();
 }
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

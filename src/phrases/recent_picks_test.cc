@@ -1,4 +1,4 @@
-#include "sig/recent_picks.h"
+#include "phrases/recent_picks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace pelko::sig {
+namespace pelko::phrases {
 namespace {
 
 TagPhraseList ListOf(const std::vector<std::string>& texts) {
@@ -207,4 +207,4 @@ TEST(RecentPicksFormatTest, AnythingDamagedIsNoMemory) {
 }
 
 }  // namespace
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

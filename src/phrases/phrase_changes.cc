@@ -1,4 +1,4 @@
-#include "sig/phrase_changes.h"
+#include "phrases/phrase_changes.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,11 +6,11 @@
 
 #include "base/code_points.h"
 #include "base/text_lines.h"
-#include "sig/phrase_file_lines.h"
-#include "sig/phrase_lines.h"
-#include "sig/unicode_phrase_lines.h"
+#include "phrases/either_mode_phrase_lines.h"
+#include "phrases/pc_phrase_lines.h"
+#include "phrases/unicode_phrase_lines.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 namespace {
 
@@ -102,4 +102,4 @@ std::string ApplyPhraseChanges(std::string_view file, std::span<const PhraseEdit
   return out;
 }
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sig/phrase_list.h"
+#include "phrases/phrase_list.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 // A uniform pick of 0 .. n - 1 for n >= 1; the program seeds it from the
 // clock, tests fix it.
@@ -60,4 +60,4 @@ std::string FormatRecentPicks(const RecentPicks& recent, std::string_view full_p
 // cut short.
 RecentPicks ParseRecentPicks(std::string_view text, std::string_view full_path);
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "sig/recent_picks.h"
+#include "phrases/recent_picks.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 // Files larger than this are damaged: the longest path escaped and 64
 // hashes take well under it.
@@ -38,4 +38,4 @@ RecentPicks LoadRecentPicks(RecentPicksFile& file);
 // file replaced atomically with FormatRecentPicks. Failures are dropped.
 void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent);
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

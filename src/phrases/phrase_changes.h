@@ -10,7 +10,7 @@
 
 #include "config/config_record.h"
 
-namespace pelko::sig {
+namespace pelko::phrases {
 
 // A phrase that this run edited: the text it had when loaded and its text now.
 struct PhraseEdit {
@@ -35,4 +35,4 @@ std::string ApplyPhraseChanges(std::string_view file, std::span<const PhraseEdit
                                std::span<const std::string_view> added,
                                config::TextMode mode = config::TextMode::kPc);
 
-}  // namespace pelko::sig
+}  // namespace pelko::phrases

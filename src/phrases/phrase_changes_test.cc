@@ -1,11 +1,11 @@
-#include "sig/phrase_changes.h"
+#include "phrases/phrase_changes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace pelko::sig {
+namespace pelko::phrases {
 namespace {
 
 struct ApplyCase {
@@ -59,4 +59,4 @@ TEST(ApplyPhraseChangesTest, ChangesLandInTheFileAsItIs) {
 }
 
 }  // namespace
-}  // namespace pelko::sig
+}  // namespace pelko::phrases
