@@ -17,14 +17,9 @@ namespace pelko::phrases {
 // there), the bytes it is to hold.
 using PhraseFileChange = std::function<std::string(std::string_view bytes)>;
 
-// Takes the lock, reads the file, calls change once and writes its result
-// unless that equals what was read. A missing file is first made empty
-// (exclusively, so that of two runs one makes it and the other waits for its
-// lock), and removed again when the change leaves it empty or the write
-// fails: a missing file and an empty result make nothing. A file that
-// exists but cannot be locked or read is left as it is, and change is not
-// called. The status is the lock's, the read's or the write's failure, Ok
-// otherwise.
+// platform::RewriteLocked on the tag-phrase file: the lock, the read, change
+// called once, the write unless nothing changed, a missing file made where
+// the link rule puts it and removed again when nothing was written into it.
 Status RewritePhraseFile(std::string_view name, const PhraseFileChange& change);
 
 }  // namespace pelko::phrases

@@ -141,6 +141,21 @@ void RememberPick(RecentPicks& recent, std::string_view phrase, uint16_t PhraseC
   }
   if (hashes != recent.hashes) recent.changed = true;
   recent.hashes = std::move(hashes);
+  if (keep > 0) recent.picked.insert(recent.picked.begin(), PhraseHash(phrase));
+  recent.window = static_cast<uint16_t>(keep);
+}
+
+RecentPicks MergeRecentPicks(const RecentPicks& run, const RecentPicks& now) {
+  RecentPicks merged;
+  auto add = [&merged, &run](uint64_t hash) {
+    if (merged.hashes.size() >= run.window) return;
+    if (std::find(merged.hashes.begin(), merged.hashes.end(), hash) != merged.hashes.end()) return;
+    merged.hashes.push_back(hash);
+  };
+  for (const uint64_t hash : run.picked) add(hash);
+  for (const uint64_t hash : now.hashes) add(hash);
+  merged.changed = merged.hashes != now.hashes;
+  return merged;
 }
 
 std::string FormatRecentPicks(const RecentPicks& recent, std::string_view full_path) {

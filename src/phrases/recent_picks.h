@@ -26,6 +26,10 @@ inline constexpr uint16_t kMaxRecentPicks = 64;
 struct RecentPicks {
   std::vector<uint64_t> hashes;  // most recent first, at most kMaxRecentPicks
   bool changed = false;          // since it was loaded: only then is it written
+  // This run's own picks, most recent first, and how many picks the last
+  // of them kept: what the write merges into the memory as it is then.
+  std::vector<uint64_t> picked;
+  uint16_t window = 0;
 };
 
 // A fixed hash of the bytes, taken a word at a time: the same on every run
@@ -49,6 +53,12 @@ uint16_t PickUnrepeated(const TagPhraseList& list, const RecentPicks& recent,
 // Puts the picked phrase first and keeps the RepeatWindow(PhraseCount) most
 // recent picks; changed when that differs from what was held.
 void RememberPick(RecentPicks& recent, std::string_view phrase, uint16_t PhraseCount);
+
+// The memory a run leaves: its own picks (run.picked) first, then the
+// picks of now (the memory as another run left it meanwhile) that are not
+// among them, run.window of them at most; changed when that differs from
+// now. So a pick that any run made stays remembered.
+RecentPicks MergeRecentPicks(const RecentPicks& run, const RecentPicks& now);
 
 // The file's text for the tag-phrase file at full_path: a line naming the
 // format, a line with the path (a backslash and every control byte

@@ -1,6 +1,7 @@
 #include "phrases/recent_picks_file.h"
 
 #include "platform/files.h"
+#include "platform/locked_rewrite.h"
 #include "platform/state_dir.h"
 
 namespace pelko::phrases {
@@ -47,10 +48,16 @@ void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent) {
   const platform::PathParts parts = platform::SplitPath(file.path);
   if (!platform::MakeStateDirectory(parts.directory).ok()) return;
   if (file.replace && !platform::RemoveStateFile(file.path).ok()) return;
-  // A failed write leaves the old memory whole, which is as good as any;
-  // one lost in a crash is no memory: not worth a flush to the disk.
-  platform::WriteFileAtomically(file.path, FormatRecentPicks(recent, file.key),
-                                platform::NameCase::kExact, platform::Flush::kSkipped)
+  // Merged under the lock into the memory as it is now, so that the picks of
+  // runs at the same time all stay. A failed write leaves the old memory
+  // whole, which is as good as any; one lost in a crash is no memory: not
+  // worth a flush to the disk.
+  const auto merge = [&](std::string_view bytes) {
+    const RecentPicks now =
+        bytes.size() > kMaxRecentPicksBytes ? RecentPicks{} : ParseRecentPicks(bytes, file.key);
+    return FormatRecentPicks(MergeRecentPicks(recent, now), file.key);
+  };
+  platform::RewriteLocked(file.path, merge, platform::NameCase::kExact, platform::Flush::kSkipped)
       .IgnoreError();
 }
 

@@ -35,7 +35,8 @@ RecentPicksFile RecentPicksFileFor(std::string_view state_directory, std::string
 RecentPicks LoadRecentPicks(RecentPicksFile& file);
 
 // When the picks changed: the state directory made if missing, then the
-// file replaced atomically with FormatRecentPicks. Failures are dropped.
+// run's picks merged into the memory as it is then (MergeRecentPicks),
+// under its lock, and the file replaced atomically. Failures are dropped.
 void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent);
 
 }  // namespace pelko::phrases

@@ -156,6 +156,47 @@ TEST(RecentPicksTest, TheHashIsFixedAndKeepsCloseTextsApart) {
   EXPECT_EQ(seen.size(), texts);
 }
 
+// What a run writes onto the memory another run left meanwhile: its own
+// picks first, the other's after them, the window's number at most.
+TEST(RecentPicksTest, ARunsPicksAreMergedIntoTheMemoryAsItIsNow) {
+  struct Case {
+    const char* name;
+    std::vector<uint64_t> picked;
+    uint16_t window;
+    std::vector<uint64_t> now;
+    std::vector<uint64_t> merged;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"both kept", {1}, 4, {7, 8}, {1, 7, 8}, true},
+      {"own picks first, newest first", {2, 1}, 4, {7}, {2, 1, 7}, true},
+      {"the window cuts the oldest", {1}, 2, {7, 8, 9}, {1, 7}, true},
+      {"a pick already there counts once", {7}, 4, {8, 7}, {7, 8}, true},
+      {"nothing new", {7}, 4, {7, 8}, {7, 8}, false},
+      {"no memory yet", {3}, 4, {}, {3}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecentPicks run;
+    run.picked = c.picked;
+    run.window = c.window;
+    RecentPicks now;
+    now.hashes = c.now;
+    const RecentPicks merged = MergeRecentPicks(run, now);
+    EXPECT_EQ(merged.hashes, c.merged);
+    EXPECT_EQ(merged.changed, c.changed);
+  }
+}
+
+TEST(RecentPicksTest, RememberingKeepsTheRunsOwnPicksForTheMerge) {
+  RecentPicks recent;
+  recent.hashes = {PhraseHash("old")};
+  RememberPick(recent, "first", 10);
+  RememberPick(recent, "second", 10);
+  EXPECT_EQ(recent.picked, (std::vector<uint64_t>{PhraseHash("second"), PhraseHash("first")}));
+  EXPECT_EQ(recent.window, 5);
+}
+
 TEST(RecentPicksFormatTest, ReadsBackWhatItWroteForTheSamePathOnly) {
   RecentPicks recent;
   recent.hashes = {0x0123456789abcdef, 0, 0xffffffffffffffff};
