@@ -123,11 +123,21 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   const config::TextMode mode = config::TextModeOf(record);
   ImportCounts counts;
-  Status written = phrases::RewritePhraseFile(target, [&](std::string_view bytes) {
-    const ImportPlan plan = PlanImport(bytes, mode, entries);
-    counts = plan.counts;
-    return line->dry_run ? std::string(bytes) : ImportedFile(bytes, plan, mode);
-  });
+  Status written = Status::Ok();
+  if (line->dry_run) {
+    // A dry run only reads: a file that is not there is planned as empty and
+    // not made.
+    std::string bytes;
+    written = platform::ReadFile(target, bytes);
+    if (written.missing()) written = Status::Ok();
+    if (written.ok()) counts = PlanImport(bytes, mode, entries).counts;
+  } else {
+    written = phrases::RewritePhraseFile(target, [&](std::string_view bytes) {
+      const ImportPlan plan = PlanImport(bytes, mode, entries);
+      counts = plan.counts;
+      return ImportedFile(bytes, plan, mode);
+    });
+  }
   if (!written.ok()) {
     err << kProgram << written.message() << '\n';
     return kImportFailedStatus;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/code_points.h"
 #include "base/text_lines.h"
 #include "phrases/either_mode_phrase_lines.h"
 #include "phrases/pc_phrase_lines.h"
@@ -129,6 +130,14 @@ std::string StoredPhraseText(std::string_view text, config::TextMode mode) {
   // from a text taken from elsewhere; the prompt types none.
   const std::string_view ends =
       mode == config::TextMode::kUnicode ? std::string_view("\r\n") : std::string_view("\r\x1A");
+  // Nor does a phrase begin with a byte-order mark: invisible, it would make
+  // a duplicate look new, and at the start of a file it is read as the
+  // file's mark.
+  while (mode == config::TextMode::kUnicode) {
+    while (!text.empty() && static_cast<uint8_t>(text.front()) <= 32) text.remove_prefix(1);
+    if (!text.starts_with(kByteOrderMark)) break;
+    text.remove_prefix(kByteOrderMark.size());
+  }
   std::string stored;
   stored.reserve(text.size());
   for (char c : text) {

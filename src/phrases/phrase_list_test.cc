@@ -146,6 +146,17 @@ TEST(AppendPhraseTest, TypedTextIsCutToAPhraseOfTheListsMode) {
   EXPECT_EQ(StoredPhraseText("\x07", kUnicode), "");
 }
 
+// A byte-order mark pasted or typed into a prompt begins no phrase in
+// Unicode mode; in PC mode its bytes are three characters of code page 437.
+TEST(AppendPhraseTest, NoPhraseBeginsWithAByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(StoredPhraseText(bom + "Marked", kUnicode), "Marked");
+  EXPECT_EQ(StoredPhraseText(" " + bom + bom + " Twice", kUnicode), "Twice");
+  EXPECT_EQ(StoredPhraseText(bom, kUnicode), "");
+  EXPECT_EQ(StoredPhraseText("In " + bom + "side", kUnicode), "In " + bom + "side");
+  EXPECT_EQ(StoredPhraseText(bom + "PC", kPc), bom + "PC");
+}
+
 TEST(SavePhraseListTest, ChangesOnDiskDuringTheRunAreKept) {
   pelko::test_support::TempDir dir;
   const std::string name = dir.Write("TAGS.TXT", "one\r\ntwo\r\n");
