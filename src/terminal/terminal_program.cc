@@ -2,31 +2,14 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <iostream>
 #include <new>
 #include <sstream>
 
 #include "base/status.h"
+#include "platform/open_file.h"
 
 namespace pelko::terminal {
-
-namespace {
-
-// 0, or the error that stopped the write.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-}  // namespace
 
 int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const ProgramBody& body) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -47,7 +30,7 @@ int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const 
   // Standard output may be the terminal the screen was on, or what a
   // signature command gives the reader: a write that failed is a failure.
   std::cout.flush();
-  if (int error = WriteAll(STDOUT_FILENO, out.str()); error != 0) {
+  if (int error = platform::WriteAll(STDOUT_FILENO, out.str()); error != 0) {
     err << terminal.program_name << ": " << ErrorText("standard output", error) << "\n";
     if (status == 0) status = kOutputFailedStatus;
   }
