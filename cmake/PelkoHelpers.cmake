@@ -2,7 +2,10 @@
 # makes them errors (a newer compiler's new warning must not stop a user's
 # build, so only the project's own builds and CI turn it on).
 add_library(pelko_warnings INTERFACE)
-target_compile_options(pelko_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
+# A result the code must look at (a Status) left unused is an error in every
+# build: a failure dropped without a word is a fault, not a style.
+target_compile_options(pelko_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow
+                                                -Werror=unused-result)
 if(PELKO_WERROR)
   target_compile_options(pelko_warnings INTERFACE -Werror)
 endif()

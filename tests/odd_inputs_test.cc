@@ -209,8 +209,7 @@ TEST(OddInputsTest, ASigThatIsADirectory) {
     ASSERT_FALSE(run.waiting) << run.screen;
     EXPECT_TRUE(fs::is_directory(dir.Path("SIGDIR")));
     // Option A would sign an empty frame unseen: it signs nothing and says why.
-    EXPECT_EQ(run.err,
-              "pelko: sig file cannot be read: " + dir.Path("SIGDIR") + ": Is a directory\n");
+    EXPECT_EQ(run.err, "pelko: sig file not read: " + dir.Path("SIGDIR") + ": Is a directory\n");
     if (automatic) {
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(dir.Read("REPLY.TXT"), "answer\r\n");

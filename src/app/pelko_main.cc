@@ -101,7 +101,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   const Status reply =
       to_output ? Status::Ok() : platform::CheckRegularFile(command_line.reply_path.view());
   if (!reply.ok() && !reply.missing()) {
-    err << "pelko: " << reply.message << '\n';
+    err << "pelko: " << reply.message() << '\n';
     return kReplyRefusedStatus;
   }
 
@@ -138,12 +138,13 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     return run->ExitStatus;
   }
 
-  config::LoadRecord(config_path.view(), run->record, run->values, run->loaded);
+  // The load's outcome is kept in run->loaded, which decides here and at the store.
+  config::LoadRecord(config_path.view(), run->record, run->values, run->loaded).IgnoreError();
   // A record that is there but cannot be read, or is shorter than a record,
   // stops the run before its screen: signing with the filled values would
   // look like success.
   if (config::Unreadable(run->loaded) || config::NotARecord(run->loaded)) {
-    err << "pelko: " << run->loaded.read.message << '\n';
+    err << "pelko: " << run->loaded.read.message() << '\n';
     return kRecordUnreadableStatus;
   }
   editor::TakeWorkingValues(run->editor, run->values);
@@ -163,10 +164,10 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
                        run->editor.TagLineShown);
   // Option A signs without a look at the block: one that would lack what an
   // unreadable file holds is not signed, and nothing is written.
-  if (command_line.AutoMode && !run->frame.unreadable.empty()) {
+  if (command_line.AutoMode && run->frame.unreadable) {
     run->frame.keep_picks = false;
-    (void)EndRun(run->editor, run->frame);
-    for (const std::string& line : run->frame.unreadable) err << "pelko: " << line << '\n';
+    EndRun(run->editor, run->frame).IgnoreError();
+    for (const std::string& line : run->frame.unloaded) err << "pelko: " << line << '\n';
     return kInputUnreadableStatus;
   }
   editor::RunEditor(run->editor);
@@ -187,7 +188,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     Status appended = AppendSigBlock(command_line.reply_path, run->editor.mode(),
                                      run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
-      messages.push_back("pelko: the sig-block was not appended to " + appended.message);
+      messages.push_back("pelko: the sig-block was not appended to " + appended.message());
       run->ExitStatus = kSignOffFailedStatus;
       delivered = false;
     }
@@ -199,7 +200,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // the file as written.
   Status phrases_saved = EndRun(run->editor, run->frame);
   if (!phrases_saved.ok()) {
-    messages.push_back("pelko: the tag-phrases were not written to " + phrases_saved.message);
+    messages.push_back("pelko: the tag-phrases were not written to " + phrases_saved.message());
   }
   // Onto the record as it is now: what pelko-setup saved meanwhile stays.
   if (store) {
@@ -207,14 +208,13 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     values.CurrentPhrase = run->frame.PhraseNumber;
     Status stored = config::StoreRecord(config_path.view(), run->record, values, run->loaded);
     if (!stored.ok()) {
-      messages.push_back("pelko: the configuration was not written to " + stored.message);
+      messages.push_back("pelko: the configuration was not written to " + stored.message());
     }
   }
-  for (const std::string& line : run->frame.not_found) messages.push_back("pelko: " + line);
+  for (const std::string& line : run->frame.unloaded) messages.push_back("pelko: " + line);
   if (!run->frame.phrase_file_not_found.empty()) {
     messages.push_back("pelko: " + run->frame.phrase_file_not_found);
   }
-  for (const std::string& line : run->frame.unreadable) messages.push_back("pelko: " + line);
   for (const std::string& message : messages) err << message << '\n';
   return run->ExitStatus;
 }

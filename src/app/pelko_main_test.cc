@@ -407,8 +407,8 @@ TEST(PelkoMainTest, AnUnreadableSigOrTagPhraseFileIsToldAndOptionASignsNothing) 
       ASSERT_EQ(chmod(config.c_str(), 0666), 0);
       ASSERT_EQ(chmod(reply.c_str(), 0666), 0);
       const std::string line =
-          (c.sig ? "pelko: sig file cannot be read: " : "pelko: tag-phrase file cannot be read: ") +
-          file + ": " + (c.drop ? "Permission denied" : "Is a directory");
+          (c.sig ? "pelko: sig file not read: " : "pelko: tag-phrase file not read: ") + file +
+          ": " + (c.drop ? "Permission denied" : "Is a directory");
       pelko::test_support::ChildRun child =
           pelko::test_support::RunInChildWithReport(c.drop, [&](std::string& report) {
             screen::HeadlessDisplay display;

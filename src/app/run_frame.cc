@@ -33,9 +33,9 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
       config::FindBesideRecord(state.record.PhraseFile.view(), state.record_directory);
   const config::NamedFile sig =
       config::FindBesideRecord(state.SigFileName.view(), state.record_directory);
-  frame.not_found.clear();
+  frame.unloaded.clear();
   if (!sig.found && !state.SigFileName.empty()) {
-    frame.not_found.push_back(
+    frame.unloaded.push_back(
         config::NotFoundLine("sig", state.SigFileName.view(), state.record_directory));
   }
   frame.phrase_file_not_found.clear();
@@ -43,22 +43,24 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
     frame.phrase_file_not_found =
         config::NotFoundLine("tag-phrase", state.record.PhraseFile.view(), state.record_directory);
   }
+  frame.unreadable = false;
 
   state.phrase_file = phrases.path;
   state.phrases.PhrasesModified = false;
-  frame.unreadable.clear();
-  // A file that is there but cannot be read is told as a missing one is:
-  // the block would go out without what it holds.
+  // A file that is there but cannot be read supplies nothing, as one that
+  // is not there; the user is told why the block lacks it.
   const Status phrases_read =
       phrases::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
+  if (phrases.found && !phrases_read.ok()) {
+    frame.unloaded.push_back("tag-phrase file not read: " + phrases_read.message());
+    frame.unreadable = true;
+  }
   frame.recent_picks_file = phrases::RecentPicksFileFor(frame.state_directory, state.phrase_file);
   state.recent_picks = phrases::LoadRecentPicks(frame.recent_picks_file);
   const Status sig_read = sig::LoadSig(state.block, sig.path, state.mode());
-  if (!sig_read.ok() && !sig_read.missing()) {
-    frame.unreadable.push_back("sig file cannot be read: " + sig_read.message);
-  }
-  if (!phrases_read.ok() && !phrases_read.missing()) {
-    frame.unreadable.push_back("tag-phrase file cannot be read: " + phrases_read.message);
+  if (sig.found && !sig_read.ok()) {
+    frame.unloaded.push_back("sig file not read: " + sig_read.message());
+    frame.unreadable = true;
   }
   state.reply_path = std::move(reply_path);
   state.reply_shown_name = std::move(reply_shown_name);

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "editor/editor_state.h"
 #include "phrases/recent_picks_file.h"
 #include "platform/file_path.h"
-#include "platform/status.h"
 #include "screen/display.h"
 
 namespace pelko::app {
@@ -25,14 +25,14 @@ struct RunFrame {
   std::string state_directory;
   // The memory file of this run's tag-phrase file.
   phrases::RecentPicksFile recent_picks_file;
-  // The files the record names that the start found nowhere, each told in
-  // one line when the run ends (config::NotFoundLine): the sig file in
-  // not_found, the tag-phrase file apart, since the run may make it.
-  std::vector<std::string> not_found;
+  // The files the record names that the start found nowhere
+  // (config::NotFoundLine) or found but could not read, each told in one
+  // line when the run ends; the tag-phrase file not found apart, since the
+  // run may make it.
+  std::vector<std::string> unloaded;
   std::string phrase_file_not_found;
-  // The sig and tag-phrase files that are there but could not be read, a
-  // line for each ("sig file cannot be read: NAME: REASON").
-  std::vector<std::string> unreadable;
+  // A file was there but could not be read: option A signs nothing then.
+  bool unreadable = false;
   // Set by the caller before the end: whether the random pick's memory is
   // written (not when the block signed with the pick did not reach the
   // reader).
@@ -52,8 +52,8 @@ struct RunFrame {
 // 1 shown, or page 0 saved; DrawMainScreen; LoadPhraseList from the record's
 // PhraseFile with its recent random picks (from frame.state_directory), LoadSig
 // from state.SigFileName, both names found from state.record_directory (the
-// phrase file's kept in state.phrase_file, either one found nowhere noted in
-// frame.not_found), LoadReplyView from reply_path (kept in
+// phrase file's kept in state.phrase_file, either one found nowhere or not
+// read noted in frame.unloaded), LoadReplyView from reply_path (kept in
 // state.reply_path, with reply_shown_name in state.reply_shown_name for the
 // view's titles), each read in the run's mode
 // (state.mode(), the record's; the rewrite at the end uses the same).

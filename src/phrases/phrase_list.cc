@@ -59,9 +59,9 @@ std::vector<std::string_view> AddedOf(const TagPhraseList& list) {
 
 // The failure, with what the run changed, so that nothing typed is lost
 // without the user being told what it was.
-Status WithChanges(Status failure, const std::vector<PhraseEdit>& edits,
+Status WithChanges(const Status& failure, const std::vector<PhraseEdit>& edits,
                    const std::vector<std::string_view>& added) {
-  std::string& message = failure.message;
+  std::string message = failure.message();
   message += "; this run's phrases were";
   const char* separator = " ";
   for (std::string_view phrase : added) {
@@ -74,7 +74,7 @@ Status WithChanges(Status failure, const std::vector<PhraseEdit>& edits,
     message += "edited to \"" + std::string(edit.new_text) + "\"";
     separator = ", ";
   }
-  return failure;
+  return failure.WithMessage(std::move(message));
 }
 
 Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, config::TextMode mode,
@@ -88,7 +88,7 @@ Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, conf
     }
     return written;
   });
-  if (!status.ok()) return WithChanges(std::move(status), edits, added);
+  if (!status.ok()) return WithChanges(status, edits, added);
   return status;
 }
 
