@@ -7,6 +7,8 @@
 
 #include "app/block_text.h"
 #include "app/command_line.h"
+#include "app/explain.h"
+#include "app/rule_pick.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
 #include "chooser/chooser.h"
@@ -64,13 +66,15 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     out << (command_line.VersionRequest ? kVersionLine : kUsageLine) << '\n';
     return 0;
   }
+  // Before the reply is made: an explanation changes no file.
+  if (command_line.Explain) return ExplainRules(command_line, out, err);
   const bool to_output = command_line.ReplyToOutput;
   // The reply file exists before anything else can fail.
   if (!to_output) platform::CreateFileIfMissing(command_line.reply_path.view());
   run->random = platform::SeededFromClock();
   run->record = config::DecodeRecord(config::RecordBytes{});
 
-  if (args.size() < 2) {
+  if (command_line.argument_count < 2 || command_line.HeaderWithoutValue) {
     out << kUsageLine << '\n';
     return 0;
   }
@@ -81,7 +85,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   const Status reply =
       to_output ? Status::Ok() : platform::CheckRegularFile(command_line.reply_path.view());
   if (!reply.ok() && !reply.missing()) {
-    err << "pelko: " << reply.message << '\n';
+    err << "pelko: " << reply.message() << '\n';
     return kReplyRefusedStatus;
   }
 
@@ -96,9 +100,16 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // the upper-case form for what it shows.
   chooser::ChooserVariant variant = chooser::MainChooserVariant(editor::DrawTitle);
   variant.list_unavailable = unattended;
-  const platform::FilePath config_path(chooser::ChooseConfigFile(
-      run->screen, run->editor.popup_image, variant, command_line.config_argument,
-      command_line.NamedConfig, to_output ? err : out, run->ExitStatus));
+  // A rule of the rules file that the reply's headers match takes the place
+  // of the chooser; without one the choice is made as ever.
+  const RulePick pick = PickByRules(command_line);
+  for (const std::string& warning : pick.warnings) err << "pelko: " << warning << '\n';
+  const platform::FilePath config_path(
+      pick.choice.chosen
+          ? pick.RecordPath()
+          : chooser::ChooseConfigFile(run->screen, run->editor.popup_image, variant,
+                                      command_line.config_argument, command_line.NamedConfig,
+                                      to_output ? err : out, run->ExitStatus));
   if (config_path.empty()) {
     // Standard output keeps its line; this one reaches a mail reader's user
     // through pelko-edit.
@@ -111,15 +122,17 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     return run->ExitStatus;
   }
 
-  config::LoadRecord(config_path.view(), run->record, run->values, run->loaded);
+  // The load's outcome is kept in run->loaded, which decides here and at the store.
+  config::LoadRecord(config_path.view(), run->record, run->values, run->loaded).IgnoreError();
   // A record that is there but cannot be read stops the run before its
   // screen: signing with the filled values would look like success.
   if (config::Unreadable(run->loaded)) {
-    err << "pelko: " << run->loaded.read.message << '\n';
+    err << "pelko: " << run->loaded.read.message() << '\n';
     return kRecordUnreadableStatus;
   }
   editor::TakeWorkingValues(run->editor, run->values);
   run->editor.record_directory = config::RecordDirectoryOf(config_path.view());
+  run->editor.chosen_by_rule = pick.ShownChoice();
   run->editor.AutoMode = command_line.AutoMode;
   run->editor.Unattended = unattended;
   platform::RandomGenerator& random = run->random;
@@ -146,7 +159,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     Status appended = AppendSigBlock(command_line.reply_path, run->editor.mode(),
                                      run->record.CutLineOn != 0, BlockLines(run->block));
     if (!appended.ok()) {
-      messages.push_back("pelko: the sig-block was not appended to " + appended.message);
+      messages.push_back("pelko: the sig-block was not appended to " + appended.message());
       run->ExitStatus = kSignOffFailedStatus;
     }
   }
@@ -156,14 +169,14 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
                       : config::StoreRecord(config_path.view(), run->record,
                                             editor::FoldBackValuesOf(run->editor), run->loaded);
   if (!stored.ok()) {
-    messages.push_back("pelko: the configuration was not written to " + stored.message);
+    messages.push_back("pelko: the configuration was not written to " + stored.message());
   }
 
   Status phrases_saved = EndRun(run->editor, run->frame);
   if (!phrases_saved.ok()) {
-    messages.push_back("pelko: the tag-phrases were not written to " + phrases_saved.message);
+    messages.push_back("pelko: the tag-phrases were not written to " + phrases_saved.message());
   }
-  for (const std::string& line : run->frame.not_found) messages.push_back("pelko: " + line);
+  for (const std::string& line : run->frame.unloaded) messages.push_back("pelko: " + line);
   for (const std::string& message : messages) err << message << '\n';
   return run->ExitStatus;
 }

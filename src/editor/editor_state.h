@@ -46,6 +46,9 @@ struct EditorState {
   // Unicode mode: as typed). Both set by the start of the run.
   platform::FilePath reply_path;
   std::string reply_shown_name;
+  // How a rule of the rules file chose the record ("WORK.PKO, by pelko.rules
+  // line 3"), shown at the foot of the reply view; empty when no rule chose.
+  std::string chosen_by_rule;
 
   // Phrase browser. Invariant once the editor has entered, on a non-empty
   // list: 1 <= CurrentPhrase, ListTop <= PhraseCount. On an empty list
