@@ -259,6 +259,8 @@ TEST(PelkoMainTest, AReplyThatMayBeAppendedToButNotReadIsSigned) {
     return err.str().empty() ? run_status : 100 + run_status;
   });
   EXPECT_EQ(status, 0);
+  // Read back by a test that may not be root.
+  ASSERT_EQ(chmod(reply.c_str(), 0644), 0);
   EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n--\r\n" + SampleBlock());
 }
 
@@ -291,6 +293,8 @@ TEST(PelkoMainTest, ARecordThatCannotBeReadStopsTheRunBeforeItsScreen) {
   EXPECT_EQ(RunUnprivileged({reply, config, "a"}, "pelko: " + config + ": Permission denied"),
             kRecordUnreadableStatus);
   EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n") << "nothing appended";
+  // Read back by a test that may not be root.
+  ASSERT_EQ(chmod(config.c_str(), 0644), 0);
   EXPECT_EQ(dir.Read("c.pko"), RecordText(SampleWithTagLine()));
 }
 
