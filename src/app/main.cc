@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   const bool to_output =
       argc > 1 &&
       pelko::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)).ReplyToOutput;
-  const pelko::terminal::TerminalOptions terminal{"pelko", to_output ? "/dev/tty" : "", ""};
+  const pelko::terminal::TerminalOptions terminal{std::string(pelko::app::kProgramName),
+                                                  to_output ? "/dev/tty" : "", ""};
   const pelko::app::PelkoOptions options{
       .state_directory = pelko::platform::StateDirectory(),
       .terminal_reachable = pelko::terminal::TerminalReachable(terminal)};
