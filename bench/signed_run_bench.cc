@@ -44,8 +44,9 @@ struct Scene {
   std::string tags = dir.Path("PELKO.TAG");
   std::string reply_text;
 
-  explicit Scene(pelko::config::TextMode mode = pelko::config::TextMode::kPc) {
-    dir.Write("PELKO.TAG", pelko::test_support::NumberedPhraseFile(kPhrases));
+  explicit Scene(pelko::config::TextMode mode = pelko::config::TextMode::kPc,
+                 const std::string& phrases = pelko::test_support::NumberedPhraseFile(kPhrases)) {
+    dir.Write("PELKO.TAG", phrases);
     for (int i = 0; i < 40; ++i) reply_text += "> a quoted line of the message answered\r\n";
     reply_text += "My answer.\r\n";
     ResetReply();
@@ -200,8 +201,7 @@ double Median(std::vector<double> values) {
 // in every iteration, so that what else the machine does falls on both
 // alike. The time is pelko's; the counters are the medians of both, in ms,
 // and their ratio.
-void BM_SignatureCommandAgainstShuf(benchmark::State& state) {
-  Scene scene(pelko::config::TextMode::kUnicode);
+void SignatureCommandAgainstShuf(benchmark::State& state, const Scene& scene) {
   scene.UseOwnStateDirectory();
   const std::string pelko = std::string(PELKO_BINARY_DIR) + "/pelko";
   const std::string out = scene.dir.Path("signature");
@@ -231,7 +231,26 @@ void BM_SignatureCommandAgainstShuf(benchmark::State& state) {
   std::string block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!block.starts_with("-- \n")) state.SkipWithError("no block on standard output");
 }
+void BM_SignatureCommandAgainstShuf(benchmark::State& state) {
+  SignatureCommandAgainstShuf(state, Scene(pelko::config::TextMode::kUnicode));
+}
 BENCHMARK(BM_SignatureCommandAgainstShuf)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(300);
+
+// The same when every phrase is a line of 48 ideographs and kana without a
+// blank, wider than the block's rows: each run breaks it, and so loads ICU's
+// line-breaking rules, which a run of phrases that fit never loads.
+void BM_SignatureCommandBreakingALongCjkLine(benchmark::State& state) {
+  std::string phrases;
+  for (int n = 0; n < kPhrases; ++n) {
+    for (int i = 0; i < 3; ++i) phrases += "吾輩は猫である。名前はまだ無い。";
+    phrases += "\n";
+  }
+  SignatureCommandAgainstShuf(state, Scene(pelko::config::TextMode::kUnicode, phrases));
+}
+BENCHMARK(BM_SignatureCommandBreakingALongCjkLine)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(300);
