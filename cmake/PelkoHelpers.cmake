@@ -2,7 +2,10 @@
 # makes them errors (a newer compiler's new warning must not stop a user's
 # build, so only the project's own builds and CI turn it on).
 add_library(pelko_warnings INTERFACE)
-target_compile_options(pelko_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
+# A result the code must look at (a Status) left unused is an error in every
+# build: a failure dropped without a word is a fault, not a style.
+target_compile_options(pelko_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow
+                                                -Werror=unused-result)
 if(PELKO_WERROR)
   target_compile_options(pelko_warnings INTERFACE -Werror)
 endif()
@@ -35,7 +38,7 @@ function(pelko_test name)
   if(NOT T_LABEL MATCHES "^(unit|e2e|install|build)$")
     message(FATAL_ERROR "pelko_test(${name}): LABEL is unit, e2e, install or build")
   endif()
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/utf8_locale.cc)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                                         pelko_warnings)

@@ -82,6 +82,8 @@ TEST_F(PackageTest, HoldsBothProgramsTheWrapperTheManualPagesAndTheShippedFiles)
   std::set<std::string> expected;
   for (const std::string& file : test_support::BaselineInstallFiles())
     expected.insert("usr/" + file);
+  // Only the package says which of lintian's findings are false.
+  expected.insert("usr/share/lintian/overrides/pelko");
   EXPECT_EQ(files, expected);
   // What Debian's policy asks: the licence as the copyright file, and the
   // manual pages and the changelog compressed with gzip.
@@ -106,6 +108,14 @@ TEST_F(PackageTest, HoldsBothProgramsTheWrapperTheManualPagesAndTheShippedFiles)
               fs::perms::none)
         << program;
   }
+  // Stripped as Debian strips: no debugging sections, no compiler notes.
+  for (const char* program : {"pelko", "pelko-setup", "pelko-import"}) {
+    const std::string sections =
+        RunCommand("LC_ALL=C readelf -S " + ShellQuoted((usr_ / "bin" / program).string())).output;
+    for (const char* section : {".debug_info", ".comment"}) {
+      EXPECT_EQ(sections.find(section), std::string::npos) << program << " " << section;
+    }
+  }
 }
 
 TEST_F(PackageTest, DependsOnTheLibrariesTheProgramsLink) {
@@ -113,7 +123,8 @@ TEST_F(PackageTest, DependsOnTheLibrariesTheProgramsLink) {
   const std::string needed = NeededLibraries((usr_ / "bin" / "pelko").string()) +
                              NeededLibraries((usr_ / "bin" / "pelko-setup").string());
   ASSERT_NE(needed.find("libncursesw"), std::string::npos) << needed;
-  // Each library named by its package: libncursesw6, libtinfo6, libutf8proc2 ...
+  // Each library named by its package: libncursesw6, libtinfo6, and
+  // libutf8proc2 where it is not linked in ...
   for (const char* library : {"libncursesw", "libtinfo", "libutf8proc", "libstdc++", "libc.so"}) {
     if (needed.find(library) == std::string::npos) continue;
     std::string package = std::string(library);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/version.h"
 #include "config/config_record.h"
 #include "platform/files.h"
 
@@ -39,7 +40,7 @@ enum class Kind { kUnicode, kPc, kNews };
 ConfigRecord ExampleRecord(Kind kind) {
   const bool unicode = kind != Kind::kPc;
   ConfigRecord r;
-  r.Version.Assign("3.30");
+  r.Version.Assign(pelko::kPelkoVersion);
   r.SigFile.Assign("PELKO.SIG");
   r.PhraseFile.Assign("PELKO.TAG");
   r.TagLine.Assign("Signed, sealed, and only slightly witty.");
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
   pelko::Status status = pelko::platform::WriteFileAtomically(
       argv[argc - 1], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!status.ok()) {
-    std::fprintf(stderr, "make_example_record: %s\n", status.message.c_str());
+    std::fprintf(stderr, "make_example_record: %s\n", status.message().c_str());
     return 1;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include "editor/reply_view.h"
 #include "phrases/phrase_list.h"
 #include "phrases/recent_picks_file.h"
+#include "platform/files.h"
 #include "sig/sig_block.h"
 
 namespace pelko::app {
@@ -32,22 +33,35 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
       config::FindBesideRecord(state.record.PhraseFile.view(), state.record_directory);
   const config::NamedFile sig =
       config::FindBesideRecord(state.SigFileName.view(), state.record_directory);
-  frame.not_found.clear();
+  frame.unloaded.clear();
   if (!sig.found && !state.SigFileName.empty()) {
-    frame.not_found.push_back(
+    frame.unloaded.push_back(
         config::NotFoundLine("sig", state.SigFileName.view(), state.record_directory));
   }
+  frame.phrase_file_not_found.clear();
   if (!phrases.found && !state.record.PhraseFile.empty()) {
-    frame.not_found.push_back(
-        config::NotFoundLine("tag-phrase", state.record.PhraseFile.view(), state.record_directory));
+    frame.phrase_file_not_found =
+        config::NotFoundLine("tag-phrase", state.record.PhraseFile.view(), state.record_directory);
   }
+  frame.unreadable = false;
 
   state.phrase_file = phrases.path;
   state.phrases.PhrasesModified = false;
-  phrases::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
+  // A file that is there but cannot be read supplies nothing, as one that
+  // is not there; the user is told why the block lacks it.
+  const Status phrases_read =
+      phrases::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
+  if (phrases.found && !phrases_read.ok()) {
+    frame.unloaded.push_back("tag-phrase file not read: " + phrases_read.message());
+    frame.unreadable = true;
+  }
   frame.recent_picks_file = phrases::RecentPicksFileFor(frame.state_directory, state.phrase_file);
   state.recent_picks = phrases::LoadRecentPicks(frame.recent_picks_file);
-  sig::LoadSig(state.block, sig.path, state.mode());
+  const Status sig_read = sig::LoadSig(state.block, sig.path, state.mode());
+  if (sig.found && !sig_read.ok()) {
+    frame.unloaded.push_back("sig file not read: " + sig_read.message());
+    frame.unreadable = true;
+  }
   state.reply_path = std::move(reply_path);
   state.reply_shown_name = std::move(reply_shown_name);
   editor::LoadReplyView(state.reply_path, state.reply_view, state.mode());
@@ -56,8 +70,14 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
   // A failed write does not stop the end of the run; the caller reports it.
-  Status saved = phrases::SavePhraseList(state.phrases, state.phrase_file, state.mode());
-  phrases::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
+  frame.PhraseNumber = state.CurrentPhrase;
+  Status saved =
+      phrases::SavePhraseList(state.phrases, state.phrase_file, state.mode(), frame.PhraseNumber);
+  // The run's own save may have made the file it did not find.
+  if (!frame.phrase_file_not_found.empty() && saved.ok() && platform::Exists(state.phrase_file)) {
+    frame.phrase_file_not_found.clear();
+  }
+  if (frame.keep_picks) phrases::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
   if (frame.SecondPage) {
     screen.ShowPage(0);
   } else {

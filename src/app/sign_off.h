@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/glyph.h"
+#include "base/status.h"
 #include "config/config_record.h"
 #include "platform/file_path.h"
-#include "platform/status.h"
 
 namespace pelko::app {
 

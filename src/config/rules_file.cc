@@ -85,13 +85,13 @@ RulesFile LoadRulesFile(std::string_view directory) {
   std::string text;
   const Status read = platform::ReadFile(path, text, kRulesFileBytes);
   if (read.missing()) return RulesFile{path, false, {}, {}};
-  if (!read.ok()) return RulesFile{path, false, {}, {read.message}};
+  if (!read.ok()) return RulesFile{path, false, {}, {read.message()}};
   RulesFile file = ParseRules(text, path);
   std::vector<Rule> found;
   for (Rule& rule : file.rules) {
     const std::string wanted =
         rule.record.starts_with('/') ? rule.record : std::string(directory) + rule.record;
-    rule.record_path = platform::ResolveName(wanted);
+    rule.record_path = platform::ResolveName(platform::ExpandPath(wanted));
     const Status there = platform::CheckRegularFile(rule.record_path);
     if (there.ok()) {
       found.push_back(std::move(rule));
@@ -100,7 +100,7 @@ RulesFile LoadRulesFile(std::string_view directory) {
           Located(path, rule.line,
                   "no record " + PrintableText(rule.record) + " in " + PrintableText(directory)));
     } else {
-      file.warnings.push_back(Located(path, rule.line, PrintableText(there.message)));
+      file.warnings.push_back(Located(path, rule.line, PrintableText(there.message())));
     }
   }
   file.rules = std::move(found);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/version.h"
 #include "chooser/chooser.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
@@ -27,8 +28,8 @@ constexpr std::array<PageFunction, 7> kMainMenuActions = {
 };
 
 int Fail(const Status& status, std::ostream& err) {
-  err << "pelko-setup: " << status.message << " (error " << status.error << ")\n";
-  return status.error;
+  err << "pelko-setup: " << status.message() << " (error " << status.error() << ")\n";
+  return status.error();
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
     if (options.UsageRequest) {
       out << kSetupUsage;
     } else {
-      out << "pelko-setup " << config::kProgramVersion << '\n';
+      out << "pelko-setup " << kPelkoVersion << '\n';
     }
     return 0;
   }

@@ -126,7 +126,8 @@ TEST(LoadPhraseListTest, FileFormats) {
     SCOPED_TRACE(c.name);
     pelko::test_support::TempDir dir;
     TagPhraseList list;
-    EXPECT_EQ(LoadPhraseList(list, dir.Write("TAGS.TXT", c.bytes), c.mode).kind, Status::Kind::kOk);
+    EXPECT_EQ(LoadPhraseList(list, dir.Write("TAGS.TXT", c.bytes), c.mode).kind(),
+              Status::Kind::kOk);
     EXPECT_EQ(Texts(list), c.phrases);
     std::vector<std::string> glyphs;
     for (uint16_t n = 1; n <= list.PhraseCount(); ++n) {
