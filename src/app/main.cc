@@ -1,4 +1,5 @@
 // pelko: signs a mail or news reply with a composed sig-block.
+#include <cstdlib>
 #include <string_view>
 
 #include "app/command_line.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   const pelko::terminal::TerminalOptions terminal{"pelko", to_output ? "/dev/tty" : "", ""};
   const pelko::app::PelkoOptions options{
       .state_directory = pelko::platform::StateDirectory(),
+      .own_block = pelko::app::OwnBlockRuleOf(std::getenv(pelko::app::kOwnBlockVariable)),
       .terminal_reachable = pelko::terminal::TerminalReachable(terminal)};
   return pelko::terminal::RunOnTerminal(
       terminal, argc, argv,

@@ -7,6 +7,7 @@
 
 #include "app/block_text.h"
 #include "app/command_line.h"
+#include "app/own_blocks_file.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
 #include "chooser/chooser.h"
@@ -84,6 +85,17 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     err << "pelko: " << reply.message << '\n';
     return kReplyRefusedStatus;
   }
+  // The blocks of ours that signing may replace, when pelko-edit asks for it.
+  const std::string own_blocks_file = OwnBlocksFileIn(options.state_directory);
+  const std::vector<OwnBlock> own = options.own_block == OwnBlockRule::kAppend || to_output
+                                        ? std::vector<OwnBlock>()
+                                        : LoadOwnBlocks(own_blocks_file);
+  // An unchanged reply with no block of ours stays unsigned, so that the
+  // reader can still abort an unmodified message.
+  if (options.own_block == OwnBlockRule::kRequired &&
+      (to_output || !EndsWithOwnBlock(command_line.reply_path, own))) {
+    return 0;
+  }
 
   run->screen.DirectVideo = command_line.DirectVideo;
   run->screen.MarkCursor = command_line.MarkCursor;
@@ -143,11 +155,15 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   if (run->editor.SignFlag && to_output) {
     out << SignOffText(run->editor.mode(), "", run->record.CutLineOn != 0, BlockLines(run->block));
   } else if (run->editor.SignFlag) {
-    Status appended = AppendSigBlock(command_line.reply_path, run->editor.mode(),
-                                     run->record.CutLineOn != 0, BlockLines(run->block));
+    std::string block;
+    Status appended =
+        AppendSigBlock(command_line.reply_path, run->editor.mode(), run->record.CutLineOn != 0,
+                       BlockLines(run->block), own, &block);
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message);
       run->ExitStatus = kSignOffFailedStatus;
+    } else {
+      SaveOwnBlock(own_blocks_file, block);
     }
   }
   // Onto the record as it is now: what pelko-setup saved meanwhile stays.
