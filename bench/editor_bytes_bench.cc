@@ -36,26 +36,32 @@ const char* const kTerms[] = {"xterm-256color", "tmux-256color", "screen"};
 const std::string kExamples =
     (std::filesystem::path(__FILE__).parent_path().parent_path() / "examples" / "pc").string();
 
-// A TerminalDisplay whose keys come from a script; the bytes each render
-// sent are kept, one entry per key wait.
-class ScriptedTerminal : public terminal::TerminalDisplay {
+// The terminal's backend with keys from a script; the bytes each frame sent
+// are kept, one entry per key wait.
+class ScriptedTerminal : public screen::DisplayBackend {
  public:
   ScriptedTerminal(test_support::PseudoTerminal& pty, const char* term, std::vector<uint16_t> keys)
-      : TerminalDisplay(terminal::TerminalOptions{"bench", pty.path(), term}),
+      : terminal_(terminal::TerminalOptions{"bench", pty.path(), term}),
         pty_(pty),
         keys_(std::move(keys)) {}
 
-  uint16_t WaitKey() override {
-    Render();
+  void Show(const screen::VideoModel& model) override {
+    terminal_.Show(model);
     renders.push_back(pty_.TakeOutput());
-    // Past the script: leave without signing ("y" answers the question).
-    if (next_ >= keys_.size()) return next_++ % 2 ? screen::CharKey('y') : key::ShiftF(10);
-    return keys_[next_++];
   }
+  screen::KeyPress NextKey(const screen::VideoModel&) override {
+    // Past the script: leave without signing ("y" answers the question).
+    if (next_ >= keys_.size()) {
+      return {next_++ % 2 ? screen::CharKey('y') : key::ShiftF(10), 0};
+    }
+    return {keys_[next_++], 0};
+  }
+  void Close() { terminal_.Close(); }
 
   std::vector<std::string> renders;
 
  private:
+  terminal::TerminalBackend terminal_;
   test_support::PseudoTerminal& pty_;
   std::vector<uint16_t> keys_;
   std::size_t next_ = 0;
@@ -85,11 +91,12 @@ struct ExampleFiles {
 std::vector<std::string> RunPelko(const char* term, std::vector<uint16_t> keys) {
   ExampleFiles files;
   test_support::PseudoTerminal pty;
-  ScriptedTerminal display(pty, term, std::move(keys));
+  ScriptedTerminal terminal(pty, term, std::move(keys));
+  screen::Display display(terminal);
   std::ostringstream out, err;
   app::PelkoMain({files.dir.Path("REPLY.TXT"), files.dir.Path("PELKO.PKO")}, display, out, err);
-  display.Close();
-  return display.renders;
+  terminal.Close();
+  return terminal.renders;
 }
 
 // Runs pelko with count presses of the key per iteration and reports the

@@ -11,11 +11,11 @@
 #include "editor/editor_state.h"
 #include "editor/main_screen.h"
 #include "editor/run_editor.h"
+#include "phrases/phrase_list.h"
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
-#include "sig/phrase_list.h"
 #include "sig/sig_block.h"
 #include "sig/tag_line.h"
 
@@ -51,10 +51,10 @@ void BM_EditorMixedKeys(benchmark::State& bench) {
     block.Line(2) = sig::SigLine::FromCp437("jd@example.org");
     block.Line(1).Resize(70);
     block.Line(2).Resize(70);
-    sig::TagPhraseList phrases;
+    phrases::TagPhraseList phrases;
     for (int n = 1; n <= 100; ++n) {
-      sig::AppendPhrase(phrases, "Tag-phrase number " + std::to_string(n) + " of the bench",
-                        pelko::config::TextMode::kPc);
+      phrases::AppendPhrase(phrases, "Tag-phrase number " + std::to_string(n) + " of the bench",
+                            pelko::config::TextMode::kPc);
     }
     editor::EditorState state(screen, record, block, phrases);
     state.layout.PhraseRight = 70;

@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "phrases/phrase_list.h"
 #include "platform/files.h"
-#include "sig/phrase_list.h"
 #include "support/phrase_file.h"
 #include "support/temp_dir.h"
 
@@ -20,8 +20,8 @@ namespace {
 // One file for the whole run, removed at exit.
 const std::string& PhraseFile() {
   static pelko::test_support::TempDir dir;
-  static const std::string path =
-      dir.Write("TAGS.TXT", pelko::test_support::NumberedPhraseFile(pelko::sig::MaxPhrases, 255));
+  static const std::string path = dir.Write(
+      "TAGS.TXT", pelko::test_support::NumberedPhraseFile(pelko::phrases::MaxPhrases, 255));
   return path;
 }
 
@@ -47,12 +47,13 @@ pelko::config::TextMode ModeOf(const benchmark::State& state) {
 
 void BM_LoadPhraseList(benchmark::State& state) {
   const std::string& path = PhraseFile();
-  pelko::sig::TagPhraseList list;
+  pelko::phrases::TagPhraseList list;
   for (auto _ : state) {
-    pelko::sig::LoadPhraseList(list, path, ModeOf(state));
+    pelko::phrases::LoadPhraseList(list, path, ModeOf(state));
     benchmark::DoNotOptimize(list.phrases.data());
   }
-  if (list.PhraseCount() != pelko::sig::MaxPhrases) state.SkipWithError("not all phrases loaded");
+  if (list.PhraseCount() != pelko::phrases::MaxPhrases)
+    state.SkipWithError("not all phrases loaded");
   state.SetBytesProcessed(state.iterations() * 8192 * 257);
 }
 BENCHMARK(BM_LoadPhraseList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -61,9 +62,9 @@ BENCHMARK(BM_LoadPhraseList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_ParsePhraseList(benchmark::State& state) {
   std::string bytes;
   pelko::platform::ReadFile(PhraseFile(), bytes);
-  pelko::sig::TagPhraseList list;
+  pelko::phrases::TagPhraseList list;
   for (auto _ : state) {
-    pelko::sig::ParsePhraseList(list, bytes, ModeOf(state));
+    pelko::phrases::ParsePhraseList(list, bytes, ModeOf(state));
     benchmark::DoNotOptimize(list.phrases.data());
   }
   state.SetBytesProcessed(state.iterations() * 8192 * 257);

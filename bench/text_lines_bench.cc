@@ -9,14 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include "base/text_lines.h"
-#include "sig/phrase_list.h"
-#include "sig/unicode_phrase_lines.h"
+#include "phrases/phrase_list.h"
+#include "phrases/unicode_phrase_lines.h"
 
 namespace {
 
 std::string PhraseFile(std::string_view line_end) {
   std::string bytes;
-  for (int i = 0; i < pelko::sig::MaxPhrases; ++i) {
+  for (int i = 0; i < pelko::phrases::MaxPhrases; ++i) {
     std::string phrase = "phrase " + std::to_string(i) + " ";
     while (phrase.size() < 255) phrase += "word ";
     phrase.resize(255);
@@ -28,9 +28,9 @@ std::string PhraseFile(std::string_view line_end) {
 
 void BM_PcModeParsePhraseList(benchmark::State& state) {
   const std::string bytes = PhraseFile("\r\n");
-  pelko::sig::TagPhraseList list;
+  pelko::phrases::TagPhraseList list;
   for (auto _ : state) {
-    pelko::sig::ParsePhraseList(list, bytes);
+    pelko::phrases::ParsePhraseList(list, bytes);
     benchmark::DoNotOptimize(list.phrases.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
@@ -41,17 +41,18 @@ BENCHMARK(BM_PcModeParsePhraseList)->Unit(benchmark::kMicrosecond);
 void BM_UnicodeModePhraseLines(benchmark::State& state) {
   const std::string bytes = PhraseFile(state.range(0) == 0 ? "\n" : "\r\n");
   std::vector<std::string_view> phrases;
-  phrases.reserve(pelko::sig::MaxPhrases);
+  phrases.reserve(pelko::phrases::MaxPhrases);
   for (auto _ : state) {
     phrases.clear();
     pelko::TextLineSplitter lines(bytes);
     while (const std::optional<pelko::TextLine> line = lines.Next()) {
-      const pelko::sig::UnicodePhraseLine kind = pelko::sig::ClassifyUnicodePhraseLine(line->text);
-      if (kind.kind == pelko::sig::PhraseLineKind::kPhrase) phrases.push_back(kind.phrase);
+      const pelko::phrases::UnicodePhraseLine kind =
+          pelko::phrases::ClassifyUnicodePhraseLine(line->text);
+      if (kind.kind == pelko::phrases::PhraseLineKind::kPhrase) phrases.push_back(kind.phrase);
     }
     benchmark::DoNotOptimize(phrases.data());
   }
-  if (phrases.size() != pelko::sig::MaxPhrases) state.SkipWithError("not all phrases read");
+  if (phrases.size() != pelko::phrases::MaxPhrases) state.SkipWithError("not all phrases read");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_UnicodeModePhraseLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

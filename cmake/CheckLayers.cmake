@@ -21,12 +21,13 @@ set(pelko_layers
     "screen=base"
     "terminal=screen platform base"
     "config=platform base"
-    "sig=config platform base"
+    "phrases=config platform base"
+    "sig=phrases config platform base"
     "chooser=config screen platform base"
-    "editor=sig config screen platform base"
-    "app=editor chooser sig config screen terminal platform base"
+    "editor=sig phrases config screen platform base"
+    "app=editor chooser sig phrases config screen terminal platform base"
     "setup=chooser config screen terminal platform base"
-    "import=sig config platform base")
+    "import=phrases config platform base")
 
 # Files let through rule 3 while their host calls move into platform/: none
 # now. The list only shrinks; a file that no longer breaks the rule is named

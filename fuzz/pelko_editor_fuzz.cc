@@ -37,8 +37,8 @@
 #include "editor/main_screen.h"
 #include "editor/run_editor.h"
 #include "fuzz_input.h"
+#include "phrases/phrase_list.h"
 #include "screen/headless_display.h"
-#include "sig/phrase_list.h"
 #include "sig/sig_block.h"
 
 namespace {
@@ -78,8 +78,8 @@ void RunGlyphPhrases(const std::string& record_bytes, const std::string& sig_pat
   screen::HeadlessDisplay display;
   screen::Screen screen(display);
   sig::SigBlock block;
-  sig::TagPhraseList phrases;
-  sig::ParsePhraseList(phrases, utf8, config::TextMode::kUnicode);
+  phrases::TagPhraseList phrases;
+  phrases::ParsePhraseList(phrases, utf8, config::TextMode::kUnicode);
   editor::EditorState state(screen, record, block, phrases);
   block.LineWidth = record.BorderWidth;
   state.layout.PhraseRight = record.BorderWidth;

@@ -21,11 +21,11 @@
 
 #include "base/text_lines.h"
 #include "fuzz_input.h"
-#include "sig/phrase_changes.h"
-#include "sig/phrase_lines.h"
-#include "sig/phrase_list.h"
-#include "sig/recent_picks.h"
-#include "sig/unicode_phrase_lines.h"
+#include "phrases/pc_phrase_lines.h"
+#include "phrases/phrase_changes.h"
+#include "phrases/phrase_list.h"
+#include "phrases/recent_picks.h"
+#include "phrases/unicode_phrase_lines.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ constexpr int kMaxSteps = 64;
 // A few picks in turn reach every rule of the window on short lists.
 constexpr std::size_t kMaxPicks = 12;
 
-std::vector<std::string> Phrases(const sig::TagPhraseList& list) {
+std::vector<std::string> Phrases(const phrases::TagPhraseList& list) {
   std::vector<std::string> out;
-  for (const sig::PhraseText& phrase : list.phrases) out.emplace_back(phrase.view());
+  for (const phrases::PhraseText& phrase : list.phrases) out.emplace_back(phrase.view());
   return out;
 }
 
@@ -59,62 +59,62 @@ std::vector<FileLine> Lines(std::string_view text, config::TextMode mode) {
   if (Unicode(mode)) {
     pelko::TextLineSplitter splitter(text);
     while (const std::optional<pelko::TextLine> line = splitter.Next()) {
-      const sig::UnicodePhraseLine read = sig::ClassifyUnicodePhraseLine(line->text);
-      lines.push_back({line->text, sig::CutUnicodePhrase(read.phrase)});
+      const phrases::UnicodePhraseLine read = phrases::ClassifyUnicodePhraseLine(line->text);
+      lines.push_back({line->text, phrases::CutUnicodePhrase(read.phrase)});
     }
     return lines;
   }
   std::size_t pos = 0;
-  sig::PhraseLine line;
-  while (sig::NextPhraseLine(text, pos, line)) {
+  phrases::PhraseLine line;
+  while (phrases::NextPhraseLine(text, pos, line)) {
     const std::string_view bytes = text.substr(line.start, line.end - line.start);
     lines.push_back({bytes, line.comment ? std::string_view() : line.Phrase(text)});
   }
   return lines;
 }
 
-void PickInTurn(const sig::TagPhraseList& list, std::string_view script) {
+void PickInTurn(const phrases::TagPhraseList& list, std::string_view script) {
   if (list.PhraseCount() == 0) return;
-  sig::RecentPicks recent;
+  phrases::RecentPicks recent;
   for (const char value : script.substr(0, kMaxPicks)) {
     const std::size_t window =
-        std::min<std::size_t>(sig::RepeatWindow(list.PhraseCount()), recent.hashes.size());
+        std::min<std::size_t>(phrases::RepeatWindow(list.PhraseCount()), recent.hashes.size());
     const std::set<uint64_t> lately(recent.hashes.begin(), recent.hashes.begin() + window);
-    const uint16_t n = sig::PickUnrepeated(list, recent, [value](uint16_t count) {
+    const uint16_t n = phrases::PickUnrepeated(list, recent, [value](uint16_t count) {
       return static_cast<uint16_t>(static_cast<uint8_t>(value) % count);
     });
     Check(n >= 1 && n <= list.PhraseCount(), "the pick is a phrase number");
-    if (lately.count(sig::PhraseHash(sig::ReadPhrase(list, n))) != 0) {
-      for (const sig::PhraseText& phrase : list.phrases) {
-        Check(lately.count(sig::PhraseHash(phrase)) != 0, "a repeat only when all are recent");
+    if (lately.count(phrases::PhraseHash(phrases::ReadPhrase(list, n))) != 0) {
+      for (const phrases::PhraseText& phrase : list.phrases) {
+        Check(lately.count(phrases::PhraseHash(phrase)) != 0, "a repeat only when all are recent");
       }
     }
-    sig::RememberPick(recent, sig::ReadPhrase(list, n), list.PhraseCount());
-    Check(recent.hashes.size() <= sig::RepeatWindow(list.PhraseCount()), "within the window");
+    phrases::RememberPick(recent, phrases::ReadPhrase(list, n), list.PhraseCount());
+    Check(recent.hashes.size() <= phrases::RepeatWindow(list.PhraseCount()), "within the window");
   }
-  const std::string memory = sig::FormatRecentPicks(recent, "/t");
-  Check(sig::ParseRecentPicks(memory, "/t").hashes == recent.hashes, "the memory reads back");
+  const std::string memory = phrases::FormatRecentPicks(recent, "/t");
+  Check(phrases::ParseRecentPicks(memory, "/t").hashes == recent.hashes, "the memory reads back");
 }
 
 std::string_view ReadPart(std::string_view file, config::TextMode mode) {
-  return Unicode(mode) ? file : sig::ReadPart(file);
+  return Unicode(mode) ? file : phrases::ReadPart(file);
 }
 
 void RunMode(config::TextMode mode, const std::string& file, const std::string& script) {
   fuzz::ClearScratchDirectory();
   const std::string path = fuzz::WriteScratchFile("PELKO.TAG", file);
 
-  sig::TagPhraseList list;
-  Check(sig::LoadPhraseList(list, path, mode).ok(), "the file loads");
-  Check(list.PhraseCount() <= sig::MaxPhrases, "at most MaxPhrases");
-  for (const sig::PhraseText& phrase : list.phrases) Check(!phrase.empty(), "no empty phrase");
-  sig::TagPhraseList parsed;
-  sig::ParsePhraseList(parsed, file, mode);
+  phrases::TagPhraseList list;
+  Check(phrases::LoadPhraseList(list, path, mode).ok(), "the file loads");
+  Check(list.PhraseCount() <= phrases::MaxPhrases, "at most MaxPhrases");
+  for (const phrases::PhraseText& phrase : list.phrases) Check(!phrase.empty(), "no empty phrase");
+  phrases::TagPhraseList parsed;
+  phrases::ParsePhraseList(parsed, file, mode);
   Check(Phrases(parsed) == Phrases(list), "parse and load agree");
 
-  Check(sig::ApplyPhraseChanges(file, {}, {}, mode) == file, "no change keeps the bytes");
+  Check(phrases::ApplyPhraseChanges(file, {}, {}, mode) == file, "no change keeps the bytes");
   PickInTurn(list, script);
-  Check(sig::ParseRecentPicks(file, "/t").hashes.size() <= sig::kMaxRecentPicks,
+  Check(phrases::ParseRecentPicks(file, "/t").hashes.size() <= phrases::kMaxRecentPicks,
         "a memory file holds at most its limit");
 
   // The loaded texts of the phrases the steps edit: a line holding one of
@@ -127,16 +127,16 @@ void RunMode(config::TextMode mode, const std::string& file, const std::string& 
     const std::string text = reader.Section();
     steps.remove_prefix(std::min(steps.size(), 3 + text.size()));
     if ((op & 1) == 0 || list.PhraseCount() == 0) {
-      sig::AppendPhrase(list, text, mode);
+      phrases::AppendPhrase(list, text, mode);
     } else {
       const auto n = static_cast<uint16_t>(1 + (op / 2) % list.PhraseCount());
-      if (n <= list.loaded_count) edited_old.insert(sig::ReadPhrase(parsed, n).str());
-      sig::ReplacePhrase(list, n, text, mode);
+      if (n <= list.loaded_count) edited_old.insert(phrases::ReadPhrase(parsed, n).str());
+      phrases::ReplacePhrase(list, n, text, mode);
     }
   }
   std::vector<std::string> added;
   for (uint16_t n = list.loaded_count + 1; n <= list.PhraseCount(); ++n) {
-    added.push_back(sig::ReadPhrase(list, n).str());
+    added.push_back(phrases::ReadPhrase(list, n).str());
     // What the file would read back: no byte that ends a line or the file,
     // none of 32 or less first.
     const std::string_view ends = Unicode(mode) ? "\r\n" : "\r\x1A";
@@ -144,10 +144,10 @@ void RunMode(config::TextMode mode, const std::string& file, const std::string& 
     Check(!added.back().empty() && static_cast<uint8_t>(added.back().front()) > 32,
           "an added phrase starts past the blanks");
   }
-  const bool changed = sig::HasPhraseChanges(list);
+  const bool changed = phrases::HasPhraseChanges(list);
 
   list.PhrasesModified = true;
-  Check(sig::SavePhraseList(list, path, mode).ok(), "the save succeeds");
+  Check(phrases::SavePhraseList(list, path, mode).ok(), "the save succeeds");
   Check(list.phrases.empty(), "the save releases the phrases");
   Check(!fuzz::ScratchHasTemporary(), "no temporary left behind");
   const std::string now = fuzz::ReadScratchFile("PELKO.TAG");

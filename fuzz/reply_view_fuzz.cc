@@ -10,9 +10,9 @@
 #include "editor/editor_state.h"
 #include "editor/reply_view.h"
 #include "fuzz_input.h"
+#include "phrases/phrase_list.h"
 #include "screen/headless_display.h"
 #include "screen/screen.h"
-#include "sig/phrase_list.h"
 #include "sig/sig_block.h"
 
 namespace {
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     record.ViewFrameColor = 0x1F;
     record.ViewTextColor = 0x17;
     sig::SigBlock block;
-    sig::TagPhraseList phrases;
+    phrases::TagPhraseList phrases;
     editor::EditorState state(screen, record, block, phrases);
     state.reply_shown_name = path;
     config::SetTextMode(state.record, mode);

@@ -72,9 +72,9 @@ const char* Name(Fault fault) {
 class HookedDisplay : public screen::HeadlessDisplay {
  public:
   std::function<void(int)> on_wait;
-  uint16_t WaitKey() override {
+  void Show(const screen::VideoModel& model) override {
     if (on_wait) on_wait(KeyWaits());
-    return HeadlessDisplay::WaitKey();
+    KeyScript::Show(model);
   }
 };
 

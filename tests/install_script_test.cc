@@ -78,7 +78,8 @@ TEST(InstallDeps, WithoutRootMissingPackagesAreOneLineToRun) {
     }
   }
   EXPECT_EQ(lines, 1u) << run.output;
-  EXPECT_NE(apt_line.find("apt-get install "), std::string::npos) << apt_line;
+  // A fresh system or a container image has no package lists yet.
+  EXPECT_NE(apt_line.find("apt-get update && apt-get install "), std::string::npos) << apt_line;
   // What building needs, and nothing the tests or the fuzz build add.
   for (const char* package : {"g++", "cmake", "ninja-build", "libncurses-dev", "libutf8proc-dev"}) {
     EXPECT_NE(apt_line.find(std::string(" ") + package), std::string::npos) << package;
@@ -125,6 +126,22 @@ TEST(Install, IntoTheHomeFolderNeedsNoRoot) {
       RunUnprivileged(ShellQuoted((home / ".local" / "bin" / "pelko").string()) + " </dev/null");
   EXPECT_EQ(usage.status, 0);
   EXPECT_EQ(usage.output, "Usage: Pelko replyfile configfile [-options]\n");
+
+  // The programs come without their debugging sections.
+  for (const char* program : {"pelko", "pelko-setup", "pelko-import"}) {
+    CommandResult sections = RunCommand(
+        "readelf -S " + ShellQuoted((home / ".local" / "bin" / program).string()) + " 2>&1");
+    EXPECT_EQ(sections.status, 0) << sections.output;
+    EXPECT_EQ(sections.output.find(".debug_info"), std::string::npos) << program;
+  }
+  // The manifest names every file installed, the way to uninstall.
+  std::set<std::string> listed;
+  std::string manifest = TempDir::ReadFileBytes((trees / "install_manifest.txt").string());
+  for (std::size_t from = 0, end; (end = manifest.find('\n', from)) != std::string::npos;
+       from = end + 1) {
+    listed.insert(fs::relative(manifest.substr(from, end - from), home / ".local").string());
+  }
+  EXPECT_EQ(listed, expected) << manifest;
 }
 
 }  // namespace

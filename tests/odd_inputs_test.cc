@@ -64,12 +64,13 @@ struct HeadlessRun {
 // so that a script need not know which of them an odd input brings up.
 class AnsweringDisplay : public screen::HeadlessDisplay {
  public:
-  uint16_t WaitKey() override {
-    if (PageText(ShownPage()).find("Press <ESC>") != std::string::npos && answers_ < 1000) {
+  screen::KeyPress NextKey(const screen::VideoModel& model) override {
+    if (model.PageText(model.ShownPage()).find("Press <ESC>") != std::string::npos &&
+        answers_ < 1000) {
       ++answers_;
-      return key::kEsc;
+      return {key::kEsc, 0};
     }
-    return HeadlessDisplay::WaitKey();
+    return KeyScript::NextKey(model);
   }
 
  private:

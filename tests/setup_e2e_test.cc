@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_record.h"
+#include "config/record_file.h"
 #include "support/record_text.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -98,6 +99,28 @@ TEST(SetupEndToEnd, NothingToFindSaysSoOnStandardError) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "pelko-setup: no configuration file (448 bytes) matches " +
                          dir.path().string() + "/*.PKO\n");
+}
+
+// Asked without a terminal, beside a record it would otherwise offer: the
+// answer on standard output, nothing searched, opened or changed.
+TEST(SetupEndToEnd, HelpAndVersionAnswerWithoutATerminal) {
+  if (!std::filesystem::exists(SetupProgram())) GTEST_SKIP() << SetupProgram() << " is not built";
+  test_support::TempDir dir;
+  const std::string record = StartRecord();
+  dir.Write("PELKO.PKO", record);
+  for (const char* ask : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(ask);
+    test_support::Outcome run = test_support::RunProgram(SetupProgram(), dir, {ask});
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    if (std::string(ask) == "--version") {
+      EXPECT_EQ(run.out, "pelko-setup " + std::string(config::kProgramVersion) + "\n");
+    } else {
+      EXPECT_TRUE(run.out.starts_with("Usage: pelko-setup [CONFIG] [-OPTIONS]\n")) << run.out;
+    }
+    EXPECT_EQ(dir.Read("PELKO.PKO"), record);
+  }
 }
 
 TEST(SetupEndToEnd, PickToggleStepEditAndSave) {

@@ -7,6 +7,30 @@ namespace pelko::app {
 namespace {
 
 constexpr std::size_t kOptionArgumentCount = 3;
+constexpr std::string_view kExplainOption = "--explain";
+constexpr std::string_view kHeaderOption = "--header";
+
+// The arguments left when the rule options are taken out of args.
+std::vector<std::string> TakeRuleOptions(const std::vector<std::string>& args, CommandLine& line) {
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == kExplainOption) {
+      line.Explain = true;
+    } else if (arg == kHeaderOption) {
+      if (i + 1 < args.size()) {
+        line.headers.push_back(args[++i]);
+      } else {
+        line.HeaderWithoutValue = true;
+      }
+    } else if (arg.starts_with(kHeaderOption) && arg[kHeaderOption.size()] == '=') {
+      line.headers.push_back(arg.substr(kHeaderOption.size() + 1));
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  return rest;
+}
 
 void SwitchOn(CommandLine& line, uint8_t letter) {
   switch (UpcaseChar(letter)) {
@@ -32,8 +56,9 @@ void SwitchOn(CommandLine& line, uint8_t letter) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine ParseCommandLine(const std::vector<std::string>& all_args) {
   CommandLine line;
+  const std::vector<std::string> args = TakeRuleOptions(all_args, line);
   line.argument_count = args.size();
   if (args.size() == 1 && args[0].starts_with('-')) {
     line.VersionRequest = args[0] == "--version";

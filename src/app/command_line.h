@@ -14,7 +14,9 @@
 namespace pelko::app {
 
 struct CommandLine {
-  std::size_t argument_count = 0;  // arguments after the program's name
+  // Arguments after the program's name, less --explain and --header with
+  // its value, which stand anywhere and count for nothing else.
+  std::size_t argument_count = 0;
   // The reply is opened by its name as typed, which a case-sensitive file
   // system needs; PC mode shows it upper-cased (ShownReplyName). The
   // configuration argument is searched as typed (a file, a pattern or a
@@ -34,12 +36,20 @@ struct CommandLine {
   // usage line, or for the version with "--version", and no file is made.
   bool UsageRequest = false;
   bool VersionRequest = false;
+  // --explain: tell which rule of the rules file chooses the record, and sign nothing.
+  bool Explain = false;
+  // Each --header 'Name: value', as given: headers for a reply without its own.
+  std::vector<std::string> headers;
+  // A --header with no value after it: the run stops with the usage line.
+  bool HeaderWithoutValue = false;
 };
 
 // The reply name that means standard output.
 inline constexpr std::string_view kStandardOutputName = "-";
 
-// args are the arguments after the program's name. Option letters are read
+// args are the arguments after the program's name. "--explain", and
+// "--header VALUE" or "--header=VALUE", are taken out first, wherever they
+// stand; the rest are read as before. Option letters are read
 // only when there are exactly three arguments: each character of the third,
 // in either case, switches on its flag (A, D, M, P, S); others are ignored.
 // DirectVideo switches SecondPage off. A lone argument beginning with '-'

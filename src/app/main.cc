@@ -1,6 +1,7 @@
 // pelko: signs a mail or news reply with a composed sig-block.
 #include <cstdlib>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/pelko_main.h"
@@ -11,7 +12,10 @@
 int main(int argc, char** argv) {
   // With the block going to standard output, the screen is drawn on the
   // controlling terminal, so that pelko works inside $(...) and pipes.
-  const bool to_output = argc >= 2 && argv[1] == pelko::app::kStandardOutputName;
+  // The reply is found as the run finds it, past any --header before it.
+  const bool to_output =
+      argc > 1 &&
+      pelko::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)).ReplyToOutput;
   const pelko::terminal::TerminalOptions terminal{"pelko", to_output ? "/dev/tty" : "", ""};
   const pelko::app::PelkoOptions options{
       .state_directory = pelko::platform::StateDirectory(),

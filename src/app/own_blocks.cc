@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "sig/recent_picks.h"
+#include "phrases/recent_picks.h"
 
 namespace pelko::app {
 
@@ -30,7 +30,7 @@ OwnBlockRule OwnBlockRuleOf(const char* value) {
 
 // The recent picks' hash: fixed from build to build, as a memory file needs.
 OwnBlock OwnBlockOf(std::string_view block) {
-  return {block.size(), sig::PhraseHash(block)};
+  return {block.size(), phrases::PhraseHash(block)};
 }
 
 std::size_t OwnBlockAtEnd(std::string_view tail, std::span<const OwnBlock> blocks) {

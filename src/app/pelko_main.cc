@@ -7,7 +7,9 @@
 
 #include "app/block_text.h"
 #include "app/command_line.h"
+#include "app/explain.h"
 #include "app/own_blocks_file.h"
+#include "app/rule_pick.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
 #include "chooser/chooser.h"
@@ -17,11 +19,11 @@
 #include "editor/editor_state.h"
 #include "editor/main_screen.h"
 #include "editor/run_editor.h"
+#include "phrases/phrase_list.h"
 #include "platform/clock.h"
 #include "platform/file_path.h"
 #include "platform/open_file.h"
 #include "screen/screen.h"
-#include "sig/phrase_list.h"
 #include "sig/sig_block.h"
 
 namespace pelko::app {
@@ -41,7 +43,7 @@ struct Run {
   config::WorkingValues values;
   config::LoadedRecord loaded;  // what the store writes this run's changes against
   sig::SigBlock block;
-  sig::TagPhraseList phrases;
+  phrases::TagPhraseList phrases;
   editor::EditorState editor;
   RunFrame frame;
   platform::RandomGenerator random;
@@ -65,13 +67,15 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     out << (command_line.VersionRequest ? kVersionLine : kUsageLine) << '\n';
     return 0;
   }
+  // Before the reply is made: an explanation changes no file.
+  if (command_line.Explain) return ExplainRules(command_line, out, err);
   const bool to_output = command_line.ReplyToOutput;
   // The reply file exists before anything else can fail.
   if (!to_output) platform::CreateFileIfMissing(command_line.reply_path.view());
   run->random = platform::SeededFromClock();
   run->record = config::DecodeRecord(config::RecordBytes{});
 
-  if (args.size() < 2) {
+  if (command_line.argument_count < 2 || command_line.HeaderWithoutValue) {
     out << kUsageLine << '\n';
     return 0;
   }
@@ -108,9 +112,16 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // the upper-case form for what it shows.
   chooser::ChooserVariant variant = chooser::MainChooserVariant(editor::DrawTitle);
   variant.list_unavailable = unattended;
-  const platform::FilePath config_path(chooser::ChooseConfigFile(
-      run->screen, run->editor.popup_image, variant, command_line.config_argument,
-      command_line.NamedConfig, to_output ? err : out, run->ExitStatus));
+  // A rule of the rules file that the reply's headers match takes the place
+  // of the chooser; without one the choice is made as ever.
+  const RulePick pick = PickByRules(command_line);
+  for (const std::string& warning : pick.warnings) err << "pelko: " << warning << '\n';
+  const platform::FilePath config_path(
+      pick.choice.chosen
+          ? pick.RecordPath()
+          : chooser::ChooseConfigFile(run->screen, run->editor.popup_image, variant,
+                                      command_line.config_argument, command_line.NamedConfig,
+                                      to_output ? err : out, run->ExitStatus));
   if (config_path.empty()) {
     // Standard output keeps its line; this one reaches a mail reader's user
     // through pelko-edit.
@@ -132,6 +143,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   }
   editor::TakeWorkingValues(run->editor, run->values);
   run->editor.record_directory = config::RecordDirectoryOf(config_path.view());
+  run->editor.chosen_by_rule = pick.ShownChoice();
   run->editor.AutoMode = command_line.AutoMode;
   run->editor.Unattended = unattended;
   platform::RandomGenerator& random = run->random;

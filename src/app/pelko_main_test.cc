@@ -329,9 +329,9 @@ TEST(PelkoMainTest, AFileThatIsNotExactlyARecordIsNeverWritten) {
 class HookedDisplay : public screen::HeadlessDisplay {
  public:
   std::function<void()> on_first_wait;
-  uint16_t WaitKey() override {
+  void Show(const screen::VideoModel& model) override {
     if (on_first_wait) std::exchange(on_first_wait, nullptr)();
-    return HeadlessDisplay::WaitKey();
+    KeyScript::Show(model);
   }
 };
 

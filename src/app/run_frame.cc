@@ -5,8 +5,8 @@
 #include "config/record_names.h"
 #include "editor/main_screen.h"
 #include "editor/reply_view.h"
-#include "sig/phrase_list.h"
-#include "sig/recent_picks_file.h"
+#include "phrases/phrase_list.h"
+#include "phrases/recent_picks_file.h"
 #include "sig/sig_block.h"
 
 namespace pelko::app {
@@ -44,9 +44,9 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 
   state.phrase_file = phrases.path;
   state.phrases.PhrasesModified = false;
-  sig::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
-  frame.recent_picks_file = sig::RecentPicksFileFor(frame.state_directory, state.phrase_file);
-  state.recent_picks = sig::LoadRecentPicks(frame.recent_picks_file);
+  phrases::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
+  frame.recent_picks_file = phrases::RecentPicksFileFor(frame.state_directory, state.phrase_file);
+  state.recent_picks = phrases::LoadRecentPicks(frame.recent_picks_file);
   sig::LoadSig(state.block, sig.path, state.mode());
   state.reply_path = std::move(reply_path);
   state.reply_shown_name = std::move(reply_shown_name);
@@ -56,8 +56,8 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
   // A failed write does not stop the end of the run; the caller reports it.
-  Status saved = sig::SavePhraseList(state.phrases, state.phrase_file, state.mode());
-  sig::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
+  Status saved = phrases::SavePhraseList(state.phrases, state.phrase_file, state.mode());
+  phrases::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
   if (frame.SecondPage) {
     screen.ShowPage(0);
   } else {

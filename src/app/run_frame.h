@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "phrases/recent_picks_file.h"
 #include "platform/file_path.h"
 #include "platform/status.h"
 #include "screen/display.h"
-#include "sig/recent_picks_file.h"
 
 namespace pelko::app {
 
@@ -24,7 +24,7 @@ struct RunFrame {
   // run has no such memory.
   std::string state_directory;
   // The memory file of this run's tag-phrase file.
-  sig::RecentPicksFile recent_picks_file;
+  phrases::RecentPicksFile recent_picks_file;
   // The files the record names that the start found nowhere, each told in
   // one line when the run ends (config::NotFoundLine).
   std::vector<std::string> not_found;

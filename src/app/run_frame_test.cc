@@ -11,10 +11,10 @@
 #include "base/glyph_text.h"
 #include "config/config_record.h"
 #include "editor/editor_state.h"
+#include "phrases/phrase_list.h"
+#include "phrases/recent_picks.h"
 #include "screen/headless_display.h"
 #include "screen/screen.h"
-#include "sig/phrase_list.h"
-#include "sig/recent_picks.h"
 #include "sig/sig_block.h"
 #include "support/screen_assert.h"
 #include "support/temp_dir.h"
@@ -48,7 +48,7 @@ struct RunFixture {
   screen::Screen screen{display};
   config::ConfigRecord record;
   sig::SigBlock block;
-  sig::TagPhraseList phrases;
+  phrases::TagPhraseList phrases;
   editor::EditorState state{screen, record, block, phrases};
   RunFrame frame;
 };
@@ -116,7 +116,7 @@ TEST(RunFrameTest, PhraseFileRewrittenOnlyWhenChanged) {
     r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "; comment\r\nOne\r\n"));
     StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
     if (modified) {
-      sig::AppendPhrase(r.phrases, "Two", r.state.mode());
+      phrases::AppendPhrase(r.phrases, "Two", r.state.mode());
       r.phrases.PhrasesModified = true;
     }
     EndRun(r.state, r.frame);
@@ -136,7 +136,7 @@ TEST(RunFrameTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
   EXPECT_EQ(r.block.LineCount, 2);
   EXPECT_EQ(ToUtf8(r.block.Line(1).view()).substr(0, 5), "Jörg");
   EXPECT_EQ(r.state.reply_view.ReplyHead[1].view(), "Welt");
-  sig::AppendPhrase(r.phrases, "Drei — ß", r.state.mode());
+  phrases::AppendPhrase(r.phrases, "Drei — ß", r.state.mode());
   r.phrases.PhrasesModified = true;
   EndRun(r.state, r.frame);
   EXPECT_EQ(r.dir.Read("TAGS.TXT"), "; c\nEins \xFF\nZwei\nDrei — ß\n");
@@ -152,13 +152,13 @@ TEST(RunFrameTest, TheRecentPicksComeFromTheStateDirectoryAndGoBack) {
       if (kept) r.frame.state_directory = dir.Path("state");
       StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
       const std::vector<uint64_t> loaded = r.state.recent_picks.hashes;
-      sig::RememberPick(r.state.recent_picks, picked, r.phrases.PhraseCount());
+      phrases::RememberPick(r.state.recent_picks, picked, r.phrases.PhraseCount());
       EndRun(r.state, r.frame);
       return loaded;
     };
     EXPECT_TRUE(run("One").empty());
     EXPECT_EQ(run("Two"),
-              kept ? std::vector<uint64_t>{sig::PhraseHash("One")} : std::vector<uint64_t>{});
+              kept ? std::vector<uint64_t>{phrases::PhraseHash("One")} : std::vector<uint64_t>{});
     EXPECT_EQ(fs::exists(dir.Path("state")), kept);
   }
 }

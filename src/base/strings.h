@@ -48,4 +48,9 @@ inline std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes)
 // lines are joined.
 std::string CollapseBlanks(std::string_view text);
 
+// Text from a file, which may hold any byte, as a message quotes it: every
+// byte below 32 and DEL as '?', so that none reaches the terminal as a
+// control character.
+std::string PrintableText(std::string_view text);
+
 }  // namespace pelko

@@ -71,6 +71,13 @@ ChooserSearch SearchConfigFiles(std::string_view config_name, bool NamedConfig,
   return search;
 }
 
+std::optional<std::string> DirectoryOfChoice(std::string_view config_name, bool NamedConfig) {
+  const platform::PathParts parts = platform::SplitPath(platform::ExpandPath(config_name));
+  const std::string base = parts.name + parts.extension;
+  if (NamedConfig && base.find_first_of("*?") == std::string::npos) return std::nullopt;
+  return DiskDirectoryOf(parts.directory);
+}
+
 void SortNewestFirst(std::vector<ChooserEntry>& entries) {
   const std::size_t n = entries.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,12 @@ struct ChooserSearch {
 // search lists nothing.
 ChooserSearch SearchConfigFiles(std::string_view config_name, bool NamedConfig,
                                 bool OnlyRecordSize);
+
+// The directory, as found on disk with its trailing '/', whose records the
+// search would list for the name: the one the rules file lives in. Nothing
+// when NamedConfig names one file (no wildcard in its base name or
+// extension): the user has chosen the record.
+std::optional<std::string> DirectoryOfChoice(std::string_view config_name, bool NamedConfig);
 
 // The exchange sort, newest first; entries with equal stamps end up as the
 // exchange rule puts them.

@@ -19,7 +19,6 @@ constexpr std::size_t kBlankBorderChars = 16;
 constexpr uint8_t kDefaultStatusColor = 0x70;
 // The highest BorderHeight a block can have: 10 lines, two of them the border.
 constexpr uint8_t kMaxBorderHeight = 9;
-constexpr std::string_view kSetupVersion = "3.30";
 constexpr uint8_t kSetupStamp248 = 0x80;
 
 RecordBytes ToBytes(const std::string& contents) {
@@ -212,7 +211,7 @@ Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRe
 
   RecordBytes version{};
   record.Version = ShortString<10>::Decode(version.data());
-  record.Version.Assign(kSetupVersion);
+  record.Version.Assign(kProgramVersion);
   record.Reserved248 = kSetupStamp248;
   record.BorderHeight = 0;
   return Status::Ok();

@@ -1,5 +1,6 @@
 #include "config/record_names.h"
 
+#include "base/strings.h"
 #include "platform/files.h"
 
 namespace pelko::config {
@@ -12,17 +13,6 @@ bool IsAbsolute(std::string_view name) {
 
 std::string Beside(std::string_view name, std::string_view record_directory) {
   return std::string(record_directory) + std::string(name);
-}
-
-// A name from a file may hold any byte: none reaches the terminal as a
-// control character.
-std::string Printable(std::string_view name) {
-  std::string shown(name);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
-  return shown;
 }
 
 }  // namespace
@@ -44,14 +34,14 @@ std::string RecordDirectoryOf(std::string_view record_file) {
 
 std::string NotFoundLine(std::string_view what, std::string_view name,
                          std::string_view record_directory) {
-  std::string line = std::string(what) + " file not found: " + Printable(name);
+  std::string line = std::string(what) + " file not found: " + PrintableText(name);
   if (IsAbsolute(name)) return line;
   const std::string current = platform::ExpandPath("");
   line += " (looked in ";
   if (!record_directory.empty() && platform::ExpandPath(record_directory) != current) {
-    line += Printable(record_directory) + " and in ";
+    line += PrintableText(record_directory) + " and in ";
   }
-  return line + Printable(current) + ")";
+  return line + PrintableText(current) + ")";
 }
 
 }  // namespace pelko::config

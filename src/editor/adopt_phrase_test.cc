@@ -7,8 +7,8 @@
 
 #include "editor/editor_test_fixture.h"
 #include "editor/run_editor.h"
+#include "phrases/phrase_list.h"
 #include "screen/keys.h"
-#include "sig/phrase_list.h"
 
 namespace pelko::editor {
 namespace {
@@ -29,7 +29,7 @@ class AdoptPhraseTest : public ::testing::Test {
   void Reply(std::string_view bytes) {
     f.state.reply_path = platform::FilePath(f.dir.Write("REPLY.TXT", bytes));
   }
-  std::string Phrase(uint16_t n) { return sig::ReadPhrase(f.phrases, n).str(); }
+  std::string Phrase(uint16_t n) { return phrases::ReadPhrase(f.phrases, n).str(); }
   // Row 9 of the message box in the last snapshot.
   std::string LastMessage() { return f.display.ShotRow(f.display.shots.size() - 1, 9); }
 
@@ -108,7 +108,7 @@ TEST_F(AdoptPhraseTest, AReplyWithoutQuotedLinesSaysSo) {
 
 class AdoptToAFullListTest : public AdoptPhraseTest {
  protected:
-  AdoptToAFullListTest() : AdoptPhraseTest(sig::MaxPhrases) {}
+  AdoptToAFullListTest() : AdoptPhraseTest(phrases::MaxPhrases) {}
 };
 
 TEST_F(AdoptToAFullListTest, SaysSoBeforeTheWindow) {
@@ -118,7 +118,7 @@ TEST_F(AdoptToAFullListTest, SaysSoBeforeTheWindow) {
   ASSERT_EQ(f.display.shots.size(), 1u);
   EXPECT_NE(LastMessage().find("Tag-Phrase list is full: Press <ESC>"), std::string::npos)
       << LastMessage();
-  EXPECT_EQ(f.phrases.PhraseCount(), sig::MaxPhrases);
+  EXPECT_EQ(f.phrases.PhraseCount(), phrases::MaxPhrases);
 }
 
 // In the editor: the new phrase is placed in the block and stands in the

@@ -15,9 +15,9 @@ namespace pelko::test_support {
 
 class SnapshotDisplay : public screen::HeadlessDisplay {
  public:
-  uint16_t WaitKey() override {
-    shots.push_back(Page(0));
-    return HeadlessDisplay::WaitKey();
+  void Show(const screen::VideoModel& model) override {
+    shots.push_back(model.Page(0));
+    KeyScript::Show(model);
   }
 
   // The characters of a row of snapshot shot, one byte a cell.

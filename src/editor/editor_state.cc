@@ -6,8 +6,8 @@
 namespace pelko::editor {
 
 std::string_view EditorState::PhraseText(uint16_t n) const {
-  if (!sig::HasPhrase(phrases, n)) return {};
-  return sig::ReadPhrase(phrases, n).view();
+  if (!phrases::HasPhrase(phrases, n)) return {};
+  return phrases::ReadPhrase(phrases, n).view();
 }
 
 sig::ShowMessageFn EditorState::MessageBox() {

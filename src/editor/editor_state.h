@@ -15,13 +15,13 @@
 #include "editor/key_read.h"
 #include "editor/popup.h"
 #include "editor/reply_view.h"
+#include "phrases/phrase_list.h"
+#include "phrases/recent_picks.h"
 #include "platform/file_path.h"
 #include "screen/display.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
-#include "sig/phrase_list.h"
 #include "sig/placement.h"
-#include "sig/recent_picks.h"
 #include "sig/show_message.h"
 #include "sig/sig_block.h"
 
@@ -29,7 +29,7 @@ namespace pelko::editor {
 
 struct EditorState {
   EditorState(screen::Screen& on_screen, config::ConfigRecord& run_record, sig::SigBlock& run_block,
-              sig::TagPhraseList& run_phrases)
+              phrases::TagPhraseList& run_phrases)
       : screen(on_screen), record(run_record), block(run_block), phrases(run_phrases) {}
 
   // Where everything is drawn: the page in use for the run.
@@ -38,7 +38,7 @@ struct EditorState {
 
   config::ConfigRecord& record;
   sig::SigBlock& block;
-  sig::TagPhraseList& phrases;
+  phrases::TagPhraseList& phrases;
   // Head and tail of the reply file, loaded at the start of the run.
   ReplyView reply_view;
   // The reply: the path it opens by (the view at the start, Alt-A) and the
@@ -46,6 +46,9 @@ struct EditorState {
   // Unicode mode: as typed). Both set by the start of the run.
   platform::FilePath reply_path;
   std::string reply_shown_name;
+  // How a rule of the rules file chose the record ("WORK.PKO, by pelko.rules
+  // line 3"), shown at the foot of the reply view; empty when no rule chose.
+  std::string chosen_by_rule;
 
   // Phrase browser. Invariant once the editor has entered, on a non-empty
   // list: 1 <= CurrentPhrase, ListTop <= PhraseCount. On an empty list
@@ -83,9 +86,9 @@ struct EditorState {
   // Shared by every pop-up window; only one is open at a time.
   screen::ScreenImage popup_image{};
   screen::PromptState prompt;
-  sig::RandomPick random;
+  phrases::RandomPick random;
   // The tag-phrases the random pick gave lately, which it does not give again.
-  sig::RecentPicks recent_picks;
+  phrases::RecentPicks recent_picks;
 
   // PC mode (code page 437, CR LF) or Unicode mode (UTF-8): the record's,
   // which the run never changes.

@@ -14,8 +14,8 @@
 #include "editor/command_test_support.h"
 #include "editor/editor_state.h"
 #include "editor/main_screen.h"
+#include "phrases/phrase_list.h"
 #include "screen/screen.h"
-#include "sig/phrase_list.h"
 #include "sig/sig_block.h"
 #include "support/record_text.h"
 #include "support/temp_dir.h"
@@ -69,7 +69,7 @@ class EditorFixture {
     for (const std::string& line : setup.sig_lines) sig_file += line + "\r\n";
     state.SigFileName.Assign(dir.Write("SIG.TXT", sig_file));
     for (int n = 1; n <= setup.phrases; ++n)
-      sig::AppendPhrase(phrases, PhraseName(n), state.mode());
+      phrases::AppendPhrase(phrases, PhraseName(n), state.mode());
 
     block.LineWidth = setup.width;
     state.layout.PhraseRight = setup.width;
@@ -107,7 +107,7 @@ class EditorFixture {
   screen::Screen screen{display};
   config::ConfigRecord record;
   sig::SigBlock block;
-  sig::TagPhraseList phrases;
+  phrases::TagPhraseList phrases;
   editor::EditorState state{screen, record, block, phrases};
   uint16_t random_value = 0;
   int random_calls = 0;

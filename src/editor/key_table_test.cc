@@ -12,8 +12,8 @@
 
 #include "editor/editor_test_fixture.h"
 #include "editor/layout_commands.h"
+#include "phrases/phrase_list.h"
 #include "screen/keys.h"
-#include "sig/phrase_list.h"
 
 namespace pelko::editor {
 namespace {
@@ -63,13 +63,13 @@ const std::vector<KeyCase>& KeyCases() {
       {"F2", key::F(2), Text("New one"), O::kRecompose,
        [](F& f) {
          EXPECT_EQ(f.phrases.PhraseCount(), 21);
-         EXPECT_EQ(sig::ReadPhrase(f.phrases, 21).str(), "New one");
+         EXPECT_EQ(phrases::ReadPhrase(f.phrases, 21).str(), "New one");
          EXPECT_EQ(f.state.CurrentPhrase, 21);
          EXPECT_EQ(f.state.ListTop, 21);
        }},
       {"Shift-F2", key::ShiftF(2), AppendedText("!"), O::kRecompose,
        [](F& f) {
-         EXPECT_EQ(sig::ReadPhrase(f.phrases, 10).str(), "Phrase 10!");
+         EXPECT_EQ(phrases::ReadPhrase(f.phrases, 10).str(), "Phrase 10!");
          EXPECT_TRUE(f.phrases.PhrasesModified);
        }},
       {"F3",
@@ -203,7 +203,7 @@ const std::vector<KeyCase>& KeyCases() {
        O::kRecompose,
        [](F& f) {
          EXPECT_EQ(f.phrases.PhraseCount(), 21);
-         EXPECT_EQ(sig::ReadPhrase(f.phrases, 21).str(), "Quoted first");
+         EXPECT_EQ(phrases::ReadPhrase(f.phrases, 21).str(), "Quoted first");
          EXPECT_EQ(f.state.CurrentPhrase, 21);
          EXPECT_EQ(f.state.ListTop, 21);
        },

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/text_lines.h"
-#include "sig/recent_picks.h"
+#include "phrases/recent_picks.h"
 
 namespace pelko::editor {
 
@@ -184,8 +184,8 @@ void ShowAtTop(EditorState& state, uint16_t number) {
 bool PickRandomPhrase(EditorState& state) {
   uint16_t count = state.PhraseCount();
   if (count == 0 || !state.random) return false;
-  state.CurrentPhrase = sig::PickUnrepeated(state.phrases, state.recent_picks, state.random);
-  sig::RememberPick(state.recent_picks, state.PhraseText(state.CurrentPhrase), count);
+  state.CurrentPhrase = phrases::PickUnrepeated(state.phrases, state.recent_picks, state.random);
+  phrases::RememberPick(state.recent_picks, state.PhraseText(state.CurrentPhrase), count);
   return true;
 }
 

@@ -10,8 +10,8 @@
 
 #include "editor/editor_test_fixture.h"
 #include "editor/run_editor.h"
+#include "phrases/recent_picks.h"
 #include "screen/keys.h"
-#include "sig/recent_picks.h"
 
 namespace pelko::editor {
 namespace {
@@ -180,8 +180,8 @@ TEST(PhraseListTest, LongPhraseShowsItsFirst78Characters) {
   EditorFixture f(EditorSetup{.phrases = 0});
   std::string long_phrase(100, 'x');
   for (int i = 0; i < 100; ++i) long_phrase[i] = static_cast<char>('a' + i % 26);
-  sig::AppendPhrase(f.phrases, long_phrase, f.state.mode());
-  sig::AppendPhrase(f.phrases, long_phrase, f.state.mode());
+  phrases::AppendPhrase(f.phrases, long_phrase, f.state.mode());
+  phrases::AppendPhrase(f.phrases, long_phrase, f.state.mode());
   f.display.PushKey(key::F(10));
   RunEditor(f.state);
   EXPECT_EQ(f.Cells(14, 1, 78), long_phrase.substr(0, 78));
@@ -195,7 +195,7 @@ TEST(PhraseListTest, UnicodeModeShowsPhrasesAsUtf8In78Columns) {
   f.record.UnicodeOn = 0xFF;
   std::string wide;
   for (int i = 0; i < 40; ++i) wide += "日";
-  sig::ParsePhraseList(f.phrases, "Zażółć\t— \x82\n" + wide + "\n", config::TextMode::kUnicode);
+  phrases::ParsePhraseList(f.phrases, "Zażółć\t— \x82\n" + wide + "\n", config::TextMode::kUnicode);
   f.display.PushKey(key::F(10));
   RunEditor(f.state);
   auto row = [&](int r) {
@@ -214,7 +214,7 @@ TEST(PhraseListTest, AfterAddTheNewPhraseStandsAlone) {
   f.state.CurrentPhrase = f.state.ListTop;
   ClampListOnEntry(f.state);
   DrawPhraseList(f.state);
-  sig::AppendPhrase(f.phrases, PhraseName(4), f.state.mode());
+  phrases::AppendPhrase(f.phrases, PhraseName(4), f.state.mode());
   AfterAddPhrase(f.state);
   DrawHighlightRow(f.state);
   EXPECT_EQ(f.state.ListTop, 4);
@@ -256,7 +256,7 @@ TEST(PhraseListTest, RandomPickCoversTheListAndSkipsAnEmptyOne) {
 TEST(PhraseListTest, RandomPickSkipsThePhrasesPickedLately) {
   EditorFixture f(EditorSetup{.phrases = 5, .stored_phrase = 1});
   for (const char* text : {"Phrase 2", "Phrase 5", "Phrase 1", "Phrase 4"}) {
-    sig::RememberPick(f.state.recent_picks, text, 5);
+    phrases::RememberPick(f.state.recent_picks, text, 5);
   }
   // The window of five phrases is two: the pick is among the three others.
   const struct {
@@ -268,8 +268,8 @@ TEST(PhraseListTest, RandomPickSkipsThePhrasesPickedLately) {
     ASSERT_TRUE(PickRandomPhrase(f.state));
     EXPECT_EQ(f.state.CurrentPhrase, p.picked) << "offered " << p.value;
   }
-  EXPECT_EQ(f.state.recent_picks.hashes,
-            (std::vector<uint64_t>{sig::PhraseHash("Phrase 3"), sig::PhraseHash("Phrase 2")}));
+  EXPECT_EQ(f.state.recent_picks.hashes, (std::vector<uint64_t>{phrases::PhraseHash("Phrase 3"),
+                                                                phrases::PhraseHash("Phrase 2")}));
 }
 
 TEST(PhraseListTest, EmptyListRunsWithNothingToSelect) {

@@ -5,8 +5,8 @@
 #include "editor/message_box.h"
 #include "editor/phrase_browser.h"
 #include "editor/prompt_window.h"
-#include "sig/phrase_duplicates.h"
-#include "sig/phrase_list.h"
+#include "phrases/phrase_duplicates.h"
+#include "phrases/phrase_list.h"
 
 namespace pelko::editor {
 
@@ -42,7 +42,7 @@ void Tell(EditorState& state, std::string_view text) {
 }  // namespace
 
 bool RefuseFullList(EditorState& state) {
-  if (state.phrases.PhraseCount() < sig::MaxPhrases) return false;
+  if (state.phrases.PhraseCount() < phrases::MaxPhrases) return false;
   Tell(state, kListFull);
   return true;
 }
@@ -56,7 +56,7 @@ bool AddPhrase(EditorState& state) {
 }
 
 bool AddPhraseText(EditorState& state, std::string_view text) {
-  sig::TagPhraseList& phrases = state.phrases;
+  phrases::TagPhraseList& phrases = state.phrases;
   const std::string_view stored = StoredForm(text);
   switch (Judge(stored)) {
     case Verdict::kEmpty:
@@ -69,12 +69,12 @@ bool AddPhraseText(EditorState& state, std::string_view text) {
   }
   if (RefuseFullList(state)) return false;
   // Compared as the list would keep it.
-  const std::string phrase = sig::StoredPhraseText(stored, state.mode());
-  if (sig::HoldsPhrase(phrases, phrase, state.mode())) {
+  const std::string phrase = phrases::StoredPhraseText(stored, state.mode());
+  if (phrases::HoldsPhrase(phrases, phrase, state.mode())) {
     Tell(state, kDuplicatePhrase);
     return false;
   }
-  if (!sig::AppendPhrase(phrases, phrase, state.mode())) return false;
+  if (!phrases::AppendPhrase(phrases, phrase, state.mode())) return false;
   phrases.PhrasesModified = true;
   AfterAddPhrase(state);
   return true;
@@ -82,8 +82,8 @@ bool AddPhraseText(EditorState& state, std::string_view text) {
 
 bool EditPhrase(EditorState& state) {
   if (!state.HasCurrentPhrase()) return false;
-  sig::TagPhraseList& phrases = state.phrases;
-  const std::string_view old_text = sig::ReadPhrase(phrases, state.CurrentPhrase);
+  phrases::TagPhraseList& phrases = state.phrases;
+  const std::string_view old_text = phrases::ReadPhrase(phrases, state.CurrentPhrase);
   std::string text(old_text);
   AskText(state, PromptRows::kThree, "Edit Tag-Phrase:", text, PhraseBytes(state.mode()));
   // Esc, or Enter on the text as it was: no change, and no message either.
@@ -98,20 +98,20 @@ bool EditPhrase(EditorState& state) {
       return true;
     case Verdict::kStore:
       if (stored == old_text) return true;
-      sig::ReplacePhrase(phrases, state.CurrentPhrase, stored, state.mode());
+      phrases::ReplacePhrase(phrases, state.CurrentPhrase, stored, state.mode());
       phrases.PhrasesModified = true;
       return true;
   }
   return true;
 }
 
-uint16_t FindPhrase(const sig::TagPhraseList& phrases, std::string_view key, uint16_t start,
+uint16_t FindPhrase(const phrases::TagPhraseList& phrases, std::string_view key, uint16_t start,
                     config::TextMode mode) {
   // Only phrases that exist are examined: from start (phrase 1 at the
   // lowest) to PhraseCount, with no wrap-around.
   for (uint32_t n = start < 1 ? 1 : start; n <= phrases.PhraseCount(); ++n) {
     const std::string phrase =
-        sig::SearchKey(mode, sig::ReadPhrase(phrases, static_cast<uint16_t>(n)));
+        phrases::SearchKey(mode, phrases::ReadPhrase(phrases, static_cast<uint16_t>(n)));
     if (phrase.find(key) != std::string::npos) return static_cast<uint16_t>(n);
   }
   return 0;
@@ -124,8 +124,8 @@ bool SearchPhrases(EditorState& state) {
   if (text.empty()) return false;
   // PC mode keeps the text upper-cased, and shows it so the next time.
   const bool pc = state.mode() == config::TextMode::kPc;
-  state.SearchText = ShortString<255>(pc ? sig::SearchKey(config::TextMode::kPc, text) : text);
-  const std::string key = sig::SearchKey(state.mode(), text);
+  state.SearchText = ShortString<255>(pc ? phrases::SearchKey(config::TextMode::kPc, text) : text);
+  const std::string key = phrases::SearchKey(state.mode(), text);
   const uint16_t found = FindPhrase(state.phrases, key, state.ListTop, state.mode());
   if (found == 0) {
     Tell(state, "Text not found");

@@ -26,7 +26,7 @@ bool AddPhrase(EditorState& state);
 // dropped from the text, as the tag-phrase file would drop them when read
 // back; a text that is empty then adds nothing, one that begins with ";" (a
 // comment in the file) is refused with a message, so is one that the list
-// already holds (sig::HoldsPhrase: "Tag-Phrase already in the list") and any text
+// already holds (phrases::HoldsPhrase: "Tag-Phrase already in the list") and any text
 // while the list is full. Returns whether a phrase was added.
 bool AddPhraseText(EditorState& state, std::string_view text);
 
@@ -48,9 +48,9 @@ inline constexpr std::size_t PhraseBytes(config::TextMode mode) {
 }
 
 // The first phrase from start to PhraseCount, without wrapping round, whose
-// sig::SearchKey holds key (itself a SearchKey of the same mode); 0 when none
+// phrases::SearchKey holds key (itself a SearchKey of the same mode); 0 when none
 // does.
-uint16_t FindPhrase(const sig::TagPhraseList& phrases, std::string_view key, uint16_t start,
+uint16_t FindPhrase(const phrases::TagPhraseList& phrases, std::string_view key, uint16_t start,
                     config::TextMode mode = config::TextMode::kPc);
 
 // Asks for a text (starting from SearchText), keeps it in SearchText (PC

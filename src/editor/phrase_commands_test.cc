@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor_test_fixture.h"
+#include "phrases/phrase_list.h"
 #include "screen/keys.h"
-#include "sig/phrase_list.h"
 
 namespace pelko::editor {
 namespace {
@@ -25,9 +25,9 @@ class PhraseCommandsTest : public ::testing::Test {
 
   void SetPhrases(std::initializer_list<std::string_view> texts) {
     for (std::string_view text : texts)
-      ASSERT_TRUE(sig::AppendPhrase(phrases, text, f.state.mode()));
+      ASSERT_TRUE(phrases::AppendPhrase(phrases, text, f.state.mode()));
   }
-  std::string Phrase(uint16_t n) { return sig::ReadPhrase(phrases, n).str(); }
+  std::string Phrase(uint16_t n) { return phrases::ReadPhrase(phrases, n).str(); }
 
   bool Add() { return AddPhrase(f.state); }
   bool Edit(uint16_t phrase) {
@@ -47,7 +47,7 @@ class PhraseCommandsTest : public ::testing::Test {
 
   EditorFixture f;
   test_support::SnapshotDisplay& display = f.display;
-  sig::TagPhraseList& phrases = f.phrases;
+  phrases::TagPhraseList& phrases = f.phrases;
   ShortString<255>& SearchText = f.state.SearchText;
   uint16_t current = 0;
 };
@@ -114,7 +114,7 @@ TEST_F(PhraseCommandsTest, AddStoresWhatTheFileWouldReadBack) {
       {"  ;comment", false, ""},
   };
   for (const Case& c : cases) {
-    sig::TagPhraseList fresh;
+    phrases::TagPhraseList fresh;
     phrases = std::move(fresh);
     display.shots.clear();
     display.PushText(c.typed);
@@ -137,12 +137,12 @@ TEST_F(PhraseCommandsTest, AddStoresWhatTheFileWouldReadBack) {
 }
 
 TEST_F(PhraseCommandsTest, AddToAFullListSaysSoWithoutAPrompt) {
-  for (int i = 0; i < sig::MaxPhrases; ++i) {
-    ASSERT_TRUE(sig::AppendPhrase(phrases, "p" + std::to_string(i), f.state.mode()));
+  for (int i = 0; i < phrases::MaxPhrases; ++i) {
+    ASSERT_TRUE(phrases::AppendPhrase(phrases, "p" + std::to_string(i), f.state.mode()));
   }
   display.PushKey(key::kEsc);
   Add();
-  EXPECT_EQ(phrases.PhraseCount(), sig::MaxPhrases);
+  EXPECT_EQ(phrases.PhraseCount(), phrases::MaxPhrases);
   EXPECT_FALSE(phrases.PhrasesModified);
   ASSERT_EQ(display.shots.size(), 1u);
   EXPECT_NE(MessageRow(0).find("Tag-Phrase list is full: Press <ESC>"), std::string::npos)
@@ -165,7 +165,7 @@ TEST_F(PhraseCommandsTest, AddRefusesAPhraseTheListHolds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("typed: \"" + c.typed + "\"");
-    phrases = sig::TagPhraseList{};
+    phrases = phrases::TagPhraseList{};
     config::SetTextMode(f.state.record, c.mode);
     SetPhrases({"one", c.held, "three"});
     display.shots.clear();
@@ -236,7 +236,7 @@ TEST_F(PhraseCommandsTest, EditChangesOnlyWhenTheTextDiffers) {
       {"semicolon", {screen::CharKey(';'), key::kEnter, key::kEsc}, "hello", false},
   };
   for (const Case& c : cases) {
-    sig::TagPhraseList fresh;
+    phrases::TagPhraseList fresh;
     phrases = std::move(fresh);
     SetPhrases({"hello"});
     for (uint16_t k : c.keys) display.PushKey(k);
@@ -256,7 +256,7 @@ TEST_F(PhraseCommandsTest, EditKeepsTheBytesBelow32ThePhraseHolds) {
   };
   for (const Case& c : {Case{config::TextMode::kPc, "I \x03 DOS!\x01"},
                         Case{config::TextMode::kUnicode, "I \x03 DOS!\u263A"}}) {
-    phrases = sig::TagPhraseList{};
+    phrases = phrases::TagPhraseList{};
     config::SetTextMode(f.state.record, c.mode);
     SetPhrases({"I \x03 DOS"});
     display.PushKeys(
@@ -327,9 +327,9 @@ TEST_F(SearchPhrasesTest, TheListMovesToTheFoundPhrase) {
 }
 
 TEST(FindPhraseTest, FromStartToTheEnd) {
-  sig::TagPhraseList phrases;
+  phrases::TagPhraseList phrases;
   for (std::string_view text : {"Alpha one", "beta TWO", "Gamma Two"}) {
-    ASSERT_TRUE(sig::AppendPhrase(phrases, text, config::TextMode::kPc));
+    ASSERT_TRUE(phrases::AppendPhrase(phrases, text, config::TextMode::kPc));
   }
   EXPECT_EQ(FindPhrase(phrases, "TWO", 0), 2);
   EXPECT_EQ(FindPhrase(phrases, "TWO", 3), 3);
@@ -393,7 +393,7 @@ TEST_F(SearchPhrasesTest, ExaminesOnlyPhrasesThatExist) {
   Search(0);
   EXPECT_EQ(current, 1);
 
-  sig::TagPhraseList empty;
+  phrases::TagPhraseList empty;
   phrases = std::move(empty);
   current = 0;
   TypeSearch("a");

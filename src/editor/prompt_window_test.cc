@@ -9,9 +9,9 @@
 #include "editor/editor_test_fixture.h"
 #include "editor/phrase_commands.h"
 #include "editor/tag_line_command.h"
+#include "phrases/phrase_duplicates.h"
+#include "phrases/phrase_list.h"
 #include "screen/keys.h"
-#include "sig/phrase_duplicates.h"
-#include "sig/phrase_list.h"
 
 namespace pelko::editor {
 namespace {
@@ -32,21 +32,21 @@ struct PromptCommand {
 const std::vector<PromptCommand>& Commands() {
   static const std::vector<PromptCommand> commands = {
       {"AddPhrase", [](EditorFixture&) {}, [](EditorFixture& f) { AddPhrase(f.state); },
-       [](EditorFixture& f) { return sig::ReadPhrase(f.phrases, 1).str(); }},
+       [](EditorFixture& f) { return phrases::ReadPhrase(f.phrases, 1).str(); }},
       {"EditPhrase",
        [](EditorFixture& f) {
-         sig::AppendPhrase(f.phrases, "x", f.state.mode());
+         phrases::AppendPhrase(f.phrases, "x", f.state.mode());
          f.state.CurrentPhrase = 1;
        },
        [](EditorFixture& f) { EditPhrase(f.state); },
-       [](EditorFixture& f) { return sig::ReadPhrase(f.phrases, 1).str(); }},
+       [](EditorFixture& f) { return phrases::ReadPhrase(f.phrases, 1).str(); }},
       {"ChangeTagLine", [](EditorFixture& f) { f.record.TagLine.Assign("x"); },
        [](EditorFixture& f) { ChangeTagLine(f.state); },
        [](EditorFixture& f) { return f.record.TagLine.str(); }},
       {"SearchPhrases",
        [](EditorFixture& f) {
-         sig::AppendPhrase(f.phrases, "zero", f.state.mode());
-         sig::AppendPhrase(f.phrases, "ŁÓDŹ 日本語 🙂 É", f.state.mode());
+         phrases::AppendPhrase(f.phrases, "zero", f.state.mode());
+         phrases::AppendPhrase(f.phrases, "ŁÓDŹ 日本語 🙂 É", f.state.mode());
          f.state.ListTop = 1;
          f.state.CurrentPhrase = 1;
        },
@@ -107,7 +107,7 @@ TEST(UnicodePhrasePromptTest, AGlyphIsTakenOnlyWhole) {
   f.display.PushTyped(wide);
   f.display.PushKey(key::kEnter);
   ASSERT_TRUE(AddPhrase(f.state));
-  const std::string stored = sig::ReadPhrase(f.phrases, 1).str();
+  const std::string stored = phrases::ReadPhrase(f.phrases, 1).str();
   ASSERT_FALSE(stored.empty());
   EXPECT_EQ(stored.size() % 3, 0u);
   EXPECT_EQ(stored, wide.substr(0, stored.size()));
@@ -119,21 +119,21 @@ TEST(UnicodePhrasePromptTest, AnUnchangedPhraseKeepsItsBytes) {
   // A byte from PC days and a decomposed letter: shown as glyphs, and left
   // as they are when the text comes back as it was.
   const std::string old = "caf\x82 e\u0301";
-  sig::AppendPhrase(f.phrases, old, f.state.mode());
+  phrases::AppendPhrase(f.phrases, old, f.state.mode());
   f.state.CurrentPhrase = 1;
   f.display.PushKey(key::kEnter);
   EXPECT_TRUE(EditPhrase(f.state));
-  EXPECT_EQ(sig::ReadPhrase(f.phrases, 1).str(), old);
+  EXPECT_EQ(phrases::ReadPhrase(f.phrases, 1).str(), old);
   EXPECT_FALSE(f.phrases.PhrasesModified);
   // The row as CP437 bytes: é twice.
   EXPECT_EQ(f.display.ShotRow(0, 9).substr(2, 6), "caf\x82 \x82");
 }
 
 TEST(UnicodeSearchTest, TheKeyFoldsCaseBeyondAToZ) {
-  EXPECT_EQ(sig::SearchKey(config::TextMode::kUnicode, "ŁÓDŹ Straße"), "łódź strasse");
-  EXPECT_EQ(sig::SearchKey(config::TextMode::kPc,
-                           "\x9C"
-                           "abc"),
+  EXPECT_EQ(phrases::SearchKey(config::TextMode::kUnicode, "ŁÓDŹ Straße"), "łódź strasse");
+  EXPECT_EQ(phrases::SearchKey(config::TextMode::kPc,
+                               "\x9C"
+                               "abc"),
             "\x9C"
             "ABC");
 }

@@ -6,12 +6,12 @@
 
 #include "base/glyph.h"
 #include "base/text_lines.h"
+#include "phrases/pc_phrase_lines.h"
+#include "phrases/phrase_duplicates.h"
+#include "phrases/unicode_phrase_lines.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
 #include "platform/open_file.h"
-#include "sig/phrase_duplicates.h"
-#include "sig/phrase_lines.h"
-#include "sig/unicode_phrase_lines.h"
 
 namespace pelko::editor {
 
@@ -49,7 +49,8 @@ std::size_t CharactersOf(const Glyph& g, config::TextMode mode) {
 }
 
 std::size_t PhraseCharacters(config::TextMode mode) {
-  return mode == config::TextMode::kPc ? sig::kPhraseCapacity : sig::kUnicodePhraseCharacters;
+  return mode == config::TextMode::kPc ? phrases::kPhraseCapacity
+                                       : phrases::kUnicodePhraseCharacters;
 }
 
 }  // namespace
@@ -163,7 +164,7 @@ std::vector<std::string> ReadQuotedLines(const platform::FilePath& reply_path,
   const std::size_t kept = std::min(count, ring.size());
   for (std::size_t k = 1; k <= kept; ++k) {
     std::string& phrase = ring[(count - k) % ring.size()];
-    if (phrase.empty() || !keys.insert(sig::DuplicateKey(mode, phrase)).second) continue;
+    if (phrase.empty() || !keys.insert(phrases::DuplicateKey(mode, phrase)).second) continue;
     phrases.push_back(std::move(phrase));
   }
   return phrases;

@@ -36,7 +36,7 @@ int QuoteDepth(std::string_view line);
 bool IsQuotedSeparator(std::string_view line);
 
 // The phrases the reply's last kQuotedLinesScanned lines offer, the last
-// line's first, blank ones left out and each only once (by sig::DuplicateKey; the
+// line's first, blank ones left out and each only once (by phrases::DuplicateKey; the
 // latest is kept). A quoted signature is no phrase: from a quoted separator
 // on, the lines quoted at least as deep as it are left out, up to the first
 // line quoted less deep (or not at all). Lines end at LF, CR LF or a lone CR, in both modes (as

@@ -147,6 +147,19 @@ bool ViewReply(EditorState& state) {
     screen.PutString(page, ViewFrameColor, 1, 12,
                      std::string_view(tail_title).substr(0, kShownWidth));
   }
+  if (!state.chosen_by_rule.empty()) {
+    const std::string foot = " Record " + state.chosen_by_rule + " ";
+    if (unicode) {
+      // Within the frame, a wide glyph that would cross its corner left out.
+      std::vector<Glyph> shown = ShownGlyphs(foot, true);
+      if (shown.size() > kShownWidth - 1) shown.resize(kShownWidth - 1);
+      if (!shown.empty() && shown.back().IsWide()) shown.pop_back();
+      screen.PutGlyphs(page, ViewFrameColor, 2, 23, shown);
+    } else {
+      screen.PutString(page, ViewFrameColor, 2, 23,
+                       std::string_view(foot).substr(0, kShownWidth - 1));
+    }
+  }
   auto put = [&](int row, std::string_view line) {
     if (unicode) {
       screen.PutGlyphs(page, ViewTextColor, 1, static_cast<uint8_t>(row), ShownGlyphs(line, true));

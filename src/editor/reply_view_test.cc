@@ -386,5 +386,25 @@ TEST_F(ViewReplyTest, ALongNameStaysInsideTheTitleRow) {
   EXPECT_NE(display.ShotRow(0, 1)[78], 'N');
 }
 
+TEST_F(ViewReplyTest, TheFootNamesTheRecordARuleChoseAndNothingElse) {
+  display.PushKey(screen::CharKey('q'));
+  View();
+  EXPECT_EQ(display.ShotRow(0, 23).substr(1, 20), std::string(20, display.ShotRow(0, 23)[1]))
+      << "the bottom edge of the frame, unbroken";
+
+  f.state.chosen_by_rule = "WORK.PKO, by pelko.rules line 3";
+  display.PushKey(screen::CharKey('q'));
+  View();
+  ASSERT_EQ(display.shots.size(), 2u);
+  const std::string foot = display.ShotRow(1, 23);
+  EXPECT_EQ(foot.substr(2, 40), " Record WORK.PKO, by pelko.rules line 3 ") << foot;
+  EXPECT_EQ(display.ShotAttribute(1, 2, 23), kFrame);
+
+  f.state.chosen_by_rule = std::string(120, 'N');
+  display.PushKey(screen::CharKey('q'));
+  View();
+  EXPECT_NE(display.ShotRow(2, 23)[78], 'N') << "the corner stays";
+}
+
 }  // namespace
 }  // namespace pelko::editor

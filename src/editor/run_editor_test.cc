@@ -51,8 +51,8 @@ TEST(RunEditorTest, EntryDrawsBlockListAndStatus) {
 TEST(RunEditorTest, AUnicodePhraseIsPlacedAsItsGlyphs) {
   EditorFixture f(EditorSetup{.phrases = 0, .stored_phrase = 2});
   f.record.UnicodeOn = config::kFlagOn;
-  sig::ParsePhraseList(f.phrases, "Phrase 1\n日本語 🙂 x\nPhrase 3\n",
-                       config::TextMode::kUnicode);
+  phrases::ParsePhraseList(f.phrases, "Phrase 1\n日本語 🙂 x\nPhrase 3\n",
+                           config::TextMode::kUnicode);
   f.display.PushKey(key::F(10));
   RunEditor(f.state);
   const std::string line = ToUtf8(f.block.Line(2).view());
@@ -139,7 +139,7 @@ TEST(RunEditorTest, AutoModeWithATooLargePhraseWaitsForKeys) {
   EditorFixture f(EditorSetup{.phrases = 0});
   std::string big;
   for (int i = 0; i < 40; ++i) big += "word ";
-  sig::AppendPhrase(f.phrases, big, f.state.mode());
+  phrases::AppendPhrase(f.phrases, big, f.state.mode());
   f.state.AutoMode = true;
   f.display.PushKeys({key::kEsc, key::F(10)});
   RunEditor(f.state);
@@ -189,7 +189,7 @@ TEST(RunEditorTest, UnborderedWithoutAPhraseIsComposedAsABlankPhrase) {
     EditorSetup blank_setup = setup;
     blank_setup.stored_phrase = 1;
     EditorFixture blank(blank_setup);
-    sig::AppendPhrase(blank.phrases, "   ", blank.state.mode());
+    phrases::AppendPhrase(blank.phrases, "   ", blank.state.mode());
     blank.state.AutoMode = true;
     RunEditor(blank.state);
 

@@ -59,7 +59,7 @@ TEST(UnattendedPhraseTest, ATooLargePhraseGivesWayToOneThatFits) {
     SCOPED_TRACE(c.what);
     EditorFixture f(EditorSetup{.phrases = 0, .stored_phrase = 1});
     for (const std::string& phrase : c.phrases)
-      sig::AppendPhrase(f.phrases, phrase, f.state.mode());
+      phrases::AppendPhrase(f.phrases, phrase, f.state.mode());
     f.state.AutoMode = true;
     f.state.Unattended = true;
     f.random_value = c.random_value;

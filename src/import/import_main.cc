@@ -1,15 +1,16 @@
 #include "import/import_main.h"
 
 #include <iterator>
+#include <set>
 
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "config/record_names.h"
 #include "import/import_plan.h"
 #include "import/source_entries.h"
+#include "phrases/phrase_file_rewrite.h"
 #include "platform/files.h"
 #include "platform/status.h"
-#include "sig/phrase_file_rewrite.h"
 
 namespace pelko::importer {
 
@@ -70,6 +71,14 @@ std::optional<ImportCommandLine> ParseImportCommandLine(const std::vector<std::s
 
 int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                std::ostream& err) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    out << kImportHelp;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "pelko-import " << config::kProgramVersion << '\n';
+    return 0;
+  }
   const std::optional<ImportCommandLine> line = ParseImportCommandLine(args);
   if (!line) {
     err << kImportUsageLine << '\n';
@@ -93,8 +102,15 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   // Every source is read before the file is touched: a source that fails
   // leaves it as it was.
   std::vector<std::string> entries;
+  // A file named twice (a shell pattern over the fortune directory names
+  // each file and its ".u8" link) is read once.
+  std::set<platform::FileIdentity> read_already;
   for (const std::string& name : line->sources) {
     if (IsFortuneIndex(name)) continue;
+    if (name != "-") {
+      std::optional<platform::FileIdentity> identity = platform::IdentityOf(name);
+      if (identity && !read_already.insert(*identity).second) continue;
+    }
     Source source;
     if (Status read = ReadSource(name, in, source); !read.ok()) {
       err << kProgram << read.message << '\n';
@@ -107,7 +123,7 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   const config::TextMode mode = config::TextModeOf(record);
   ImportCounts counts;
-  Status written = sig::RewritePhraseFile(target, [&](std::string_view bytes) {
+  Status written = phrases::RewritePhraseFile(target, [&](std::string_view bytes) {
     const ImportPlan plan = PlanImport(bytes, mode, entries);
     counts = plan.counts;
     return line->dry_run ? std::string(bytes) : ImportedFile(bytes, plan, mode);

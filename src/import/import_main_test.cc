@@ -64,6 +64,35 @@ TEST(ImportMainTest, AWrongCommandLineGivesTheUsage) {
   }
 }
 
+TEST(ImportMainTest, HelpAndVersionGoToStandardOutput) {
+  for (const char* ask : {"--help", "-h"}) {
+    const Outcome run = Import({ask});
+    EXPECT_EQ(run.status, 0) << ask;
+    EXPECT_EQ(run.out, kImportHelp) << ask;
+    EXPECT_EQ(run.err, "") << ask;
+  }
+  const Outcome version = Import({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("pelko-import ")) << version.out;
+  EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
+  // Among other arguments they are unknown options, as ever.
+  EXPECT_EQ(Import({"C", "--help", "S"}).status, kImportUsageStatus);
+}
+
+// The fortune directory names each file twice through its ".u8" links.
+TEST(ImportMainTest, AFileNamedTwiceIsReadOnce) {
+  TempDir dir;
+  const std::string config = WriteConfig(dir, true);
+  const std::string fortunes = dir.Write("fortunes", "One\n%\nTwo\n%\n");
+  std::filesystem::create_symlink("fortunes", dir.Path("fortunes.u8"));
+  std::filesystem::create_hard_link(fortunes, dir.Path("again"));
+  const Outcome run = Import({config, fortunes, dir.Path("fortunes.u8"), dir.Path("again"),
+                              dir.path().string() + "/./fortunes"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Added 2 phrases; skipped 0 duplicates, 0 too long, 0 with the list full; " +
+                         dir.Path("TAGS.TXT") + " holds 2 phrases.\n");
+}
+
 TEST(ImportMainTest, AddsAcrossSourcesAndSaysWhatItDid) {
   TempDir dir;
   const std::string config = WriteConfig(dir, true);

@@ -5,12 +5,12 @@
 
 #include "base/glyph.h"
 #include "base/glyph_text.h"
-#include "sig/phrase_changes.h"
-#include "sig/phrase_duplicates.h"
-#include "sig/phrase_file_lines.h"
-#include "sig/phrase_lines.h"
-#include "sig/phrase_list.h"
-#include "sig/unicode_phrase_lines.h"
+#include "phrases/either_mode_phrase_lines.h"
+#include "phrases/pc_phrase_lines.h"
+#include "phrases/phrase_changes.h"
+#include "phrases/phrase_duplicates.h"
+#include "phrases/phrase_list.h"
+#include "phrases/unicode_phrase_lines.h"
 
 namespace pelko::importer {
 
@@ -52,11 +52,11 @@ std::string Counted(std::size_t n, std::string_view noun) {
 EntryPhrase PhraseOfEntry(std::string_view entry, config::TextMode mode) {
   if (entry.empty() || entry.front() == ';') return {};
   if (mode == config::TextMode::kUnicode) {
-    if (CodePoints(entry) > sig::kUnicodePhraseCharacters) return {};
+    if (CodePoints(entry) > phrases::kUnicodePhraseCharacters) return {};
     return {EntryFit::kFits, std::string(entry)};
   }
   std::string bytes = Cp437Bytes(entry);
-  if (bytes.empty() || bytes.size() > sig::kPhraseCapacity) return {};
+  if (bytes.empty() || bytes.size() > phrases::kPhraseCapacity) return {};
   return {EntryFit::kFits, std::move(bytes)};
 }
 
@@ -64,11 +64,11 @@ ImportPlan PlanImport(std::string_view file, config::TextMode mode,
                       std::span<const std::string> entries) {
   ImportPlan plan;
   std::unordered_set<std::string> keys;
-  keys.reserve(entries.size() + sig::MaxPhrases);
-  const std::string_view text = mode == config::TextMode::kUnicode ? file : sig::ReadPart(file);
+  keys.reserve(entries.size() + phrases::MaxPhrases);
+  const std::string_view text = mode == config::TextMode::kUnicode ? file : phrases::ReadPart(file);
   std::size_t held = 0;
-  sig::ForEachPhraseLine(text, mode, [&](std::size_t start, std::size_t, std::size_t kept) {
-    keys.insert(sig::DuplicateKey(mode, text.substr(start, kept)));
+  phrases::ForEachPhraseLine(text, mode, [&](std::size_t start, std::size_t, std::size_t kept) {
+    keys.insert(phrases::DuplicateKey(mode, text.substr(start, kept)));
     ++held;
     return true;
   });
@@ -76,9 +76,9 @@ ImportPlan PlanImport(std::string_view file, config::TextMode mode,
     EntryPhrase phrase = PhraseOfEntry(entry, mode);
     if (phrase.fit != EntryFit::kFits) {
       ++plan.counts.unfit;
-    } else if (!keys.insert(sig::DuplicateKey(mode, phrase.phrase)).second) {
+    } else if (!keys.insert(phrases::DuplicateKey(mode, phrase.phrase)).second) {
       ++plan.counts.duplicates;
-    } else if (held >= sig::MaxPhrases) {
+    } else if (held >= phrases::MaxPhrases) {
       ++plan.counts.full;
     } else {
       plan.added.push_back(std::move(phrase.phrase));
@@ -93,7 +93,7 @@ ImportPlan PlanImport(std::string_view file, config::TextMode mode,
 std::string ImportedFile(std::string_view file, const ImportPlan& plan, config::TextMode mode) {
   if (plan.added.empty()) return std::string(file);
   const std::vector<std::string_view> added(plan.added.begin(), plan.added.end());
-  return sig::ApplyPhraseChanges(file, {}, added, mode);
+  return phrases::ApplyPhraseChanges(file, {}, added, mode);
 }
 
 std::string SummaryLine(const ImportCounts& counts, config::TextMode mode,

@@ -47,14 +47,14 @@ struct ImportPlan {
 
 // The plan for the entries against the file's bytes as they are now: the
 // file's phrases are its phrase lines read by its mode's rules (all of them,
-// also those past the 8192nd); duplicates are told by sig::DuplicateKey.
+// also those past the 8192nd); duplicates are told by phrases::DuplicateKey.
 // An entry is unfit, a duplicate, left out for a full list or added, the
 // first of these that holds.
 ImportPlan PlanImport(std::string_view file, config::TextMode mode,
                       std::span<const std::string> entries);
 
 // The file's bytes with the plan's phrases at the end, each ended by the
-// file's own line end (sig::ApplyPhraseChanges); every other byte kept.
+// file's own line end (phrases::ApplyPhraseChanges); every other byte kept.
 std::string ImportedFile(std::string_view file, const ImportPlan& plan, config::TextMode mode);
 
 // The line the program prints: the counts, and the name of the file.

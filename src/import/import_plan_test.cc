@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sig/phrase_list.h"
+#include "phrases/phrase_list.h"
 
 namespace pelko::importer {
 namespace {
@@ -85,17 +85,17 @@ TEST(PlanImportTest, TheFilesPhrasesAreReadByItsModesRules) {
 
 TEST(PlanImportTest, TheListStopsAtMaxPhrases) {
   std::string file;
-  for (int i = 0; i < sig::MaxPhrases - 2; ++i) file += "Phrase " + std::to_string(i) + "\n";
+  for (int i = 0; i < phrases::MaxPhrases - 2; ++i) file += "Phrase " + std::to_string(i) + "\n";
   const std::vector<std::string> entries = {"A", "B", "Phrase 1", "C", "C", "D"};
   const ImportPlan plan = PlanImport(file, TextMode::kUnicode, entries);
   EXPECT_EQ(plan.added, (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(plan.counts.duplicates, 2u);
   EXPECT_EQ(plan.counts.full, 2u);
-  EXPECT_EQ(plan.counts.held, sig::MaxPhrases);
+  EXPECT_EQ(plan.counts.held, phrases::MaxPhrases);
   // A file already past the limit gets nothing, and its count stays true.
   const ImportPlan over = PlanImport(file + "x\ny\nz\n", TextMode::kUnicode, entries);
   EXPECT_TRUE(over.added.empty());
-  EXPECT_EQ(over.counts.held, sig::MaxPhrases + 1u);
+  EXPECT_EQ(over.counts.held, phrases::MaxPhrases + 1u);
   EXPECT_EQ(over.counts.full, 4u);
 }
 

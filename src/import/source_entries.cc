@@ -10,7 +10,7 @@
 #include "base/glyph_text.h"
 #include "base/strings.h"
 #include "base/text_lines.h"
-#include "sig/unicode_phrase_lines.h"
+#include "phrases/unicode_phrase_lines.h"
 
 namespace pelko::importer {
 
@@ -119,7 +119,8 @@ std::vector<std::string> SourceEntries(std::string_view bytes, SourceFormat form
   TextLineSplitter lines(bytes);
   if (format == SourceFormat::kPhraseList) {
     while (const std::optional<TextLine> line = lines.Next()) {
-      if (sig::ClassifyUnicodePhraseLine(line->text).kind != sig::PhraseLineKind::kPhrase) continue;
+      if (phrases::ClassifyUnicodePhraseLine(line->text).kind != phrases::PhraseLineKind::kPhrase)
+        continue;
       const std::string text = JoinEntryLines({SourceLineText(line->text)});
       std::string entry(WithoutTagLineMark(text));
       if (!entry.empty()) entries.push_back(std::move(entry));

@@ -276,6 +276,12 @@ bool Exists(std::string_view name, NameCase match) {
   return LinkExists(ResolveName(name, match));
 }
 
+std::optional<FileIdentity> IdentityOf(std::string_view name) {
+  struct stat info {};
+  if (::stat(std::string(name).c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 std::string ResolveNameForWriting(std::string_view name, NameCase match) {
   if (match == NameCase::kExact) return std::string(name);
   std::string resolved = ResolveName(name);

@@ -81,6 +81,17 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
 // Does an ordinary file (or anything else) exist under this name?
 bool Exists(std::string_view name, NameCase match = NameCase::kBlind);
 
+// The file a name reaches, symbolic links followed: every name of one file
+// (a hard link, a symbolic link, another spelling of the path) gives the
+// same identity.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+// Nothing when the name reaches no file.
+std::optional<FileIdentity> IdentityOf(std::string_view name);
+
 // Replaces the file's contents with bytes so that the old file stays whole
 // until the new one is complete: a temporary file in the same directory,
 // flushed, renamed over the old one. The old file's permissions are kept, and

@@ -7,11 +7,11 @@
 
 namespace pelko::screen {
 
-void HeadlessDisplay::PushText(std::string_view text) {
+void KeyScript::PushText(std::string_view text) {
   for (char c : text) PushKey(CharKey(static_cast<uint8_t>(c)));
 }
 
-void HeadlessDisplay::PushTyped(std::string_view utf8) {
+void KeyScript::PushTyped(std::string_view utf8) {
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
   auto left = static_cast<utf8proc_ssize_t>(utf8.size());
   while (left > 0) {
@@ -37,25 +37,13 @@ void HeadlessDisplay::PushTyped(std::string_view utf8) {
   }
 }
 
-uint16_t HeadlessDisplay::WaitKey() {
+void KeyScript::Show(const VideoModel&) {
   ++waits_;
-  for (;;) {
-    if (keys_.empty()) throw KeysExhausted();
-    KeyPress press = keys_.front();
-    keys_.pop_front();
-    // Code 0 with a character is a typed character CP437 lacks: not a key.
-    if (press.code != 0 || press.text == 0) return press.code;
-  }
 }
 
-KeyPress HeadlessDisplay::WaitKeyPress() {
-  // A key code goes through WaitKey, so that a display built on this one
-  // that watches WaitKey sees every key.
-  if (keys_.empty() || keys_.front().code != 0 || keys_.front().text == 0) {
-    return KeyPress{WaitKey(), 0};
-  }
-  ++waits_;
-  KeyPress press = keys_.front();
+KeyPress KeyScript::NextKey(const VideoModel&) {
+  if (keys_.empty()) throw KeysExhausted();
+  const KeyPress press = keys_.front();
   keys_.pop_front();
   return press;
 }

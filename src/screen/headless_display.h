@@ -8,21 +8,21 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "screen/video_model.h"
+#include "screen/display.h"
 
 namespace pelko::screen {
 
-// Thrown by WaitKey when the script has no key left, so that a test whose
-// program waits for more keys than it was given fails instead of hanging.
+// Thrown by the key wait when the script has no key left, so that a test
+// whose program waits for more keys than it was given fails instead of hanging.
 struct KeysExhausted : std::runtime_error {
   KeysExhausted() : std::runtime_error("the key script has no key left") {}
 };
 
-class HeadlessDisplay : public VideoModel {
+// The backend of a scripted run: the keys come from a queue, and the shown
+// page goes nowhere. A test that looks at the screen at each wait, or answers
+// some itself, overrides Show or NextKey.
+class KeyScript : public DisplayBackend {
  public:
-  HeadlessDisplay() = default;
-  explicit HeadlessDisplay(std::initializer_list<uint16_t> keys) { PushKeys(keys); }
-
   void PushKey(uint16_t key) { keys_.push_back(KeyPress{key, 0}); }
   void PushKeys(std::initializer_list<uint16_t> keys) {
     for (uint16_t key : keys) PushKey(key);
@@ -37,12 +37,29 @@ class HeadlessDisplay : public VideoModel {
   // How many times the program waited for a key.
   int KeyWaits() const { return waits_; }
 
-  uint16_t WaitKey() override;
-  KeyPress WaitKeyPress() override;
+  void Show(const VideoModel& model) override;
+  KeyPress NextKey(const VideoModel& model) override;
 
  private:
   std::deque<KeyPress> keys_;
   int waits_ = 0;
+};
+
+// A display over its own key script. The script is the first base, so that
+// it is made before the display that holds it.
+class HeadlessDisplay : public KeyScript, public Display {
+ public:
+  HeadlessDisplay() : Display(static_cast<KeyScript&>(*this)) {}
+  explicit HeadlessDisplay(std::initializer_list<uint16_t> keys) : HeadlessDisplay() {
+    PushKeys(keys);
+  }
+  // A copy has the script and the pages as they are, and a backend of its own.
+  HeadlessDisplay(const HeadlessDisplay& other) : HeadlessDisplay() { *this = other; }
+  HeadlessDisplay& operator=(const HeadlessDisplay& other) {
+    KeyScript::operator=(other);
+    VideoModel::operator=(other);
+    return *this;
+  }
 };
 
 }  // namespace pelko::screen

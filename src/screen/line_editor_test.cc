@@ -22,9 +22,9 @@ using pelko::test_support::ExpectRowText;
 // screen as the user sees it then.
 class WatchedDisplay : public HeadlessDisplay {
  public:
-  uint16_t WaitKey() override {
+  void Show(const VideoModel& model) override {
+    KeyScript::Show(model);
     if (on_wait) on_wait(*this);
-    return HeadlessDisplay::WaitKey();
   }
   std::function<void(WatchedDisplay&)> on_wait;
 };

@@ -136,7 +136,7 @@ void VideoModel::MoveCursor(uint8_t page, uint8_t column, uint8_t row) {
   cursors_[page % kPages] = Cursor{column, row};
 }
 
-void VideoModel::ReadCursor(uint8_t page, uint8_t& column, uint8_t& row) {
+void VideoModel::ReadCursor(uint8_t page, uint8_t& column, uint8_t& row) const {
   column = cursors_[page % kPages].column;
   row = cursors_[page % kPages].row;
 }
@@ -169,7 +169,7 @@ void VideoModel::ScrollRect(bool up, uint8_t lines, uint8_t attribute, uint8_t l
     BlankCutEnds(dest, from, to);
   };
   // Copied in, rather than filled cell by cell: one block copy is much
-  // cheaper than stores of 17-byte cells.
+  // cheaper than stores of 33-byte cells.
   std::array<Cell, kColumns> blanks;
   std::fill_n(blanks.begin(), r - l + 1, Cell{Glyph::Blank(), attribute});
   auto blank_row = [&](int row) {

@@ -6,6 +6,11 @@ namespace pelko::setup {
 
 SetupOptions ParseSetupCommandLine(const std::vector<std::string>& args) {
   SetupOptions options;
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "--version")) {
+    options.VersionRequest = args[0] == "--version";
+    options.UsageRequest = !options.VersionRequest;
+    return options;
+  }
   for (const std::string& arg : args) {
     if (arg.empty() || arg[0] != '-') continue;
     for (char c : arg) {

@@ -37,5 +37,27 @@ TEST(SetupCommandLine, NameAndOptionLetters) {
   }
 }
 
+TEST(SetupCommandLine, HelpAndVersionOnlyAsTheLoneArgument) {
+  struct Case {
+    std::vector<std::string> args;
+    bool usage, version, named;
+  } cases[] = {
+      {{"--help"}, true, false, false},
+      {{"-h"}, true, false, false},
+      {{"--version"}, false, true, false},
+      // Beside a name they are option arguments as ever: S in "--version".
+      {{"dir/", "--version"}, false, false, true},
+      {{"dir/", "-h"}, false, false, false},
+      {{"-hs"}, false, false, true},
+  };
+  for (const Case& test : cases) {
+    std::string shown = ::testing::PrintToString(test.args);
+    SetupOptions options = ParseSetupCommandLine(test.args);
+    EXPECT_EQ(options.UsageRequest, test.usage) << shown;
+    EXPECT_EQ(options.VersionRequest, test.version) << shown;
+    EXPECT_EQ(options.NamedConfig, test.named) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace pelko::setup

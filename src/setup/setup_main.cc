@@ -37,6 +37,14 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
               std::ostream& err) {
   screen::Screen screen(display);
   SetupOptions options = ParseSetupCommandLine(args);
+  if (options.UsageRequest || options.VersionRequest) {
+    if (options.UsageRequest) {
+      out << kSetupUsage;
+    } else {
+      out << "pelko-setup " << config::kProgramVersion << '\n';
+    }
+    return 0;
+  }
   screen.DirectVideo = options.DirectVideo;
   screen.MarkCursor = options.MarkCursor;
 

@@ -36,9 +36,9 @@ std::string Text(const screen::VideoModel& display, int row, int from, int count
 class HookedDisplay : public HeadlessDisplay {
  public:
   std::function<void(int)> on_wait;
-  uint16_t WaitKey() override {
+  void Show(const screen::VideoModel& model) override {
     if (on_wait) on_wait(KeyWaits());
-    return HeadlessDisplay::WaitKey();
+    KeyScript::Show(model);
   }
 };
 

@@ -207,10 +207,10 @@ void PlacePhraseText(const PlacementArgs& args, std::string_view phrase) {
   PlacePhraseGlyphs(args, glyphs.view());
 }
 
-void PlacePhrase(const PlacementArgs& args, const TagPhraseList& list, uint16_t n) {
+void PlacePhrase(const PlacementArgs& args, const phrases::TagPhraseList& list, uint16_t n) {
   // A number that names no phrase places none; the area is still composed.
   const std::string_view phrase =
-      HasPhrase(list, n) ? ReadPhrase(list, n).view() : std::string_view();
+      phrases::HasPhrase(list, n) ? phrases::ReadPhrase(list, n).view() : std::string_view();
   PlacePhraseText(args, phrase);
 }
 

@@ -9,7 +9,7 @@
 
 #include "base/glyph.h"
 #include "config/config_record.h"
-#include "sig/phrase_list.h"
+#include "phrases/phrase_list.h"
 #include "sig/phrase_words.h"
 #include "sig/show_message.h"
 #include "sig/sig_block.h"
@@ -49,7 +49,7 @@ struct PlacementArgs {
 // back after the phrase rows. A number outside 1 to PhraseCount places no
 // text: the area is blanked and the divider drawn as usual. With the border
 // on nothing is ever written over the right border.
-void PlacePhrase(const PlacementArgs& args, const TagPhraseList& list, uint16_t n);
+void PlacePhrase(const PlacementArgs& args, const phrases::TagPhraseList& list, uint16_t n);
 
 // The same for a phrase given as its stored bytes (DecodePhrase in the
 // record's mode).

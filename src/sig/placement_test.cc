@@ -310,11 +310,11 @@ TEST(PlacePhraseTest, UnborderedRowsAreBlankedToTheLineEnd) {
 
 // Mend: a number that names no phrase places none.
 TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
-  TagPhraseList empty;
-  TagPhraseList one;
+  phrases::TagPhraseList empty;
+  phrases::TagPhraseList one;
   ASSERT_TRUE(AppendPhrase(one, "only phrase", config::TextMode::kPc));
   struct Case {
-    const TagPhraseList* list;
+    const phrases::TagPhraseList* list;
     uint16_t n;
   };
   for (const Case& c :
@@ -342,13 +342,13 @@ TEST(PlacePhraseTest, NoSuchPhrasePlacesNothing) {
 // Without a border, a number that names no phrase composes the block as a
 // phrase of only blanks does: the divider on the sig's rows, at least one line.
 TEST(PlacePhraseTest, UnborderedNoSuchPhraseIsComposedAsABlankPhrase) {
-  TagPhraseList empty;
-  TagPhraseList one;
+  phrases::TagPhraseList empty;
+  phrases::TagPhraseList one;
   ASSERT_TRUE(AppendPhrase(one, "only phrase", config::TextMode::kPc));
   struct Case {
     std::string what;
     std::vector<std::string> sig;
-    const TagPhraseList* list;
+    const phrases::TagPhraseList* list;
     uint16_t n;
     std::vector<std::string> expected;
   };

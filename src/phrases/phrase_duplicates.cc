@@ -1,0 +1,83 @@
+#include "phrases/phrase_duplicates.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "base/cp437.h"
+#include "base/glyph_text.h"
+#include "base/strings.h"
+
+namespace pelko::phrases {
+
+namespace {
+
+// PC mode's CP437 bytes as UTF-8, so that its letters fold as Unicode mode's
+// do (the search's folding takes a to z only). Bytes below 128 stay as they
+// are: a tab is still a blank.
+std::string Cp437Utf8(std::string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      AppendUtf8(utf8, Cp437ToUnicode(byte));
+    }
+  }
+  return utf8;
+}
+
+// The case folding of text (brought to NFC on the way); nothing when text is
+// not valid UTF-8.
+std::optional<std::string> CaseFolded(std::string_view text) {
+  utf8proc_uint8_t* folded = nullptr;
+  const utf8proc_ssize_t n = utf8proc_map(
+      reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+      static_cast<utf8proc_ssize_t>(text.size()), &folded,
+      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
+  if (n < 0) return std::nullopt;
+  std::string key(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(n));
+  std::free(folded);
+  return key;
+}
+
+}  // namespace
+
+std::string SearchKey(config::TextMode mode, std::string_view text) {
+  if (mode == config::TextMode::kPc) return UpcasedCopy(ShortString<255>(text)).str();
+  // ASCII is its own NFC, and folds a to z only: most phrases need no more.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<uint8_t>(c) < 0x80; })) {
+    std::string key(text);
+    for (char& c : key) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+  }
+  if (std::optional<std::string> key = CaseFolded(text)) return std::move(*key);
+  // Bytes that are not UTF-8 read as their CP437 characters, as the glyphs read them.
+  const std::string utf8 = ToUtf8(SplitGlyphs(text, InvalidByte::kCp437));
+  return CaseFolded(utf8).value_or(utf8);
+}
+
+std::string DuplicateKey(config::TextMode mode, std::string_view text) {
+  const std::string folded = mode == config::TextMode::kPc
+                                 ? SearchKey(config::TextMode::kUnicode, Cp437Utf8(text))
+                                 : SearchKey(mode, text);
+  return CollapseBlanks(folded);
+}
+
+bool HoldsPhrase(const TagPhraseList& phrases, std::string_view text, config::TextMode mode) {
+  const std::string key = DuplicateKey(mode, text);
+  for (uint32_t n = 1; n <= phrases.PhraseCount(); ++n) {
+    if (DuplicateKey(mode, ReadPhrase(phrases, static_cast<uint16_t>(n))) == key) return true;
+  }
+  return false;
+}
+
+}  // namespace pelko::phrases

@@ -1,0 +1,170 @@
+#include "phrases/phrase_list.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "base/text_lines.h"
+#include "phrases/either_mode_phrase_lines.h"
+#include "phrases/pc_phrase_lines.h"
+#include "phrases/phrase_changes.h"
+#include "phrases/phrase_file_rewrite.h"
+#include "phrases/unicode_phrase_lines.h"
+#include "platform/files.h"
+
+namespace pelko::phrases {
+namespace {
+
+// The stored form of a text, kept in the list's storage. Empty (and nothing
+// kept) when no text remains.
+std::string_view StoreTyped(TagPhraseList& list, std::string_view text, config::TextMode mode) {
+  std::string stored = StoredPhraseText(text, mode);
+  if (stored.empty()) return {};
+  return list.storage.emplace_back(std::move(stored));
+}
+
+// Empties the list and parses the file's bytes, which it keeps.
+void ParseFileBytes(TagPhraseList& list, std::string&& bytes, config::TextMode mode) {
+  list.phrases.clear();
+  list.edits.clear();
+  list.storage.clear();
+  const std::string_view file = list.storage.emplace_back(std::move(bytes));
+  // Lines past the 8192nd phrase stay in the file only: a rewrite applies
+  // the run's changes to the file's bytes and so keeps them.
+  const std::string_view text = mode == config::TextMode::kUnicode ? file : ReadPart(file);
+  ForEachPhraseLine(text, mode, [&](std::size_t start, std::size_t, std::size_t kept) {
+    list.phrases.emplace_back(text.substr(start, kept));
+    return list.phrases.size() < MaxPhrases;
+  });
+  list.loaded_count = static_cast<uint16_t>(list.phrases.size());
+}
+
+std::vector<PhraseEdit> EditsOf(const TagPhraseList& list) {
+  std::vector<PhraseEdit> edits;
+  for (const TagPhraseList::Edit& edit : list.edits) {
+    std::string_view now = ReadPhrase(list, edit.number).view();
+    if (now != edit.old_text.view()) edits.push_back({edit.old_text.view(), now});
+  }
+  return edits;
+}
+
+std::vector<std::string_view> AddedOf(const TagPhraseList& list) {
+  std::vector<std::string_view> added;
+  for (std::size_t i = list.loaded_count; i < list.phrases.size(); ++i) {
+    added.push_back(list.phrases[i].view());
+  }
+  return added;
+}
+
+// The failure, with what the run changed, so that nothing typed is lost
+// without the user being told what it was.
+Status WithChanges(Status failure, const std::vector<PhraseEdit>& edits,
+                   const std::vector<std::string_view>& added) {
+  std::string& message = failure.message;
+  message += "; this run's phrases were";
+  const char* separator = " ";
+  for (std::string_view phrase : added) {
+    message += separator;
+    message += "added \"" + std::string(phrase) + "\"";
+    separator = ", ";
+  }
+  for (const PhraseEdit& edit : edits) {
+    message += separator;
+    message += "edited to \"" + std::string(edit.new_text) + "\"";
+    separator = ", ";
+  }
+  return failure;
+}
+
+Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, config::TextMode mode) {
+  const std::vector<PhraseEdit> edits = EditsOf(list);
+  const std::vector<std::string_view> added = AddedOf(list);
+  Status status = RewritePhraseFile(
+      name, [&](std::string_view bytes) { return ApplyPhraseChanges(bytes, edits, added, mode); });
+  if (!status.ok()) return WithChanges(std::move(status), edits, added);
+  return status;
+}
+
+}  // namespace
+
+Status LoadPhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode) {
+  std::string contents;
+  Status status = platform::ReadFile(name, contents);
+  if (!status.ok()) contents.clear();
+  ParseFileBytes(list, std::move(contents), mode);
+  return status;
+}
+
+void ParsePhraseList(TagPhraseList& list, std::string_view bytes, config::TextMode mode) {
+  ParseFileBytes(list, std::string(bytes), mode);
+}
+
+bool HasPhraseChanges(const TagPhraseList& list) {
+  if (list.phrases.size() > list.loaded_count) return true;
+  return std::any_of(list.edits.begin(), list.edits.end(), [&list](const TagPhraseList::Edit& e) {
+    return ReadPhrase(list, e.number).view() != e.old_text.view();
+  });
+}
+
+Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode) {
+  Status status = Status::Ok();
+  if (list.PhrasesModified && HasPhraseChanges(list)) status = RewriteWithChanges(list, name, mode);
+  list.phrases.clear();
+  list.edits.clear();
+  list.loaded_count = 0;
+  list.storage.clear();
+  return status;
+}
+
+bool HasPhrase(const TagPhraseList& list, uint16_t n) {
+  return n >= 1 && n <= list.phrases.size();
+}
+
+const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n) {
+  return list.phrases[static_cast<std::size_t>(n - 1)];
+}
+
+std::string StoredPhraseText(std::string_view text, config::TextMode mode) {
+  // A byte that would end the phrase's line or the file could only come
+  // from a text taken from elsewhere; the prompt types none.
+  const std::string_view ends =
+      mode == config::TextMode::kUnicode ? std::string_view("\r\n") : std::string_view("\r\x1A");
+  std::string stored;
+  stored.reserve(text.size());
+  for (char c : text) {
+    // The file skips the bytes of 32 or less before a phrase.
+    if (stored.empty() && static_cast<uint8_t>(c) <= 32) continue;
+    if (ends.find(c) == std::string_view::npos) stored += c;
+  }
+  if (mode == config::TextMode::kUnicode) {
+    stored.resize(CutUnicodePhrase(stored).size());
+  } else {
+    stored.resize(std::min(stored.size(), kPhraseCapacity));
+  }
+  return stored;
+}
+
+bool AppendPhrase(TagPhraseList& list, std::string_view text, config::TextMode mode) {
+  if (list.phrases.size() >= MaxPhrases) return false;
+  const std::string_view stored = StoreTyped(list, text, mode);
+  if (stored.empty()) return false;
+  list.phrases.emplace_back(stored);
+  return true;
+}
+
+bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text, config::TextMode mode) {
+  if (!HasPhrase(list, n)) return false;
+  const std::string_view stored = StoreTyped(list, text, mode);
+  if (stored.empty()) return false;
+  PhraseText& phrase = list.phrases[static_cast<std::size_t>(n - 1)];
+  // An added phrase is simply added with its new text.
+  const bool loaded = n <= list.loaded_count;
+  if (loaded && std::none_of(list.edits.begin(), list.edits.end(),
+                             [n](const TagPhraseList::Edit& e) { return e.number == n; })) {
+    list.edits.push_back({n, phrase});
+  }
+  phrase = PhraseText(stored);
+  return true;
+}
+
+}  // namespace pelko::phrases

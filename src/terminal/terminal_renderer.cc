@@ -1,0 +1,193 @@
+#include "terminal/terminal_renderer.h"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "terminal/terminal_cell_text.h"
+#include "terminal/terminal_colors.h"
+#include "terminal/terminal_frame.h"
+
+namespace pelko::terminal {
+
+namespace {
+
+constexpr char kSmallNotice[] = "The terminal is smaller than 80 x 24: enlarge it";
+
+attr_t CursesAttributes(const CellLook& look) {
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.blink) attributes |= A_BLINK;
+  if (look.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+}  // namespace
+
+struct TerminalRenderer::Impl {
+  void SetUpColors();
+  void Render(const screen::VideoModel& model);
+  // Returns the columns drawn: 2 for a wide glyph, which covers the next cell.
+  int DrawCell(int row, int column, int shown_columns, const screen::Cell& cell);
+  void WriteJoinedCells();
+
+  // A cell curses holds only the start of (an emoji sequence joined by
+  // U+200D): the terminal is given the whole of it after curses' update.
+  struct JoinedCell {
+    int row;
+    int column;
+    attr_t attributes;
+    short pair;
+    std::string utf8;
+  };
+  std::vector<JoinedCell> joined_cells;
+
+  ColorMode color_mode = ColorMode::kMonochrome;
+  // Made when the terminal is first drawn: a run that never draws needs none.
+  std::unique_ptr<screen::ScreenImage> last_frame;
+  bool have_frame = false;
+  int frame_lines = -1;
+  int frame_columns = -1;
+};
+
+void TerminalRenderer::Impl::SetUpColors() {
+  bool colors = has_colors();
+  if (colors) start_color();
+  color_mode = ChooseColorMode(colors, colors ? COLORS : 0, colors ? COLOR_PAIRS : 0);
+  for (const PairColors& p : PairsOfMode(color_mode)) {
+    if (p.pair == 0) {
+      assume_default_colors(p.foreground, p.background);
+    } else {
+      init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
+                static_cast<short>(p.background));
+    }
+  }
+}
+
+int TerminalRenderer::Impl::DrawCell(int row, int column, int shown_columns,
+                                     const screen::Cell& cell) {
+  static_assert(kCellCodePoints == CCHARW_MAX);
+  std::array<TerminalCellText, 2> cells;
+  int count = GlyphCells(cell.glyph, cells);
+  const int width = cell.glyph.IsWide() ? 2 : 1;
+  if (count == 0 || column + width > shown_columns) {
+    // A stray second half, or a wide glyph the terminal has no room for.
+    cells[0] = TerminalCellText{};
+    cells[0].text[0] = L' ';
+    cells[0].count = 1;
+    count = 1;
+  }
+  const CellLook look = LookOfAttribute(cell.attribute, color_mode);
+  int covered = 0;  // columns the cells drawn take
+  for (int i = 0; i < count; ++i) {
+    const TerminalCellText& text = cells[static_cast<std::size_t>(i)];
+    cchar_t curses_cell;
+    if (setcchar(&curses_cell, text.text.data(), CursesAttributes(look),
+                 static_cast<short>(look.pair), nullptr) != OK) {
+      // A cell curses will not take: the replacement character.
+      const wchar_t replacement[2] = {static_cast<wchar_t>(kReplacementCharacter), L'\0'};
+      setcchar(&curses_cell, replacement, CursesAttributes(look), static_cast<short>(look.pair),
+               nullptr);
+    }
+    // Each cell at the column the model gives it, whatever the one before
+    // was drawn in.
+    mvwadd_wch(stdscr, row, column + text.column, &curses_cell);
+    if (text.joined) {
+      joined_cells.push_back({row, column + text.column, CursesAttributes(look),
+                              static_cast<short>(look.pair),
+                              std::string(JoinedUtf8(cell.glyph, text))});
+    }
+    covered = std::max(covered, text.column + text.columns);
+  }
+  if (count > 0 && covered < width && column + covered < shown_columns) {
+    // A glyph the terminal draws narrower than the model: a blank keeps the
+    // next glyph in its column.
+    const wchar_t blank[2] = {L' ', L'\0'};
+    cchar_t curses_cell;
+    setcchar(&curses_cell, blank, CursesAttributes(look), static_cast<short>(look.pair), nullptr);
+    mvwadd_wch(stdscr, row, column + covered, &curses_cell);
+  }
+  return width;
+}
+
+void TerminalRenderer::Impl::Render(const screen::VideoModel& model) {
+  int lines = LINES, columns = COLS;
+  if (lines != frame_lines || columns != frame_columns) {
+    have_frame = false;
+    frame_lines = lines;
+    frame_columns = columns;
+    werase(stdscr);
+    clearok(curscr, TRUE);
+  }
+  const FrameView view = ViewOfTerminal(lines, columns);
+  const int rows = view.rows;
+  const int shown_columns = view.columns;
+
+  uint8_t page = model.ShownPage();
+  const screen::ScreenImage& image = model.Page(page);
+  if (last_frame == nullptr) last_frame = std::make_unique<screen::ScreenImage>();
+  std::vector<CellSpan> spans =
+      have_frame ? ChangedSpans(*last_frame, image, rows, shown_columns, view.first_row)
+                 : WholeFrame(rows, shown_columns, view.first_row);
+  for (const CellSpan& span : spans) {
+    for (int column = span.first; column <= span.last;) {
+      const screen::Cell& cell = image[span.row * screen::kColumns + column];
+      column += DrawCell(span.row - view.first_row, column, shown_columns, cell);
+    }
+  }
+  if (view.notice && !have_frame && lines >= 1) {
+    wattrset(stdscr, A_REVERSE);
+    mvwaddnstr(stdscr, lines - 1, 0, kSmallNotice, columns);
+    wattrset(stdscr, A_NORMAL);
+  }
+  *last_frame = image;
+  have_frame = true;
+
+  uint8_t column = 0, row = 0;
+  model.ReadCursor(page, column, row);
+  bool visible = !(model.ReadCursorShape() & screen::HiddenCursor) && row >= view.first_row &&
+                 row < view.first_row + rows && column < shown_columns;
+  curs_set(visible ? 1 : 0);
+  if (visible) wmove(stdscr, row - view.first_row, column);
+  wnoutrefresh(stdscr);
+  doupdate();
+  WriteJoinedCells();
+}
+
+void TerminalRenderer::Impl::WriteJoinedCells() {
+  if (joined_cells.empty()) return;
+  int cursor_row = 0, cursor_column = 0;
+  getyx(curscr, cursor_row, cursor_column);
+  for (const JoinedCell& cell : joined_cells) {
+    // putp reads "$<" as a delay; an emoji sequence never holds it.
+    if (cell.utf8.find('$') != std::string::npos) continue;
+    vid_attr(cell.attributes, cell.pair, nullptr);
+    // Addressed absolutely both ways: where the terminal leaves the cursor
+    // after the sequence is its own affair.
+    mvcur(-1, -1, cell.row, cell.column);
+    putp(cell.utf8.c_str());
+    mvcur(-1, -1, cursor_row, cursor_column);
+  }
+  joined_cells.clear();
+  vid_attr(A_NORMAL, 0, nullptr);
+  std::fflush(nullptr);
+}
+
+TerminalRenderer::TerminalRenderer() : impl_(std::make_unique<Impl>()) {}
+
+TerminalRenderer::~TerminalRenderer() = default;
+
+void TerminalRenderer::Start() {
+  impl_->SetUpColors();
+  impl_->have_frame = false;
+}
+
+void TerminalRenderer::Render(const screen::VideoModel& model) {
+  impl_->Render(model);
+}
+
+}  // namespace pelko::terminal

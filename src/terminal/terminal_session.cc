@@ -1,0 +1,273 @@
+// The terminal's opening, input and end through ncursesw; what is drawn on
+// it is the renderer's (terminal_renderer.h).
+#include "terminal/terminal_session.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/status.h"
+#include "terminal/terminal_keys.h"
+#include "terminal/terminal_signals.h"
+
+namespace pelko::terminal {
+
+namespace {
+
+// Long enough for the bytes of one key sequence to arrive together, short
+// enough that Esc alone answers at once.
+constexpr int kEscapeDelayMs = 25;
+// A blocking read wakes this often to look for signals that arrived just
+// before it started.
+constexpr int kReadPollMs = 500;
+// Codes for the sequences this backend adds with define_key, above every
+// code curses gives its own keys and the terminal's extended keys.
+constexpr int kDefinedKeyBase = KEY_MAX + 0x1000;
+// Failed reads in a row that find the terminal at its end of file before it
+// counts as gone: one could be another reader taking the bytes first.
+constexpr int kEndOfFileReadsOfLostTerminal = 3;
+
+void UseUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+}
+
+// A program that ends through exit() with the terminal open still gives it back.
+void RestoreAtExit() {
+  if (!isendwin()) endwin();
+}
+
+// The terminal to open; empty: standard input and output.
+std::string DevicePath(const TerminalOptions& options) {
+  if (!options.device.empty()) return options.device;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return "";
+  return "/dev/tty";
+}
+
+}  // namespace
+
+struct TerminalSession::Impl {
+  explicit Impl(TerminalOptions o) : options(std::move(o)) {}
+
+  void Open();
+  void Close();
+  KeyInput Read(bool wait, const std::function<void()>& redraw);
+  [[noreturn]] void NoTerminal(const std::string& reason);
+  [[noreturn]] void EndProcess(int signal_number);
+  void ActOnSignal();
+  bool TerminalGone();
+  void SetUpKeys();
+
+  TerminalOptions options;
+  SCREEN* screen = nullptr;
+  FILE* device = nullptr;  // the terminal opened here; null for stdin and stdout
+  int input_fd = -1;
+  std::optional<SignalGuard> signals;
+  KeyDecoder decoder;
+  int end_of_file_reads = 0;
+};
+
+bool TerminalReachable(const TerminalOptions& options) {
+  const char* term = options.term.empty() ? std::getenv("TERM") : options.term.c_str();
+  if (term == nullptr || *term == '\0') return false;
+  const std::string path = DevicePath(options);
+  if (path.empty()) return true;
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool terminal = isatty(fd) != 0;
+  close(fd);
+  return terminal;
+}
+
+// Leaves nothing taken behind, so that the frame that catches it finds the
+// process as it was before the open.
+void TerminalSession::Impl::NoTerminal(const std::string& reason) {
+  signals.reset();
+  if (device != nullptr) std::fclose(device);
+  device = nullptr;
+  throw NoTerminalError(reason);
+}
+
+void TerminalSession::Impl::Open() {
+  static const bool registered = (std::atexit(RestoreAtExit), true);
+  (void)registered;
+  std::fflush(nullptr);
+  UseUtf8Locale();
+
+  FILE* in = stdin;
+  FILE* out = stdout;
+  const std::string path = DevicePath(options);
+  if (!path.empty()) {
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) NoTerminal(ErrorText(path, errno));
+    if (!isatty(fd)) {
+      close(fd);
+      NoTerminal(path + ": not a terminal");
+    }
+    device = fdopen(fd, "r+");
+    if (device == nullptr) {
+      close(fd);
+      NoTerminal(ErrorText(path, errno));
+    }
+    in = out = device;
+  }
+  const char* term = options.term.empty() ? std::getenv("TERM") : options.term.c_str();
+  if (term == nullptr || *term == '\0') NoTerminal("TERM is not set");
+
+  // Ours before curses starts, so that curses leaves these signals alone.
+  signals.emplace();
+  screen = newterm(term, out, in);
+  if (screen == nullptr) NoTerminal(std::string("unknown terminal type \"") + term + "\"");
+  set_term(screen);
+  // Every frame is drawn by moving the cursor to the cells that changed.
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(screen);
+    screen = nullptr;
+    NoTerminal(std::string("terminal type \"") + term + "\" cannot address the cursor");
+  }
+  input_fd = fileno(in);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  // Draw every frame whole even when keys are already waiting.
+  typeahead(-1);
+  SetUpKeys();
+  end_of_file_reads = 0;
+}
+
+void TerminalSession::Impl::SetUpKeys() {
+  // Curses' own and the terminal's extended keys, by name: numbers of
+  // extended keys such as kLFT5 differ between terminals.
+  std::unordered_map<int, uint16_t> codes;
+  for (int code = KEY_MIN; code < kDefinedKeyBase; ++code) {
+    const char* name = keyname(code);
+    if (name == nullptr) continue;
+    if (uint16_t key = PcKeyOfName(name)) codes[code] = key;
+  }
+  decoder = KeyDecoder(std::move(codes));
+  // What the terminfo entry lacks, as xterm and tmux send it.
+  const std::vector<KeySequence>& sequences = XtermKeySequences();
+  for (std::size_t i = 0; i < sequences.size(); ++i) {
+    const char* bytes = sequences[i].bytes.c_str();
+    int known = key_defined(bytes);
+    if (known > 0) {
+      if (!decoder.HasCode(known)) decoder.SetCode(known, sequences[i].key);
+    } else if (known == 0) {
+      int code = kDefinedKeyBase + static_cast<int>(i);
+      if (define_key(bytes, code) == OK) decoder.SetCode(code, sequences[i].key);
+    }
+  }
+}
+
+void TerminalSession::Impl::Close() {
+  if (screen == nullptr) return;
+  endwin();
+  delscreen(screen);
+  screen = nullptr;
+  if (device != nullptr) std::fclose(device);
+  device = nullptr;
+  input_fd = -1;
+  int pending = SignalGuard::Pending();
+  signals.reset();
+  // A signal that came after the last key wait still ends the process.
+  if (pending != 0) std::_Exit(128 + pending);
+}
+
+void TerminalSession::Impl::EndProcess(int signal_number) {
+  Close();
+  std::_Exit(128 + signal_number);
+}
+
+void TerminalSession::Impl::ActOnSignal() {
+  if (int pending = SignalGuard::Pending()) EndProcess(pending);
+}
+
+bool TerminalSession::Impl::TerminalGone() {
+  pollfd p{input_fd, POLLIN, 0};
+  if (poll(&p, 1, 0) < 0) return errno != EINTR;
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  if (!(p.revents & POLLIN)) return false;
+  // Bytes still waiting: the read failed only to decode what came before them
+  // (a broken multi-byte character, dropped by curses). Input claimed with
+  // none waiting is the end of file; a device that cannot say is in error.
+  int waiting = 0;
+  if (ioctl(input_fd, FIONREAD, &waiting) != 0) return errno != EINTR;
+  if (waiting > 0) {
+    end_of_file_reads = 0;
+    return false;
+  }
+  return ++end_of_file_reads >= kEndOfFileReadsOfLostTerminal;
+}
+
+KeyInput TerminalSession::Impl::Read(bool wait, const std::function<void()>& redraw) {
+  for (;;) {
+    ActOnSignal();
+    wtimeout(stdscr, wait ? kReadPollMs : 0);
+    wint_t c = 0;
+    int result = wget_wch(stdscr, &c);
+    if (result == OK) {
+      end_of_file_reads = 0;
+      return {KeyInput::Kind::kChar, static_cast<uint32_t>(c)};
+    }
+    if (result == KEY_CODE_YES) {
+      end_of_file_reads = 0;
+      if (c != KEY_RESIZE) return {KeyInput::Kind::kCode, static_cast<uint32_t>(c)};
+      // The next draw sees the new size and draws everything again.
+      if (!wait) return {};
+      redraw();
+      continue;
+    }
+    ActOnSignal();
+    if (TerminalGone()) EndProcess(SIGHUP);
+    if (!wait) return {};
+  }
+}
+
+TerminalSession::TerminalSession(TerminalOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+TerminalSession::~TerminalSession() {
+  Close();
+}
+
+bool TerminalSession::EnsureOpen() {
+  if (impl_->screen != nullptr) return false;
+  impl_->Open();
+  return true;
+}
+
+screen::KeyPress TerminalSession::NextKey(const std::function<void()>& redraw) {
+  for (;;) {
+    std::optional<KeyInput> first = impl_->decoder.TakePending();
+    if (!first) first = impl_->Read(true, redraw);
+    screen::KeyPress press =
+        impl_->decoder.DecodePress(*first, [&] { return impl_->Read(false, redraw); });
+    if (press.code != 0 || press.text != 0) return press;
+  }
+}
+
+void TerminalSession::Close() {
+  impl_->Close();
+}
+
+}  // namespace pelko::terminal

@@ -1,0 +1,120 @@
+// Several runs on one tag-phrase file at once, as a user's scripts and mail
+// readers start them: every run's phrases end up in the file, however the
+// runs interleave, through a symbolic link to a file not made yet as through
+// the file itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/config_record.h"
+#include "support/record_text.h"
+#include "support/run_program.h"
+#include "support/shell.h"
+#include "support/temp_dir.h"
+
+namespace pelko {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ShellQuoted;
+using test_support::TempDir;
+
+const std::string kImport = std::string(PELKO_BINARY_DIR) + "/pelko-import";
+
+// A PC-mode record in dir naming the tag-phrase file phrase_file.
+std::string RecordIn(const TempDir& dir, std::string_view phrase_file) {
+  return dir.Write("C.PKO", test_support::RecordText(test_support::SampleRecord(phrase_file)));
+}
+
+// The phrases of a PC-mode tag-phrase file, each line ended by CR LF.
+std::multiset<std::string> PhrasesOf(std::string_view bytes) {
+  std::multiset<std::string> phrases;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find("\r\n");
+    if (end == std::string_view::npos) break;
+    phrases.emplace(bytes.substr(0, end));
+    bytes.remove_prefix(end + 2);
+  }
+  return phrases;
+}
+
+// Source i of n, with `each` phrases of its own.
+std::multiset<std::string> WriteSources(const TempDir& dir, int n, int each) {
+  std::multiset<std::string> all;
+  for (int i = 0; i < n; ++i) {
+    std::string text;
+    for (int j = 0; j < each; ++j) {
+      const std::string phrase = "run " + std::to_string(i) + " phrase " + std::to_string(j);
+      text += phrase + "\n";
+      all.insert(phrase);
+    }
+    dir.Write("s" + std::to_string(i) + ".txt", text);
+  }
+  return all;
+}
+
+TEST(ConcurrentRewriteTest, FortyImportsThroughALinkToAFileNotMadeYetKeepEveryPhrase) {
+  if (!fs::exists(kImport)) GTEST_SKIP() << kImport << " is not built";
+  TempDir dir;
+  fs::create_directory(dir.path() / "lists");
+  fs::create_symlink("lists/TAGS.TXT", dir.path() / "PELKO.TAG");
+  const std::string record = RecordIn(dir, dir.Path("PELKO.TAG"));
+  const std::multiset<std::string> all = WriteSources(dir, 40, 5);
+
+  std::string command = "cd " + ShellQuoted(dir.path().string()) + " && for i in $(seq 0 39); do " +
+                        ShellQuoted(kImport) + " " + ShellQuoted(record) +
+                        " s$i.txt >/dev/null 2>&1 & done; wait";
+  ASSERT_EQ(test_support::RunCommand(command).status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "PELKO.TAG"));
+  EXPECT_EQ(PhrasesOf(dir.Read("lists/TAGS.TXT")), all);
+}
+
+// The first run is held up at every fsync, so that the second finds the file
+// the first made and waits for it while the first replaces it.
+TEST(ConcurrentRewriteTest, ARunSlowedAtItsFlushStillKeepsTheOtherRunsPhrase) {
+  if (!fs::exists(kImport)) GTEST_SKIP() << kImport << " is not built";
+  if (test_support::RunCommand("strace -f -o /dev/null true 2>/dev/null").status != 0) {
+    GTEST_SKIP() << "strace cannot trace here (scripts/install-deps test)";
+  }
+  TempDir dir;
+  const std::string record = RecordIn(dir, dir.Path("PELKO.TAG"));
+  const std::multiset<std::string> all = WriteSources(dir, 2, 1);
+  const std::string import = ShellQuoted(kImport) + " " + ShellQuoted(record);
+  const std::string command = "cd " + ShellQuoted(dir.path().string()) +
+                              " && { strace -f -o /dev/null -e inject=fsync:delay_enter=1500000 " +
+                              import + " s0.txt >/dev/null & } && sleep 0.5 && " + import +
+                              " s1.txt >/dev/null && wait";
+  ASSERT_EQ(test_support::RunCommand(command).status, 0);
+  EXPECT_EQ(PhrasesOf(dir.Read("PELKO.TAG")), all);
+}
+
+// Every run picks at once and remembers its pick; the memory keeps the
+// window's 26 picks of the 52 phrases, not the few the last writer knew.
+TEST(ConcurrentRewriteTest, AHundredSignatureCommandsAtOnceAllRememberTheirPicks) {
+  TempDir dir;
+  std::string tags;
+  for (int i = 0; i < 52; ++i) tags += "Phrase number " + std::to_string(i) + "\r\n";
+  RecordIn(dir, dir.Write("PELKO.TAG", tags));
+  const std::string state = dir.Path("state");
+  const std::string command =
+      "cd " + ShellQuoted(dir.path().string()) + " && export XDG_STATE_HOME=" + ShellQuoted(state) +
+      " && for i in $(seq 1 100); do " + ShellQuoted(std::string(PELKO_BINARY_DIR) + "/pelko") +
+      " - C.PKO SA >/dev/null 2>&1 </dev/null & done; wait";
+  ASSERT_EQ(test_support::RunCommand(command).status, 0);
+  std::vector<fs::path> memories;
+  for (const auto& entry : fs::recursive_directory_iterator(state)) {
+    if (entry.is_regular_file()) memories.push_back(entry.path());
+  }
+  ASSERT_EQ(memories.size(), 1u);
+  const std::string memory = TempDir::ReadFileBytes(memories[0].string());
+  // A line naming the format, one with the path, one per pick.
+  EXPECT_EQ(std::count(memory.begin(), memory.end(), '\n'), 2 + 26) << memory;
+}
+
+}  // namespace
+}  // namespace pelko
