@@ -26,10 +26,10 @@ std::string OwnBlocksFileIn(std::string_view state_directory);
 std::vector<OwnBlock> LoadOwnBlocks(std::string_view path);
 
 // Remembers block (RememberOwnBlock): the state directory made if missing,
-// then, under the file's lock, the memory as it is then with the block put
-// first, replaced atomically, so that of two runs signing at once neither
-// loses its block. A symbolic link in the file's place is replaced, never
-// followed. Failures are dropped.
+// then the memory as it is under the file's lock with the block put first,
+// replaced atomically (platform::RewriteLocked), so that of two runs signing
+// at once neither loses its block. A symbolic link in the file's place is
+// replaced, never followed. Failures are dropped.
 void SaveOwnBlock(std::string_view path, std::string_view block);
 
 }  // namespace pelko::app
