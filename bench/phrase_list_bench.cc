@@ -49,7 +49,9 @@ void BM_LoadPhraseList(benchmark::State& state) {
   const std::string& path = PhraseFile();
   pelko::phrases::TagPhraseList list;
   for (auto _ : state) {
-    pelko::phrases::LoadPhraseList(list, path, ModeOf(state));
+    if (!pelko::phrases::LoadPhraseList(list, path, ModeOf(state)).ok()) {
+      state.SkipWithError("the phrase file cannot be read");
+    }
     benchmark::DoNotOptimize(list.phrases.data());
   }
   if (list.PhraseCount() != pelko::phrases::MaxPhrases)
@@ -61,7 +63,10 @@ BENCHMARK(BM_LoadPhraseList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The load without the file read, to tell the two costs apart.
 void BM_ParsePhraseList(benchmark::State& state) {
   std::string bytes;
-  pelko::platform::ReadFile(PhraseFile(), bytes);
+  if (!pelko::platform::ReadFile(PhraseFile(), bytes).ok()) {
+    state.SkipWithError("the phrase file cannot be read");
+    return;
+  }
   pelko::phrases::TagPhraseList list;
   for (auto _ : state) {
     pelko::phrases::ParsePhraseList(list, bytes, ModeOf(state));
@@ -75,7 +80,9 @@ BENCHMARK(BM_ParsePhraseList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_PlatformReadFile(benchmark::State& state) {
   std::string bytes;
   for (auto _ : state) {
-    pelko::platform::ReadFile(PhraseFile(), bytes);
+    if (!pelko::platform::ReadFile(PhraseFile(), bytes).ok()) {
+      state.SkipWithError("the phrase file cannot be read");
+    }
     benchmark::DoNotOptimize(bytes.data());
   }
   state.SetBytesProcessed(state.iterations() * 8192 * 257);

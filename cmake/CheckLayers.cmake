@@ -1,15 +1,23 @@
-# The layering of src/, checked from the includes of every source file:
+# The layering of src/, checked from the includes of every source file and
+# the link line of every folder's library:
 #   cmake [-DPELKO_ROOT=<tree>] -P cmake/CheckLayers.cmake
-# (the tree defaults to the one that holds this script). Each breach is
-# printed as FILE: RULE; any breach makes the run fail. ctest runs it as
-# Layers.SourceTreeKeepsItsLayers.
+# Without PELKO_ROOT it checks the project's own tree, the one that holds
+# this script (ctest runs that as Layers.SourceTreeKeepsItsLayers); with it,
+# the tree given (the tests' small trees). Each breach is printed as
+# FILE: RULE; any breach makes the run fail.
 #
-# Three rules:
+# Five rules:
 #  1. A folder of src/ includes only itself and the folders it uses below:
 #     the table below, which is the one statement of the layers. A folder
 #     the table does not know is a breach until it is given its place.
-#  2. Only terminal/ includes curses (in src/, tests/, bench/, fuzz/, tools/).
-#  3. Only platform/ and terminal/ include POSIX headers. Tests (*_test.cc
+#  2. A folder's library links what its row gives: the DEPS of its
+#     pelko_library(pelko_FOLDER ...) name exactly the row's folders as
+#     pelko_FOLDER (targets that are no folder, such as pelko_utf8proc,
+#     aside). A folder without a CMakeLists.txt is not checked.
+#  3. Only the programs' main.cc files reach terminal/: a folder's main.cc
+#     may include terminal/ besides its row; no other file of src/ may.
+#  4. Only terminal/ includes curses (in src/, tests/, bench/, fuzz/, tools/).
+#  5. Only platform/ and terminal/ include POSIX headers. Tests (*_test.cc
 #     and the folders' test fixtures) make their fixtures with them and are
 #     exempt.
 cmake_minimum_required(VERSION 3.22)
@@ -25,8 +33,8 @@ set(pelko_layers
     "sig=phrases config platform base"
     "chooser=config screen platform base"
     "editor=sig phrases config screen platform base"
-    "app=editor chooser sig phrases config screen terminal platform base"
-    "setup=chooser config screen terminal platform base"
+    "app=editor chooser sig phrases config screen platform base"
+    "setup=chooser config screen platform base"
     "import=phrases config platform base")
 
 # Files let through rule 3 while their host calls move into platform/: none
@@ -41,7 +49,14 @@ set(pelko_curses_folders terminal)
 set(pelko_posix_folders platform terminal)
 set(pelko_test_file "(_test\\.cc|_test_support\\.h|_test_fixture\\.h)$")
 
-if(NOT PELKO_ROOT)
+# The program's own folder of the host's terminal, which only main.cc files
+# reach.
+set(pelko_terminal_folder terminal)
+
+# What is said of the project's own tree only, not of a test's small one.
+set(own_tree OFF)
+if(NOT DEFINED PELKO_ROOT)
+  set(own_tree ON)
   get_filename_component(PELKO_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
 if(NOT IS_DIRECTORY "${PELKO_ROOT}/src")
@@ -68,6 +83,38 @@ foreach(folder IN LISTS folders)
   endif()
 endforeach()
 
+# Rule 2: the folders a library's DEPS name, against its row.
+foreach(folder IN LISTS known_folders)
+  set(lists_file "src/${folder}/CMakeLists.txt")
+  if(NOT EXISTS "${PELKO_ROOT}/${lists_file}")
+    continue()
+  endif()
+  file(READ "${PELKO_ROOT}/${lists_file}" lists_text)
+  if(NOT lists_text MATCHES "pelko_library\\([ \t\n]*pelko_${folder}[ \t\n][^)]*\\)")
+    breach("${lists_file}" "no pelko_library(pelko_${folder} ...) to check against its row")
+    continue()
+  endif()
+  set(linked "")
+  if(CMAKE_MATCH_0 MATCHES "[ \t\n]DEPS[ \t\n]+([^)]*)\\)")
+    string(REGEX REPLACE "[ \t\n]+" ";" deps "${CMAKE_MATCH_1}")
+    foreach(dep IN LISTS deps)
+      if(dep MATCHES "^pelko_([a-z_]+)$" AND CMAKE_MATCH_1 IN_LIST known_folders)
+        list(APPEND linked "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+  endif()
+  foreach(used IN LISTS uses_${folder})
+    if(NOT used IN_LIST linked)
+      breach("${lists_file}" "pelko_${folder} does not link pelko_${used}, which its row gives")
+    endif()
+  endforeach()
+  foreach(used IN LISTS linked)
+    if(NOT used IN_LIST uses_${folder})
+      breach("${lists_file}" "pelko_${folder} links pelko_${used}, which its row does not give")
+    endif()
+  endforeach()
+endforeach()
+
 file(GLOB_RECURSE sources RELATIVE "${PELKO_ROOT}" "${PELKO_ROOT}/src/*.h" "${PELKO_ROOT}/src/*.cc"
      "${PELKO_ROOT}/tests/*.h" "${PELKO_ROOT}/tests/*.cc" "${PELKO_ROOT}/bench/*.h"
      "${PELKO_ROOT}/bench/*.cc" "${PELKO_ROOT}/fuzz/*.h" "${PELKO_ROOT}/fuzz/*.cc"
@@ -83,8 +130,12 @@ foreach(source IN LISTS sources)
   foreach(line IN LISTS includes)
     if(line MATCHES "include[ \t]*\"([a-z_]+)/")
       set(used "${CMAKE_MATCH_1}")
-      if(folder AND used IN_LIST known_folders AND NOT used STREQUAL folder
-         AND folder IN_LIST known_folders AND NOT used IN_LIST uses_${folder})
+      if(folder AND used STREQUAL pelko_terminal_folder AND NOT folder STREQUAL used)
+        if(NOT source MATCHES "/main\\.cc$")
+          breach("${source}" "only a program's main.cc includes ${used}/")
+        endif()
+      elseif(folder AND used IN_LIST known_folders AND NOT used STREQUAL folder
+             AND folder IN_LIST known_folders AND NOT used IN_LIST uses_${folder})
         breach("${source}" "${folder}/ includes ${used}/, which is not below it")
       endif()
     elseif(line MATCHES "include[ \t]*<([^>]+)>")
@@ -103,8 +154,7 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
-# Said of the project's own tree only, not of a test's small one.
-if(EXISTS "${PELKO_ROOT}/cmake/CheckLayers.cmake")
+if(own_tree)
   foreach(source IN LISTS pelko_known_posix_users)
     if(NOT source IN_LIST posix_users_seen)
       message("note: ${source} no longer includes a POSIX header: take it off the list")
@@ -113,6 +163,6 @@ if(EXISTS "${PELKO_ROOT}/cmake/CheckLayers.cmake")
 endif()
 
 if(breaches GREATER 0)
-  message(FATAL_ERROR "${breaches} include(s) break the layers")
+  message(FATAL_ERROR "${breaches} breach(es) of the layers")
 endif()
 message("the layers hold")

@@ -2,7 +2,8 @@
 # tree installs, under /usr, as pelko_<version>_<arch>.deb. Its library
 # dependencies (ncursesw, utf8proc, the C and C++ runtimes) are not written
 # here but computed by dpkg-shlibdeps from the programs themselves, so that
-# they follow whatever the build links.
+# they follow whatever the build links; only ICU, loaded at run time, is
+# named.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pelko)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -19,4 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pelko developers <pelko@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The one library dpkg-shlibdeps cannot see: pelko loads ICU's only when it
+# first breaks a word (platform/line_breaks.cc), by the name of the version
+# it was built against.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libicu${PELKO_ICU_MAJOR}")
 include(CPack)

@@ -2,7 +2,10 @@
 # makes them errors (a newer compiler's new warning must not stop a user's
 # build, so only the project's own builds and CI turn it on).
 add_library(pelko_warnings INTERFACE)
-target_compile_options(pelko_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
+# A result the code must look at (a Status) left unused is an error in every
+# build: a failure dropped without a word is a fault, not a style.
+target_compile_options(pelko_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow
+                                                -Werror=unused-result)
 if(PELKO_WERROR)
   target_compile_options(pelko_warnings INTERFACE -Werror)
 endif()
@@ -19,12 +22,21 @@ function(pelko_library name)
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE pelko_warnings)
 endfunction()
 
-# pelko_test(NAME SOURCES <files> [LIBS <targets>])
+# pelko_test(NAME SOURCES <files> [LIBS <targets>] [LABEL <label>])
 # A GoogleTest binary whose cases CTest discovers one by one; for BUILD_TESTING only.
+# Its cases carry one label (ctest -L): unit (the default: the libraries,
+# no built program and no tmux), e2e (the built programs, in tmux or not),
+# install (the installed tree and the package) or build (the build itself).
 function(pelko_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
     message(FATAL_ERROR "pelko_test(${name}): no SOURCES")
+  endif()
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
+  endif()
+  if(NOT T_LABEL MATCHES "^(unit|e2e|install|build)$")
+    message(FATAL_ERROR "pelko_test(${name}): LABEL is unit, e2e, install or build")
   endif()
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -38,7 +50,8 @@ function(pelko_test name)
   # (which may hold addresses that change from run to run).
   gtest_discover_tests(
     ${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "XDG_STATE_HOME=${PROJECT_BINARY_DIR}/test-state")
+    PROPERTIES TIMEOUT 120 LABELS ${T_LABEL}
+               ENVIRONMENT "XDG_STATE_HOME=${PROJECT_BINARY_DIR}/test-state")
 endfunction()
 
 # pelko_program(NAME SOURCES <files> LIBS <targets>)

@@ -89,7 +89,8 @@ void RunGlyphPhrases(const std::string& record_bytes, const std::string& sig_pat
   state.SigFileName.Assign(sig_path);
   state.random = [](uint16_t) { return uint16_t{0}; };
   editor::DrawMainScreen(screen, 0, record);
-  sig::LoadSig(block, sig_path, config::TextModeOf(record));
+  // Any sig the bytes make, or none, is a block for the keys to work on.
+  sig::LoadSig(block, sig_path, config::TextModeOf(record)).IgnoreError();
   sig::RebuildSigBlock(block, record, state.layout.CharSet, state.TagLineShown);
   for (uint16_t key : keys) display.PushKey(key);
   try {

@@ -63,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   sig::SigBlock block;
   block.LineWidth = LineWidth;
-  sig::LoadSig(block, fuzz::WriteScratchFile("PELKO.SIG", sig_file), config::TextModeOf(record));
+  // Whatever the bytes, the block holds at most the sig's lines.
+  sig::LoadSig(block, fuzz::WriteScratchFile("PELKO.SIG", sig_file), config::TextModeOf(record))
+      .IgnoreError();
   Check(block.LineCount <= sig::kMaxSigLines, "at most 8 sig lines");
   CheckBlock(block);
 

@@ -1,5 +1,6 @@
-// The layering of src/ as a fact: cmake/CheckLayers.cmake passes on the
-// project's tree and fails on small trees that break each of its rules.
+// The layering of src/ as a fact: cmake/CheckLayers.cmake fails on small
+// trees that break each of its rules (ctest runs it on the project's own
+// tree as Layers.SourceTreeKeepsItsLayers, with no GoogleTest).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,21 +21,20 @@ CommandResult CheckLayers(const std::string& root) {
                     " -P " + ShellQuoted(PELKO_SOURCE_DIR "/cmake/CheckLayers.cmake") + " 2>&1");
 }
 
-TEST(Layers, SourceTreeKeepsItsLayers) {
-  const CommandResult check = CheckLayers(PELKO_SOURCE_DIR);
-  EXPECT_EQ(check.status, 0) << check.output;
-  EXPECT_NE(check.output.find("the layers hold"), std::string::npos) << check.output;
-}
-
 // A tree that keeps every rule; each case adds one file to it.
 void WriteSoundTree(const test_support::TempDir& dir) {
   dir.Write("src/base/strings.h", "#pragma once\n#include <string>\n");
   dir.Write("src/screen/screen.h", "#include \"base/strings.h\"\n#include \"screen/keys.h\"\n");
   dir.Write("src/sig/sig_block.cc", "#include \"config/config_record.h\"\n");
+  dir.Write(
+      "src/sig/CMakeLists.txt",
+      "pelko_library(pelko_sig\n  SOURCES sig_block.cc\n"
+      "  DEPS pelko_phrases pelko_config pelko_platform\n       pelko_base pelko_utf8proc)\n");
   dir.Write("src/terminal/terminal_display.cc", "#include <curses.h>\n#include <unistd.h>\n");
   dir.Write("src/platform/files.cc", "#include <fcntl.h>\n#include <sys/stat.h>\n");
   dir.Write("src/editor/reply_view_test.cc", "#include <unistd.h>\n#include \"sig/tag_line.h\"\n");
   dir.Write("src/app/main.cc", "#include \"terminal/terminal_program.h\"\n");
+  dir.Write("src/setup/main.cc", "#include \"terminal/terminal_program.h\"\n");
   dir.Write("tests/faults_test.cc", "#include <sys/wait.h>\n#include \"app/pelko_main.h\"\n");
 }
 
@@ -43,6 +43,7 @@ TEST(Layers, SoundTreePasses) {
   WriteSoundTree(dir);
   const CommandResult check = CheckLayers(dir.path().string());
   EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(check.output.find("the layers hold"), std::string::npos) << check.output;
 }
 
 TEST(Layers, EachBreachFailsAndIsNamed) {
@@ -69,6 +70,23 @@ TEST(Layers, EachBreachFailsAndIsNamed) {
       {"src/sig/phrase_dir.cc", "#include <dirent.h>\n", "<dirent.h>: only platform/"},
       {"src/widgets/box.h", "#include \"base/strings.h\"\n",
        "src/widgets: a folder with no place in the layers"},
+      {"src/app/run_frame.cc", "#include \"terminal/terminal_program.h\"\n",
+       "src/app/run_frame.cc: only a program's main.cc includes terminal/"},
+      {"src/app/main_test.cc", "#include \"terminal/terminal_display.h\"\n",
+       "only a program's main.cc includes terminal/"},
+      {"src/base/main.cc", "#include \"editor/run_editor.h\"\n", "base/ includes editor/"},
+      {"src/sig/CMakeLists.txt",
+       "pelko_library(pelko_sig SOURCES sig_block.cc DEPS pelko_config pelko_platform "
+       "pelko_base)\n",
+       "src/sig/CMakeLists.txt: pelko_sig does not link pelko_phrases, which its row gives"},
+      {"src/sig/CMakeLists.txt",
+       "pelko_library(pelko_sig SOURCES sig_block.cc\n"
+       "  DEPS pelko_screen pelko_phrases pelko_config pelko_platform pelko_base)\n",
+       "src/sig/CMakeLists.txt: pelko_sig links pelko_screen, which its row does not give"},
+      {"src/sig/CMakeLists.txt", "pelko_library(pelko_sig SOURCES sig_block.cc)\n",
+       "pelko_sig does not link pelko_base"},
+      {"src/sig/CMakeLists.txt", "add_library(pelko_sig STATIC sig_block.cc)\n",
+       "src/sig/CMakeLists.txt: no pelko_library(pelko_sig ...)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -258,8 +258,9 @@ struct BinaryRun {
   long max_rss_kib = 0;
 };
 
-BinaryRun RunBinaryMeasured(const TempDir& dir, const std::vector<std::string>& args) {
-  const std::string binary = std::string(PELKO_BINARY_DIR) + "/pelko";
+BinaryRun RunBinaryMeasured(const TempDir& dir, const std::vector<std::string>& args,
+                            const std::string& program = "pelko") {
+  const std::string binary = std::string(PELKO_BINARY_DIR) + "/" + program;
   const std::string state_home = pelko::test_support::StateHomeIn(dir);
   pid_t child = fork();
   if (child == 0) {
@@ -330,6 +331,31 @@ TEST(OddInputsTest, AHundredMegabyteReplyIsSignedInBoundedMemory) {
   in.seekg(static_cast<std::streamoff>(kSize) - 2);
   std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(tail.starts_with("\r\n--\r\n")) << tail;
+}
+
+// A source of one 50 MB line: read whole, but the line is decoded only until
+// it is too long for a phrase, so the peak stays near the source's size.
+TEST(OddInputsTest, AFiftyMegabyteLineIsImportedInBoundedMemory) {
+  if (!fs::exists(std::string(PELKO_BINARY_DIR) + "/pelko-import")) GTEST_SKIP();
+  if (!fs::exists("/usr/bin/time")) GTEST_SKIP() << "/usr/bin/time is not installed";
+  TempDir dir;
+  constexpr std::size_t kSize = 50u << 20;
+  {
+    std::ofstream out(dir.Path("one-line.txt"), std::ios::binary);
+    const std::string chunk = std::string(1u << 20, 'x') + "\xC3\xA9";
+    for (std::size_t written = 0; written < kSize; written += chunk.size()) out << chunk;
+    out << "\nA short one\n";
+  }
+  const std::string phrases = dir.Write("TAGS.TAG", "Old\r\n");
+  dir.Write("C.PKO", RecordText(BaseRecord(dir.Write("SIG.TXT", kSig), phrases)));
+  BinaryRun run = RunBinaryMeasured(dir, {"C.PKO", "one-line.txt"}, "pelko-import");
+  std::istringstream measured(dir.Read(".rss"));
+  measured >> run.max_rss_kib;
+  EXPECT_EQ(run.status, 0);
+  // The source's 50 MB and its one copy at most; decoding it whole took 2 GB.
+  constexpr long kBoundKib = 160 * 1024;
+  EXPECT_LT(run.max_rss_kib, kBoundKib) << run.max_rss_kib << " KiB";
+  EXPECT_EQ(dir.Read("TAGS.TAG"), "Old\r\nA short one\r\n");
 }
 
 }  // namespace

@@ -120,6 +120,8 @@ TEST_F(PackageTest, DependsOnTheLibrariesTheProgramsLink) {
     if (package.ends_with(".so")) package.resize(package.size() - 3);
     EXPECT_NE(depends.find(package), std::string::npos) << library << "\n" << depends;
   }
+  // Loaded when a word is first broken, so no program names it as needed.
+  EXPECT_NE(depends.find("libicu"), std::string::npos) << depends;
 }
 
 TEST_F(PackageTest, ProgramsRunFromWhereThePackagePutsThem) {

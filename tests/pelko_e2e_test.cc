@@ -727,7 +727,10 @@ TEST(PelkoUnicodeScreenTest, TheFramesRightEdgeStaysInItsColumn) {
     for (int row = 0; row < 23; ++row) {
       EXPECT_EQ(ColumnsOf(lines[row]).back(), 80) << "row " << row << ": " << lines[row];
     }
-    EXPECT_NE(tmux.Capture().find(family), std::string::npos) << tmux.Capture();
+    // The family in its parts, as the model counts it: tmux would draw the
+    // joined sequence in two columns.
+    EXPECT_NE(tmux.Capture().find("\U0001F468\U0001F469\U0001F467"), std::string::npos)
+        << tmux.Capture();
     EXPECT_NE(tmux.Capture().find("\U0001F44D\U0001F3FD"), std::string::npos);
     EXPECT_NE(tmux.Capture().find("\u0915\u093F"), std::string::npos);
   }

@@ -17,10 +17,11 @@ using test_support::CommandResult;
 using test_support::RunCommand;
 using test_support::ShellQuoted;
 
-// The names ctest lists for the build.
-std::vector<std::string> TestNames() {
+// The names ctest lists for a build (with ctest's options, such as a label's).
+std::vector<std::string> TestNames(const std::string& build_dir = PELKO_BINARY_DIR,
+                                   const std::string& options = "") {
   const CommandResult listing = RunCommand(ShellQuoted(PELKO_CTEST_COMMAND) + " -N --test-dir " +
-                                           ShellQuoted(PELKO_BINARY_DIR));
+                                           ShellQuoted(build_dir) + options);
   EXPECT_EQ(listing.status, 0) << listing.output;
   const std::regex line(R"(^ *Test +#[0-9]+: (.*)$)");
   std::vector<std::string> names;
@@ -45,9 +46,17 @@ TEST(ProjectBuild, ConfiguresWithoutTheTestLibraries) {
   EXPECT_NE(configure.output.find("Google Benchmark not found: the benchmarks are off"),
             std::string::npos)
       << configure.output;
-  const CommandResult listing = RunCommand(ShellQuoted(PELKO_CTEST_COMMAND) + " -N --test-dir " +
-                                           ShellQuoted(dir.Path("build")));
-  EXPECT_NE(listing.output.find("Total Tests: 0"), std::string::npos) << listing.output;
+  // The layer check is a CMake script, so it stays.
+  EXPECT_EQ(TestNames(dir.Path("build")),
+            std::vector<std::string>{"Layers.SourceTreeKeepsItsLayers"});
+}
+
+// ctest -L unit, e2e, install or build picks a part of the tests: each test
+// is in one of them.
+TEST(ProjectBuild, EveryTestHasALabel) {
+  EXPECT_EQ(TestNames(PELKO_BINARY_DIR, " -LE '^(unit|e2e|install|build)$'"),
+            std::vector<std::string>{});
+  EXPECT_FALSE(TestNames(PELKO_BINARY_DIR, " -L '^unit$'").empty());
 }
 
 // A parameterized case is named by its suite, never by a printed value that

@@ -123,6 +123,24 @@ TEST_F(TerminalEndToEndTest, GlyphsColoursAndKeys) {
   ExpectTerminalGivenBack(tmux, 0);
 }
 
+// Bytes that are no UTF-8 arrive in the same read as the keys after them:
+// only they are dropped.
+TEST_F(TerminalEndToEndTest, InvalidBytesInAReadLoseOnlyThemselves) {
+  Tmux tmux(Tmux::Shell(dir_.path().string()));
+  ASSERT_TRUE(StartDemo(tmux));
+  tmux.SendText("p");
+  ASSERT_TRUE(tmux.WaitForText("Type a line")) << tmux.Capture();
+  tmux.SendKeys("-H ed a0 80 42 43 44");
+  std::string letters = "ff";
+  for (char c = 'a'; c < 'a' + 20; ++c)
+    letters += " " + std::to_string(c / 16) + "0123456789abcdef"[c % 16];
+  tmux.SendKeys("-H " + letters);
+  tmux.SendKeys("-H c3 a9 ff 0d");
+  EXPECT_TRUE(tmux.WaitForText("Text: BCDabcdefghijklmnopqrst\u00e9")) << tmux.Capture();
+  tmux.SendText("q");
+  ExpectTerminalGivenBack(tmux, 0);
+}
+
 TEST_F(TerminalEndToEndTest, WideAndCombiningGlyphsWhereTheyBelong) {
   Tmux tmux(Tmux::Shell(dir_.path().string()));
   ASSERT_TRUE(StartDemo(tmux));

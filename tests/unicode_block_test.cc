@@ -274,10 +274,11 @@ TEST(UnicodeBlockTest, EveryCodePointOfTheSigAndPhraseIsSigned) {
         line.replace(line.find("e\u0301"), 3, "\u00E9");
       EXPECT_NE(block.find(line), std::string::npos) << what << ": " << line << "\n" << block;
     }
-    EXPECT_NE(block.find("\U0001F468\u200D\U0001F469\u200D\U0001F467 x \U0001F44D\U0001F3FD"),
-              std::string::npos)
+    // The phrase takes more than its column: it goes on in the next line.
+    EXPECT_NE(block.find("Fam \U0001F468\u200D\U0001F469\u200D\U0001F467 x"), std::string::npos)
         << what << "\n"
         << block;
+    EXPECT_NE(block.find("\U0001F44D\U0001F3FD"), std::string::npos) << what << "\n" << block;
   }
 }
 

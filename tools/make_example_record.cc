@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   pelko::Status status = pelko::platform::WriteFileAtomically(
       argv[argc - 1], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!status.ok()) {
-    std::fprintf(stderr, "make_example_record: %s\n", status.message.c_str());
+    std::fprintf(stderr, "make_example_record: %s\n", status.message().c_str());
     return 1;
   }
   return 0;

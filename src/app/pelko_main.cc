@@ -86,7 +86,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   const Status reply =
       to_output ? Status::Ok() : platform::CheckRegularFile(command_line.reply_path.view());
   if (!reply.ok() && !reply.missing()) {
-    err << "pelko: " << reply.message << '\n';
+    err << "pelko: " << reply.message() << '\n';
     return kReplyRefusedStatus;
   }
   // The blocks of ours that signing may replace, when pelko-edit asks for it.
@@ -134,11 +134,12 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     return run->ExitStatus;
   }
 
-  config::LoadRecord(config_path.view(), run->record, run->values, run->loaded);
+  // The load's outcome is kept in run->loaded, which decides here and at the store.
+  config::LoadRecord(config_path.view(), run->record, run->values, run->loaded).IgnoreError();
   // A record that is there but cannot be read stops the run before its
   // screen: signing with the filled values would look like success.
   if (config::Unreadable(run->loaded)) {
-    err << "pelko: " << run->loaded.read.message << '\n';
+    err << "pelko: " << run->loaded.read.message() << '\n';
     return kRecordUnreadableStatus;
   }
   editor::TakeWorkingValues(run->editor, run->values);
@@ -172,7 +173,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
         AppendSigBlock(command_line.reply_path, run->editor.mode(), run->record.CutLineOn != 0,
                        BlockLines(run->block), own, &block);
     if (!appended.ok()) {
-      messages.push_back("pelko: the sig-block was not appended to " + appended.message);
+      messages.push_back("pelko: the sig-block was not appended to " + appended.message());
       run->ExitStatus = kSignOffFailedStatus;
     } else {
       SaveOwnBlock(own_blocks_file, block);
@@ -184,14 +185,14 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
                       : config::StoreRecord(config_path.view(), run->record,
                                             editor::FoldBackValuesOf(run->editor), run->loaded);
   if (!stored.ok()) {
-    messages.push_back("pelko: the configuration was not written to " + stored.message);
+    messages.push_back("pelko: the configuration was not written to " + stored.message());
   }
 
   Status phrases_saved = EndRun(run->editor, run->frame);
   if (!phrases_saved.ok()) {
-    messages.push_back("pelko: the tag-phrases were not written to " + phrases_saved.message);
+    messages.push_back("pelko: the tag-phrases were not written to " + phrases_saved.message());
   }
-  for (const std::string& line : run->frame.not_found) messages.push_back("pelko: " + line);
+  for (const std::string& line : run->frame.unloaded) messages.push_back("pelko: " + line);
   for (const std::string& message : messages) err << message << '\n';
   return run->ExitStatus;
 }

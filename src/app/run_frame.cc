@@ -32,22 +32,31 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
       config::FindBesideRecord(state.record.PhraseFile.view(), state.record_directory);
   const config::NamedFile sig =
       config::FindBesideRecord(state.SigFileName.view(), state.record_directory);
-  frame.not_found.clear();
+  frame.unloaded.clear();
   if (!sig.found && !state.SigFileName.empty()) {
-    frame.not_found.push_back(
+    frame.unloaded.push_back(
         config::NotFoundLine("sig", state.SigFileName.view(), state.record_directory));
   }
   if (!phrases.found && !state.record.PhraseFile.empty()) {
-    frame.not_found.push_back(
+    frame.unloaded.push_back(
         config::NotFoundLine("tag-phrase", state.record.PhraseFile.view(), state.record_directory));
   }
 
   state.phrase_file = phrases.path;
   state.phrases.PhrasesModified = false;
-  phrases::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
+  // A file that is there but cannot be read supplies nothing, as one that
+  // is not there; the user is told why the block lacks it.
+  const Status phrases_read =
+      phrases::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
+  if (phrases.found && !phrases_read.ok()) {
+    frame.unloaded.push_back("tag-phrase file not read: " + phrases_read.message());
+  }
   frame.recent_picks_file = phrases::RecentPicksFileFor(frame.state_directory, state.phrase_file);
   state.recent_picks = phrases::LoadRecentPicks(frame.recent_picks_file);
-  sig::LoadSig(state.block, sig.path, state.mode());
+  const Status sig_read = sig::LoadSig(state.block, sig.path, state.mode());
+  if (sig.found && !sig_read.ok()) {
+    frame.unloaded.push_back("sig file not read: " + sig_read.message());
+  }
   state.reply_path = std::move(reply_path);
   state.reply_shown_name = std::move(reply_shown_name);
   editor::LoadReplyView(state.reply_path, state.reply_view, state.mode());

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "editor/editor_state.h"
 #include "phrases/recent_picks_file.h"
 #include "platform/file_path.h"
-#include "platform/status.h"
 #include "screen/display.h"
 
 namespace pelko::app {
@@ -25,9 +25,10 @@ struct RunFrame {
   std::string state_directory;
   // The memory file of this run's tag-phrase file.
   phrases::RecentPicksFile recent_picks_file;
-  // The files the record names that the start found nowhere, each told in
-  // one line when the run ends (config::NotFoundLine).
-  std::vector<std::string> not_found;
+  // The files the record names that the start found nowhere
+  // (config::NotFoundLine) or found but could not read, each told in one
+  // line when the run ends.
+  std::vector<std::string> unloaded;
   bool SecondPage = false;
   uint8_t cursor_column = 0;
   uint8_t cursor_row = 0;
@@ -40,8 +41,8 @@ struct RunFrame {
 // 1 shown, or page 0 saved; DrawMainScreen; LoadPhraseList from the record's
 // PhraseFile with its recent random picks (from frame.state_directory), LoadSig
 // from state.SigFileName, both names found from state.record_directory (the
-// phrase file's kept in state.phrase_file, either one found nowhere noted in
-// frame.not_found), LoadReplyView from reply_path (kept in
+// phrase file's kept in state.phrase_file, either one found nowhere or not
+// read noted in frame.unloaded), LoadReplyView from reply_path (kept in
 // state.reply_path, with reply_shown_name in state.reply_shown_name for the
 // view's titles), each read in the run's mode
 // (state.mode(), the record's; the rewrite at the end uses the same).

@@ -62,7 +62,7 @@ TEST(RunFrameTest, ScreenAndCursorComeBackCellForCell) {
   EXPECT_EQ(CellBytes(r.display, 0, 5, 1, 10), "Pelko 3.30");
   EXPECT_EQ(r.display.CellAt(0, 0, 0).Character(), 0xDA);
   r.screen.PutString(0, 0x07, 10, 10, "drawn during the run");
-  EndRun(r.state, r.frame);
+  EXPECT_TRUE(EndRun(r.state, r.frame).ok());
   EXPECT_EQ(r.display.Page(0), before);
   EXPECT_EQ(r.display.ReadCursorShape(), 0x0607);
   uint8_t column = 0, row = 0;
@@ -79,7 +79,7 @@ TEST(RunFrameTest, SecondPageLeavesPageZeroAlone) {
   EXPECT_EQ(r.display.ShownPage(), 1);
   EXPECT_EQ(CellBytes(r.display, 1, 5, 1, 10), "Pelko 3.30");
   EXPECT_EQ(r.display.Page(0), before);
-  EndRun(r.state, r.frame);
+  EXPECT_TRUE(EndRun(r.state, r.frame).ok());
   EXPECT_EQ(r.display.ShownPage(), 0);
   EXPECT_EQ(r.display.Page(0), before);
   uint8_t column = 0, row = 0;
@@ -105,7 +105,7 @@ TEST(RunFrameTest, LoadsAllThreeInputsAndAMissingOneStopsNone) {
     EXPECT_EQ(r.state.reply_view.ReplyHead[1].view(), "world");
     EXPECT_EQ(r.state.reply_path.str(), reply);
     EXPECT_EQ(r.state.reply_shown_name, "SHOWN");
-    EndRun(r.state, r.frame);
+    EXPECT_TRUE(EndRun(r.state, r.frame).ok());
     EXPECT_EQ(r.phrases.PhraseCount(), 0) << "the phrases are released";
   }
 }
@@ -119,7 +119,7 @@ TEST(RunFrameTest, PhraseFileRewrittenOnlyWhenChanged) {
       phrases::AppendPhrase(r.phrases, "Two", r.state.mode());
       r.phrases.PhrasesModified = true;
     }
-    EndRun(r.state, r.frame);
+    EXPECT_TRUE(EndRun(r.state, r.frame).ok());
     EXPECT_EQ(r.dir.Read("TAGS.TXT"),
               modified ? "; comment\r\nOne\r\nTwo\r\n" : "; comment\r\nOne\r\n");
   }
@@ -138,7 +138,7 @@ TEST(RunFrameTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
   EXPECT_EQ(r.state.reply_view.ReplyHead[1].view(), "Welt");
   phrases::AppendPhrase(r.phrases, "Drei — ß", r.state.mode());
   r.phrases.PhrasesModified = true;
-  EndRun(r.state, r.frame);
+  EXPECT_TRUE(EndRun(r.state, r.frame).ok());
   EXPECT_EQ(r.dir.Read("TAGS.TXT"), "; c\nEins \xFF\nZwei\nDrei — ß\n");
 }
 
@@ -153,7 +153,7 @@ TEST(RunFrameTest, TheRecentPicksComeFromTheStateDirectoryAndGoBack) {
       StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
       const std::vector<uint64_t> loaded = r.state.recent_picks.hashes;
       phrases::RememberPick(r.state.recent_picks, picked, r.phrases.PhraseCount());
-      EndRun(r.state, r.frame);
+      EXPECT_TRUE(EndRun(r.state, r.frame).ok());
       return loaded;
     };
     EXPECT_TRUE(run("One").empty());
@@ -161,6 +161,22 @@ TEST(RunFrameTest, TheRecentPicksComeFromTheStateDirectoryAndGoBack) {
               kept ? std::vector<uint64_t>{phrases::PhraseHash("One")} : std::vector<uint64_t>{});
     EXPECT_EQ(fs::exists(dir.Path("state")), kept);
   }
+}
+
+TEST(RunFrameTest, AFileFoundButNotReadIsToldAndSuppliesNothing) {
+  RunFixture r;
+  fs::create_directory(r.dir.Path("TAGS.TXT"));
+  fs::create_directory(r.dir.Path("SIG.TXT"));
+  r.record.PhraseFile.Assign(r.dir.Path("TAGS.TXT"));
+  r.state.SigFileName.Assign(r.dir.Path("SIG.TXT"));
+  StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
+  EXPECT_EQ(r.phrases.PhraseCount(), 0);
+  EXPECT_EQ(r.block.LineCount, 0);
+  EXPECT_EQ(r.frame.unloaded,
+            (std::vector<std::string>{
+                "tag-phrase file not read: " + r.dir.Path("TAGS.TXT") + ": Is a directory",
+                "sig file not read: " + r.dir.Path("SIG.TXT") + ": Is a directory"}));
+  EXPECT_TRUE(EndRun(r.state, r.frame).ok());
 }
 
 }  // namespace

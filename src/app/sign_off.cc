@@ -122,10 +122,10 @@ Status AppendSigBlock(const platform::FilePath& reply_path, config::TextMode mod
     if (platform::TruncateFile(handle, start) == 0 && !removed.empty()) {
       platform::WriteAllAt(handle, start, removed);
     }
-    return Status::Failed(error, ErrorText(reply_path.view(), error));
+    return PosixError(reply_path.view(), error);
   }
   if (const int closed = file.handle.Close(); closed != 0) {
-    return Status::Failed(closed, ErrorText(reply_path.view(), closed));
+    return PosixError(reply_path.view(), closed);
   }
   if (written != nullptr) *written = text.substr(ChooseSignOffEnds(mode, reply_end).mend.size());
   return Status::Ok();

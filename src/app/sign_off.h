@@ -9,9 +9,9 @@
 
 #include "app/own_blocks.h"
 #include "base/glyph.h"
+#include "base/status.h"
 #include "config/config_record.h"
 #include "platform/file_path.h"
-#include "platform/status.h"
 
 namespace pelko::app {
 

@@ -65,7 +65,7 @@ TEST(AppendSigBlockTest, EndOfFileMarkRule) {
     TempDir dir;
     dir.Write("reply.txt", c.reply);
     Status status = AppendSigBlock(dir.Path("reply.txt"), false, kBlock);
-    ASSERT_TRUE(status.ok()) << c.what << ": " << status.message;
+    ASSERT_TRUE(status.ok()) << c.what << ": " << status.message();
     EXPECT_EQ(dir.Read("reply.txt"), c.kept + c.mend + kBlockText) << c.what;
   }
 }
@@ -165,14 +165,14 @@ TEST(AppendSigBlockTest, UnicodeModeWritesUtf8WithTheRepliesLineEnds) {
 TEST(AppendSigBlockTest, AReplyThatCannotBeOpenedSaysWhy) {
   TempDir dir;
   Status missing = AppendSigBlock(dir.Path("nowhere/reply.txt"), true, kBlock);
-  EXPECT_EQ(missing.error, ENOENT);
-  EXPECT_EQ(missing.message, dir.Path("nowhere/reply.txt") + ": No such file or directory");
+  EXPECT_EQ(missing.error(), ENOENT);
+  EXPECT_EQ(missing.message(), dir.Path("nowhere/reply.txt") + ": No such file or directory");
   EXPECT_FALSE(fs::exists(dir.Path("nowhere")));
 
   fs::create_directory(dir.Path("folder"));
   Status folder = AppendSigBlock(dir.Path("folder"), true, kBlock);
-  EXPECT_EQ(folder.error, EISDIR);
-  EXPECT_EQ(folder.message, dir.Path("folder") + ": Is a directory");
+  EXPECT_EQ(folder.error(), EISDIR);
+  EXPECT_EQ(folder.message(), dir.Path("folder") + ": Is a directory");
 }
 
 TEST(AppendSigBlockTest, AnUnwritableReplyIsLeftAsItWas) {
@@ -181,7 +181,7 @@ TEST(AppendSigBlockTest, AnUnwritableReplyIsLeftAsItWas) {
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   int error = pelko::test_support::RunInChild(
-      true, [&] { return AppendSigBlock(path, true, kBlock).error; });
+      true, [&] { return AppendSigBlock(path, true, kBlock).error(); });
   EXPECT_EQ(error, EACCES);
   EXPECT_EQ(dir.Read("reply.txt"), "quoted text\r\n");
 }
@@ -217,7 +217,7 @@ TEST(AppendSigBlockTest, AFullDiskPutsTheReplyBack) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{5000, 5000};
         setrlimit(RLIMIT_FSIZE, &limit);
-        return AppendSigBlock(path, true, lines, mode).error;
+        return AppendSigBlock(path, true, lines, mode).error();
       });
       EXPECT_EQ(error, EFBIG);
       EXPECT_EQ(dir.Read("reply.txt"), original);

@@ -33,8 +33,12 @@ constexpr bool IsControlCharacter(char32_t u) {
   return u < 0x20 || (u >= 0x7F && u < 0xA0);
 }
 
-// U+200D: a code point after it joins the one before it in one cell.
+// U+200D: joins the code points on either side into one sequence, which most
+// terminals draw as its parts and some in the cell of the first.
 inline constexpr char32_t kZeroWidthJoiner = 0x200D;
+// U+FE0F: asks for the emoji form of the symbol before it, which some
+// terminals draw two columns wide.
+inline constexpr char32_t kEmojiSelector = 0xFE0F;
 
 // U+FEFF at the start of a UTF-8 file, which is no part of its first line.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -72,19 +72,17 @@ constexpr std::array<Glyph, 256> kCp437Glyphs = [] {
 namespace {
 
 // The columns the terminal gives code points drawn in one cell run: the sum
-// of their widths, nothing for a code point right after a joiner (U+200D);
-// one column of stand-in when the first has none.
+// of their widths (a joined sequence counts as its parts); one column of
+// stand-in when the first has none.
 int Columns(std::span<const char32_t> points) {
   int width = 0;
-  bool after_joiner = false;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const int columns = after_joiner ? 0 : TerminalColumns(points[i]);
+    const int columns = TerminalColumns(points[i]);
     if (i == 0 && columns <= 0) {
       width = 1;
     } else if (columns > 0) {
       width += columns;
     }
-    after_joiner = points[i] == kZeroWidthJoiner;
   }
   return width;
 }

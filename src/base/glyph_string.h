@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/glyph.h"
 #include "base/glyph_row.h"
@@ -55,7 +56,9 @@ inline bool IsBlank(const Glyph& g) {
 
 template <std::size_t N>
 class GlyphString {
-  static_assert(N >= 1 && N <= 255, "a GlyphString holds 1 to 255 positions");
+  static_assert(N >= 1 && N <= 1024, "a GlyphString holds 1 to 1024 positions");
+  // A line of the block (255) keeps its one-byte length.
+  using Length = std::conditional_t<(N <= 255), uint8_t, uint16_t>;
 
  public:
   static constexpr std::size_t kCapacity = N;
@@ -75,7 +78,7 @@ class GlyphString {
         std::memcpy(static_cast<void*>(&s.glyphs_[i]), &Cp437ShownGlyph(c), sizeof(Glyph));
       }
     }
-    s.length_ = static_cast<uint8_t>(n);
+    s.length_ = static_cast<Length>(n);
     return s;
   }
 
@@ -118,7 +121,7 @@ class GlyphString {
       glyphs_[n++] = g;
       if (width == 2) glyphs_[n++] = Glyph::Continuation();
     }
-    length_ = static_cast<uint8_t>(n);
+    length_ = static_cast<Length>(n);
   }
   void Assign(std::span<const Glyph> glyphs) {
     length_ = 0;
@@ -133,7 +136,7 @@ class GlyphString {
       glyphs_[n - 1] = Glyph::Blank();
       glyphs_[n] = Glyph::Blank();
     }
-    length_ = static_cast<uint8_t>(n);
+    length_ = static_cast<Length>(n);
   }
   // Sets the length; newly exposed positions become blanks.
   void Resize(std::size_t n) {
@@ -171,7 +174,7 @@ class GlyphString {
 
  private:
   std::array<Glyph, N> glyphs_{};
-  uint8_t length_ = 0;
+  Length length_ = 0;
 };
 
 }  // namespace pelko

@@ -135,8 +135,8 @@ class Splitter {
     return buffer.first(static_cast<std::size_t>(n));
   }
 
-  // A cluster as the terminal draws it: each code point with columns of its
-  // own (not right after a joiner) starts a cell of its own, so the cluster
+  // A cluster as most terminals draw it: each code point with columns of its
+  // own (a joined sequence's parts too) starts a cell of its own, so the cluster
   // becomes a glyph for every two columns, and a glyph for every kMaxBytes of
   // a run of code points drawn in one cell. A glyph whose first code point
   // has no columns is a stand-in of one.
@@ -145,11 +145,10 @@ class Splitter {
     std::size_t count = 0;
     std::size_t bytes = 0;
     int width = 0;
-    bool after_joiner = false;
     for (std::size_t i = 0; i < cluster.size(); ++i) {
       const auto u = static_cast<char32_t>(cluster[i]);
       const std::size_t size = EncodeUtf8(u).size;
-      int own = after_joiner ? 0 : columns[i];
+      int own = columns[i];
       if (count > 0 && ((own > 0 && width + own > 2) || bytes + size > Glyph::kMaxBytes)) {
         sink_(Glyph::FromCodePoints(std::span<const char32_t>(piece.data(), count), width));
         count = 0;
@@ -163,7 +162,6 @@ class Splitter {
       }
       piece[count++] = u;
       bytes += size;
-      after_joiner = u == kZeroWidthJoiner;
     }
     if (count > 0) {
       sink_(Glyph::FromCodePoints(std::span<const char32_t>(piece.data(), count), width));

@@ -44,7 +44,8 @@ TEST(GlyphTextTest, ClustersAndWidths) {
       {"xe\u0301y", {{"x", "\u00E9", "y"}, {1, 1, 1}}},
       {"a\u0323\u0301", {{"\u1EA1\u0301"}, {1}}},   // composes and keeps the rest
       {"q\u0301\u0323", {{"q\u0323\u0301"}, {1}}},  // marks in canonical order
-      {"\U0001F468\u200D\U0001F467", {{"\U0001F468\u200D\U0001F467"}, {2}}},
+      // A joined sequence as most terminals draw it: its parts.
+      {"\U0001F468\u200D\U0001F467", {{"\U0001F468\u200D", "\U0001F467"}, {2, 2}}},
       {"\U0001F1EB\U0001F1EE", {{"\U0001F1EB\U0001F1EE"}, {2}}},  // a flag
       {"\U0001F1EB\U0001F1EE\U0001F1EB", {{"\U0001F1EB\U0001F1EE", "\U0001F1EB"}, {2, 1}}},
       {"\u2714\uFE0F", {{"\u2714\uFE0F"}, {1}}},  // VS16 does not widen
@@ -77,15 +78,18 @@ TEST(GlyphTextTest, ClustersAndWidths) {
   for (const Case& c : cases) EXPECT_EQ(SplitOf(c.text), c.glyphs) << c.text;
 }
 
-TEST(GlyphTextTest, ZwjFamilyIsOneWideGlyph) {
-  // 18 bytes and 25 for four: one glyph of two columns each, whole.
+TEST(GlyphTextTest, ZwjFamilyIsItsParts) {
+  // Each person a wide glyph, the joiner kept with the one before it, so
+  // that the text comes back whole.
   for (const char* family : {"\U0001F468\u200D\U0001F469\u200D\U0001F467",
                              "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"}) {
     const std::vector<Glyph> glyphs = SplitGlyphs(std::string(family) + "!");
-    ASSERT_EQ(glyphs.size(), 2u) << family;
-    EXPECT_EQ(glyphs[0].Width(), 2);
-    EXPECT_EQ(glyphs[0].Utf8(), family);
-    EXPECT_EQ(glyphs[1].Utf8(), "!");
+    const std::size_t people = std::string_view(family).size() == 18 ? 3 : 4;
+    ASSERT_EQ(glyphs.size(), people + 1) << family;
+    for (std::size_t i = 0; i < people; ++i) EXPECT_EQ(glyphs[i].Width(), 2);
+    EXPECT_EQ(glyphs[0].Utf8(), "\U0001F468\u200D");
+    EXPECT_EQ(glyphs[people].Utf8(), "!");
+    EXPECT_EQ(ToUtf8(glyphs), std::string(family) + "!");
   }
 }
 
@@ -101,14 +105,13 @@ TEST(GlyphTextTest, NoCodePointIsLost) {
   EXPECT_EQ(marks[1].Utf8(), accents.substr(31, 30));
   EXPECT_EQ(DisplayWidth(marks), 4);
 
-  // A joined sequence longer than a glyph: the next part is a glyph drawn
-  // by itself, of its own width.
+  // A joined sequence of eight: eight wide glyphs.
   std::string chain = "\U0001F468";
   for (int i = 0; i < 7; ++i) chain += "\u200D\U0001F469";
   const std::vector<Glyph> people = SplitGlyphs(chain);
   EXPECT_EQ(ToUtf8(people), chain);
-  ASSERT_EQ(people.size(), 2u);
-  EXPECT_EQ(DisplayWidth(people), 4);
+  ASSERT_EQ(people.size(), 8u);
+  EXPECT_EQ(DisplayWidth(people), 16);
 }
 
 TEST(GlyphTextTest, InvalidBytes) {

@@ -4,6 +4,7 @@
 #include <utf8proc.h>
 
 #include <cwchar>
+#include <span>
 
 #include "base/code_points.h"
 
@@ -39,6 +40,38 @@ int TerminalColumns(char32_t u) {
   const int width = wcwidth(static_cast<wchar_t>(u));
   uselocale(previous);
   return width;
+}
+
+namespace {
+
+bool IsSkinToneModifier(char32_t u) {
+  return u >= 0x1F3FB && u <= 0x1F3FF;
+}
+
+bool IsSpacingMark(char32_t u) {
+  return utf8proc_category(static_cast<utf8proc_int32_t>(u)) == UTF8PROC_CATEGORY_MC;
+}
+
+}  // namespace
+
+int ClusterColumns(std::span<const char32_t> points, const ClusterRules& rules) {
+  int total = 0;
+  int last = 0;  // the columns of the code point before, as drawn
+  char32_t previous = 0;
+  for (char32_t u : points) {
+    int columns = TerminalColumns(u);
+    if (columns < 0) columns = 0;
+    if (previous != 0) {
+      if (rules.joiner_joins && previous == kZeroWidthJoiner) columns = 0;
+      if (rules.modifier_joins && IsSkinToneModifier(u) && last > 0) columns = 0;
+      if (rules.spacing_mark_joins && IsSpacingMark(u) && last > 0) columns = 0;
+      if (rules.selector_widens && u == kEmojiSelector && last == 1) columns = 1;
+    }
+    total += columns;
+    if (columns > 0) last = u == kEmojiSelector ? 2 : columns;
+    previous = u;
+  }
+  return total;
 }
 
 }  // namespace pelko

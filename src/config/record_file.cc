@@ -78,8 +78,8 @@ Status WriteBytes(std::string_view file_name, const RecordBytes& bytes) {
 
 // The status with the name as the caller gave it in place of the resolved one.
 Status Named(Status status, std::string_view resolved, std::string_view file_name) {
-  if (status.message.rfind(resolved, 0) == 0) {
-    status.message = std::string(file_name) + status.message.substr(resolved.size());
+  if (status.message().rfind(resolved, 0) == 0) {
+    return status.WithMessage(std::string(file_name) + status.message().substr(resolved.size()));
   }
   return status;
 }

@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "base/status.h"
 #include "config/config_record.h"
-#include "platform/status.h"
 
 namespace pelko::config {
 

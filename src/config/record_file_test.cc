@@ -72,9 +72,9 @@ TEST(LoadRecordTest, AFileThatSuppliesNothingLeavesTheFilledRecord) {
     WorkingValues values;
     LoadedRecord loaded;
     const Status status = LoadRecord(c.name, record, values, loaded);
-    EXPECT_EQ(status.kind, c.kind) << c.what;
-    EXPECT_EQ(status.error, c.error) << c.what;
-    EXPECT_EQ(status.message.rfind(c.name + ": ", 0), 0u) << c.what << ": " << status.message;
+    EXPECT_EQ(status.kind(), c.kind) << c.what;
+    EXPECT_EQ(status.error(), c.error) << c.what;
+    EXPECT_EQ(status.message().rfind(c.name + ": ", 0), 0u) << c.what << ": " << status.message();
     EXPECT_EQ(EncodeRecord(record), FilledRecord()) << c.what;
     EXPECT_TRUE(values.SigFileName.empty()) << c.what;
     EXPECT_EQ(values.LineWidth, 0) << c.what;
@@ -98,12 +98,12 @@ TEST(LoadRecordTest, ReadsOnlyTheFirst448Bytes) {
   LoadedRecord loaded;
   // Read as a record, and told as no record, so that no store cuts the file.
   const Status status = LoadRecord(dir.Path("long.pko"), record, values, loaded);
-  EXPECT_EQ(status.message, dir.Path("long.pko") + ": longer than a configuration record");
-  EXPECT_EQ(loaded.read.message, status.message);
+  EXPECT_EQ(status.message(), dir.Path("long.pko") + ": longer than a configuration record");
+  EXPECT_EQ(loaded.read.message(), status.message());
   EXPECT_FALSE(Unreadable(loaded));
   EXPECT_EQ(EncodeRecord(record), bytes);
   FoldBackValues back{true, 7, true, values.SigFileName, 5, 12};
-  EXPECT_EQ(StoreRecord(dir.Path("long.pko"), record, back, loaded).message, status.message);
+  EXPECT_EQ(StoreRecord(dir.Path("long.pko"), record, back, loaded).message(), status.message());
   EXPECT_EQ(dir.Read("long.pko"), AsString(bytes) + std::string(1000, '\xAA'));
 }
 
@@ -115,7 +115,7 @@ TEST(LoadRecordTest, RandomBytesLoadAndStoreWithinTheRecord) {
     ConfigRecord record;
     WorkingValues values;
     LoadedRecord loaded;
-    ASSERT_EQ(LoadRecord(dir.Path("random.pko"), record, values, loaded).kind, Status::Kind::kOk);
+    ASSERT_EQ(LoadRecord(dir.Path("random.pko"), record, values, loaded).kind(), Status::Kind::kOk);
     EXPECT_LE(record.BorderHeight, 9) << "seed " << seed;
     EXPECT_NE(record.StatusColor, 0) << "seed " << seed;
     FoldBackValues back{values.TagLineShown, 11,
@@ -154,7 +154,7 @@ TEST(LoadRecordTest, DerivesTheWorkingValues) {
   ConfigRecord record;
   WorkingValues values;
   LoadedRecord loaded;
-  ASSERT_EQ(LoadRecord(dir.Path("a.pko"), record, values, loaded).kind, Status::Kind::kOk);
+  ASSERT_EQ(LoadRecord(dir.Path("a.pko"), record, values, loaded).kind(), Status::Kind::kOk);
   EXPECT_EQ(values.SigFileName, "C:\\PELKO\\HOME.SIG");
   EXPECT_EQ(values.LineWidth, 76);
   EXPECT_EQ(values.PhraseLeft, 2);
@@ -178,7 +178,7 @@ TEST(LoadRecordTest, ArrowColorExchangesTheNibbles) {
     ConfigRecord record;
     WorkingValues values;
     LoadedRecord loaded;
-    LoadRecord(dir.Path("c.pko"), record, values, loaded);
+    ASSERT_TRUE(LoadRecord(dir.Path("c.pko"), record, values, loaded).ok());
     EXPECT_EQ(values.ArrowColor, arrow) << "PhraseColor " << int{phrase};
   }
 }
@@ -199,7 +199,7 @@ TEST(LoadRecordTest, TagLineShownNeedsBorderAndTagLine) {
     ConfigRecord record;
     WorkingValues values;
     LoadedRecord loaded;
-    LoadRecord(dir.Path("t.pko"), record, values, loaded);
+    ASSERT_TRUE(LoadRecord(dir.Path("t.pko"), record, values, loaded).ok());
     EXPECT_EQ(values.TagLineShown, c.shown)
         << "BorderOn " << int{c.BorderOn} << " TagLineOn " << int{c.TagLineOn};
   }
@@ -214,7 +214,7 @@ TEST(LoadRecordTest, ABorderHeightAbove9ReadsAs0) {
     ConfigRecord record;
     WorkingValues values;
     LoadedRecord loaded;
-    LoadRecord(dir.Path("h.pko"), record, values, loaded);
+    ASSERT_TRUE(LoadRecord(dir.Path("h.pko"), record, values, loaded).ok());
     EXPECT_EQ(record.BorderHeight, height <= 9 ? height : 0) << "BorderHeight " << height;
   }
 }
@@ -227,7 +227,7 @@ TEST(LoadRecordTest, AnUpperCaseNameOpensTheFileItNames) {
   ConfigRecord record;
   WorkingValues values;
   LoadedRecord loaded;
-  EXPECT_EQ(LoadRecord(dir.path().string() + "/MAIL/NEWS.PKO", record, values, loaded).kind,
+  EXPECT_EQ(LoadRecord(dir.path().string() + "/MAIL/NEWS.PKO", record, values, loaded).kind(),
             Status::Kind::kOk);
   EXPECT_EQ(record.BorderWidth, 70);
 }
@@ -238,9 +238,9 @@ ConfigRecord StoreAndReread(const TempDir& dir, const ConfigRecord& file, FoldBa
   ConfigRecord record;
   WorkingValues values;
   LoadedRecord loaded;
-  LoadRecord(dir.Path("s.pko"), record, values, loaded);
+  EXPECT_TRUE(LoadRecord(dir.Path("s.pko"), record, values, loaded).ok());
   Status status = StoreRecord(dir.Path("s.pko"), record, back, loaded);
-  EXPECT_TRUE(status.ok()) << status.message;
+  EXPECT_TRUE(status.ok()) << status.message();
   const std::string stored = dir.Read("s.pko");
   EXPECT_EQ(stored.size(), kRecordSize);
   EXPECT_EQ(AsBytes(stored), EncodeRecord(record)) << "the stored bytes are the record's";
@@ -290,7 +290,7 @@ TEST(StoreRecordTest, ATagLineWithoutBorderIsStoredOff) {
   ConfigRecord record;
   WorkingValues values;
   LoadedRecord loaded;
-  LoadRecord(dir.Path("s.pko"), record, values, loaded);
+  ASSERT_TRUE(LoadRecord(dir.Path("s.pko"), record, values, loaded).ok());
   FoldBackValues back;
   back.TagLineShown = values.TagLineShown;
   ASSERT_TRUE(StoreRecord(dir.Path("s.pko"), record, back, loaded).ok());
@@ -338,8 +338,9 @@ TEST(StoreRecordTest, AFailedStoreSaysWhyAndLeavesTheOldFile) {
   TempDir dir;
   ConfigRecord record;
   Status status = StoreRecord(dir.Path("missing/x.pko"), record, {}, LoadedRecord{});
-  EXPECT_EQ(status.error, ENOENT);
-  EXPECT_NE(status.message.find(dir.Path("missing/x.pko")), std::string::npos) << status.message;
+  EXPECT_EQ(status.error(), ENOENT);
+  EXPECT_NE(status.message().find(dir.Path("missing/x.pko")), std::string::npos)
+      << status.message();
 
   std::filesystem::create_directory(dir.Path("d.pko"));
   EXPECT_FALSE(StoreRecord(dir.Path("d.pko"), record, {}, LoadedRecord{}).ok());
@@ -357,7 +358,7 @@ TEST(OpenForEditingTest, StampsVersionReservedByteAndHeight) {
   ConfigRecord record;
   LoadedRecord loaded;
   Status status = OpenForEditing(dir.Path("e.pko"), record, loaded);
-  ASSERT_TRUE(status.ok()) << status.message;
+  ASSERT_TRUE(status.ok()) << status.message();
   RecordBytes expected = bytes;
   const uint8_t version[11] = {4, '3', '.', '3', '0', 0, 0, 0, 0, 0, 0};
   std::copy(std::begin(version), std::end(version), expected.begin());
@@ -369,7 +370,7 @@ TEST(OpenForEditingTest, StampsVersionReservedByteAndHeight) {
   // record is saved as it stands.
   dir.Write("e.pko", AsString(bytes) + "tail");
   const Status refused = SaveRecord(dir.Path("e.pko"), record, loaded);
-  EXPECT_EQ(refused.message, dir.Path("e.pko") + ": longer than a configuration record");
+  EXPECT_EQ(refused.message(), dir.Path("e.pko") + ": longer than a configuration record");
   EXPECT_EQ(dir.Read("e.pko"), AsString(bytes) + "tail");
   dir.Write("e.pko", AsString(bytes));
   ASSERT_TRUE(SaveRecord(dir.Path("e.pko"), record, loaded).ok());
@@ -382,16 +383,16 @@ TEST(OpenForEditingTest, AFileThatCannotBeReadGivesTheSystemError) {
   std::filesystem::create_directory(dir.Path("d.pko"));
   ConfigRecord record;
   LoadedRecord loaded;
-  EXPECT_EQ(OpenForEditing(dir.Path("missing.pko"), record, loaded).error, ENOENT);
-  EXPECT_EQ(OpenForEditing(dir.Path("d.pko"), record, loaded).error, EISDIR);
+  EXPECT_EQ(OpenForEditing(dir.Path("missing.pko"), record, loaded).error(), ENOENT);
+  EXPECT_EQ(OpenForEditing(dir.Path("d.pko"), record, loaded).error(), EISDIR);
   Status status = OpenForEditing(dir.Path("short.pko"), record, loaded);
-  EXPECT_EQ(status.error, EIO);
-  EXPECT_EQ(status.message.rfind(dir.Path("short.pko") + ": ", 0), 0u) << status.message;
+  EXPECT_EQ(status.error(), EIO);
+  EXPECT_EQ(status.message().rfind(dir.Path("short.pko") + ": ", 0), 0u) << status.message();
   // A longer file would be refused at Save, after the user's changes.
   dir.Write("long.pko", std::string(kRecordSize + 5000, '\x11'));
   status = OpenForEditing(dir.Path("long.pko"), record, loaded);
-  EXPECT_EQ(status.error, EIO);
-  EXPECT_EQ(status.message, dir.Path("long.pko") + ": longer than a configuration record");
+  EXPECT_EQ(status.error(), EIO);
+  EXPECT_EQ(status.message(), dir.Path("long.pko") + ": longer than a configuration record");
 }
 
 // Both programs at once on one file: the record as a shipped file holds it,
@@ -542,11 +543,12 @@ TEST(StoreRecordTest, ARecordThatCouldNotBeReadIsNeverStored) {
           ConfigRecord record;
           WorkingValues values;
           LoadedRecord loaded;
-          LoadRecord(c.name, record, values, loaded);
+          // The load's failure is kept in loaded, for the store to refuse.
+          LoadRecord(c.name, record, values, loaded).IgnoreError();
           FoldBackValues back{true, 7, true, values.SigFileName, 5, 12};
           const Status stored = StoreRecord(c.name, record, back, loaded);
-          report = stored.message;
-          return stored.error;
+          report = stored.message();
+          return stored.error();
         });
     EXPECT_EQ(run.code, c.error) << c.name;
     EXPECT_EQ(run.report, c.name + ": " + c.reason);

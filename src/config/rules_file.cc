@@ -85,7 +85,7 @@ RulesFile LoadRulesFile(std::string_view directory) {
   std::string text;
   const Status read = platform::ReadFile(path, text, kRulesFileBytes);
   if (read.missing()) return RulesFile{path, false, {}, {}};
-  if (!read.ok()) return RulesFile{path, false, {}, {read.message}};
+  if (!read.ok()) return RulesFile{path, false, {}, {read.message()}};
   RulesFile file = ParseRules(text, path);
   std::vector<Rule> found;
   for (Rule& rule : file.rules) {
@@ -100,7 +100,7 @@ RulesFile LoadRulesFile(std::string_view directory) {
           Located(path, rule.line,
                   "no record " + PrintableText(rule.record) + " in " + PrintableText(directory)));
     } else {
-      file.warnings.push_back(Located(path, rule.line, PrintableText(there.message)));
+      file.warnings.push_back(Located(path, rule.line, PrintableText(there.message())));
     }
   }
   file.rules = std::move(found);

@@ -82,7 +82,7 @@ class EditorFixture {
     };
 
     editor::DrawMainScreen(screen, 0, record);
-    sig::LoadSig(block, state.SigFileName.view(), state.mode());
+    EXPECT_TRUE(sig::LoadSig(block, state.SigFileName.view(), state.mode()).ok());
     sig::RebuildSigBlock(block, record, state.layout.CharSet, state.TagLineShown);
   }
 

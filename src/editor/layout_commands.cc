@@ -156,8 +156,10 @@ bool ToggleBorder(EditorState& state) {
     for (int p = 0; p < state.block.LineWidth; ++p)
       line[static_cast<std::size_t>(p)] = Glyph::Blank();
   }
-  // The block afresh from the sig file in use.
-  sig::LoadSig(state.block, state.SigFileToOpen(), state.mode());
+  // The block afresh from the sig file in use. One that cannot be read now
+  // gives the empty sig, as at the start, which told of it then: a toggle
+  // of the border is no place to stop for a message.
+  sig::LoadSig(state.block, state.SigFileToOpen(), state.mode()).IgnoreError();
   sig::RebuildSigBlock(state.block, state.record, state.layout.CharSet, state.TagLineShown);
   return true;
 }

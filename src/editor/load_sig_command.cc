@@ -1,5 +1,6 @@
 #include "editor/load_sig_command.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,16 @@ bool LoadTypedSig(EditorState& state, std::string_view typed) {
   // on a file system that tells case apart; PC mode stores the name
   // upper-case, as it keeps names for display and for the record, Unicode
   // mode as the directory holds it.
-  sig::LoadSig(state.block, directory + found.front().name, state.mode());
+  // A file that is there but cannot be read is refused as one that is not
+  // there, the old sig kept, with the system's reason.
+  sig::SigBlock loaded = state.block;
+  const Status read = sig::LoadSig(loaded, directory + found.front().name, state.mode());
+  if (!read.ok()) {
+    ShowMessage(state.popup(), state.record.MessageColor,
+                std::string(kSigNotRead) + ": " + std::strerror(read.error()));
+    return false;
+  }
+  state.block = loaded;
   sig::RebuildSigBlock(state.block, state.record, state.layout.CharSet, state.TagLineShown);
   if (pc) {
     state.SigFileName.Assign(name);

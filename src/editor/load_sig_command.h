@@ -20,9 +20,12 @@ namespace pelko::editor {
 // it, the ruler loses both markers and PhraseRight goes back to LineWidth (AfterLoadSig), and the
 // block is to be recomposed: returns true.
 // A file whose full path is longer than the record's 78 bytes is not loaded:
-// kSigPathTooLong, and nothing changes.
+// kSigPathTooLong, and nothing changes. A file found that cannot be read:
+// kSigNotRead with the system's reason ("File not read: Permission
+// denied"), and nothing changes.
 bool LoadSigCommand(EditorState& state);
 
 inline constexpr std::string_view kSigPathTooLong = "Path longer than 78 bytes";
+inline constexpr std::string_view kSigNotRead = "File not read";
 
 }  // namespace pelko::editor

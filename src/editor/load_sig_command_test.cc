@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "editor/editor_test_fixture.h"
 #include "screen/keys.h"
 #include "sig/sig_block.h"
+#include "support/in_child.h"
 #include "support/temp_dir.h"
 
 namespace pelko::editor {
@@ -157,6 +160,28 @@ TEST_F(LoadSigCommandTest, AFullPathTheRecordCannotHoldIsRefused) {
     std::string row = display.ShotRow(display.shots.size() - 1, 9);
     EXPECT_NE(row.find(std::string(kSigPathTooLong) + ": Press <ESC>"), std::string::npos) << row;
   }
+}
+
+TEST_F(LoadSigCommandTest, AFileFoundButNotReadIsRefusedWithTheReason) {
+  // Permissions stop only an unprivileged user: the command runs as one.
+  const std::string sig = dir.Write("locked.sig", "locked\r");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(sig, std::filesystem::perms::none);
+  const test_support::ChildRun run =
+      test_support::RunInChildWithReport(true, [&](std::string& report) {
+        name().Assign("KEPT.SIG");
+        Type(sig);
+        display.PushKey(key::kEsc);
+        if (!LoadSigCommand(f.state)) return 1;
+        if (name().str() != "KEPT.SIG" || Line(1).substr(0, 8) != "John Doe") return 2;
+        report = display.ShotRow(display.shots.size() - 1, 9);
+        return 0;
+      });
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(
+      run.report.find(std::string(kSigNotRead) + ": " + std::strerror(EACCES) + ": Press <ESC>"),
+      std::string::npos)
+      << run.report;
 }
 
 TEST_F(LoadSigCommandTest, EmptyPromptChangesNothing) {

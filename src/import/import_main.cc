@@ -3,6 +3,7 @@
 #include <iterator>
 #include <set>
 
+#include "base/status.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "config/record_names.h"
@@ -10,7 +11,6 @@
 #include "import/source_entries.h"
 #include "phrases/phrase_file_rewrite.h"
 #include "platform/files.h"
-#include "platform/status.h"
 
 namespace pelko::importer {
 
@@ -88,7 +88,7 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   config::WorkingValues values;
   config::LoadedRecord loaded;
   if (Status read = config::LoadRecord(line->config_file, record, values, loaded); !read.ok()) {
-    err << kProgram << read.message << '\n';
+    err << kProgram << read.message() << '\n';
     return kImportFailedStatus;
   }
   // Where pelko finds it: a relative name beside the record first.
@@ -113,7 +113,7 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     Source source;
     if (Status read = ReadSource(name, in, source); !read.ok()) {
-      err << kProgram << read.message << '\n';
+      err << kProgram << read.message() << '\n';
       return kImportFailedStatus;
     }
     std::vector<std::string> found =
@@ -123,13 +123,23 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   const config::TextMode mode = config::TextModeOf(record);
   ImportCounts counts;
-  Status written = phrases::RewritePhraseFile(target, [&](std::string_view bytes) {
-    const ImportPlan plan = PlanImport(bytes, mode, entries);
-    counts = plan.counts;
-    return line->dry_run ? std::string(bytes) : ImportedFile(bytes, plan, mode);
-  });
+  Status written = Status::Ok();
+  if (line->dry_run) {
+    // A dry run only reads: a file that is not there is planned as empty and
+    // not made.
+    std::string bytes;
+    written = platform::ReadFile(target, bytes);
+    if (written.missing()) written = Status::Ok();
+    if (written.ok()) counts = PlanImport(bytes, mode, entries).counts;
+  } else {
+    written = phrases::RewritePhraseFile(target, [&](std::string_view bytes) {
+      const ImportPlan plan = PlanImport(bytes, mode, entries);
+      counts = plan.counts;
+      return ImportedFile(bytes, plan, mode);
+    });
+  }
   if (!written.ok()) {
-    err << kProgram << written.message << '\n';
+    err << kProgram << written.message() << '\n';
     return kImportFailedStatus;
   }
   out << SummaryLine(counts, mode, target) << '\n';

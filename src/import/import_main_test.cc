@@ -64,6 +64,50 @@ TEST(ImportMainTest, AWrongCommandLineGivesTheUsage) {
   }
 }
 
+TEST(ImportMainTest, ADryRunOnAMissingFileMakesNothing) {
+  TempDir dir;
+  const std::string config = WriteConfig(dir, true);
+  const std::string list = dir.Write("list.txt", "One\nTwo\n");
+  const Outcome run = Import({"--dry-run", config, list});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Added 2 phrases; skipped 0 duplicates, 0 too long, 0 with the list full; " +
+                         dir.Path("TAGS.TXT") + " holds 2 phrases.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("TAGS.TXT")));
+}
+
+// Sources joined by cat carry the second one's byte-order mark into a line:
+// it is no character of the phrase, so the duplicate rule still holds, the
+// comment stays one and a new file does not begin with it.
+TEST(ImportMainTest, AByteOrderMarkInsideASourceBeginsNoPhrase) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string file;  // "" for none
+    std::string input;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"a duplicate after the mark", "Old one\n", "New one\n" + bom + "Old one\n",
+       "Old one\nNew one\n"},
+      {"the first phrase of a new file", "", bom + "First\n" + bom + "Second\n", "First\nSecond\n"},
+      {"a comment after the mark", "Old one\n", "A\n" + bom + ";x\n" + bom + " ; y\n",
+       "Old one\nA\n"},
+      {"a mark after the blanks", "", "  " + bom + "Spaced\n", "Spaced\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string config = WriteConfig(dir, true);
+    if (!c.file.empty()) dir.Write("TAGS.TXT", c.file);
+    const Outcome run = Import({config, "-"}, c.input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.Read("TAGS.TXT"), c.written);
+    // Read back, it holds the same phrases: a second import adds nothing.
+    const Outcome again = Import({config, "-"}, c.input);
+    EXPECT_NE(again.out.find("Added 0 phrases"), std::string::npos) << again.out;
+  }
+}
+
 TEST(ImportMainTest, HelpAndVersionGoToStandardOutput) {
   for (const char* ask : {"--help", "-h"}) {
     const Outcome run = Import({ask});

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/code_points.h"
 #include "base/glyph.h"
 #include "base/glyph_text.h"
 #include "base/strings.h"
@@ -67,7 +68,60 @@ SourceFormat FormatOf(std::string_view bytes, bool has_index) {
   return SourceFormat::kPhraseList;
 }
 
+namespace {
+
+// A line of more bytes than this is read in pieces of about this size, so
+// that its decoding holds no more than a piece and what is kept of it.
+constexpr std::size_t kPieceBytes = 4096;
+// More characters than this, with blanks already made one, can never become
+// a phrase: the decoding of a line stops there (what it keeps is still too
+// long for any mode).
+constexpr std::size_t kKeptGlyphs = 4 * phrases::kUnicodePhraseCharacters;
+
+// Each run of blanks in kept made one.
+void CollapseKeptBlanks(std::vector<Glyph>& kept) {
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < kept.size(); ++from) {
+    if (kept[from] == Glyph::Blank() && to > 0 && kept[to - 1] == Glyph::Blank()) continue;
+    kept[to++] = kept[from];
+  }
+  kept.resize(to);
+}
+
+// The glyphs of text as a line keeps them: a backspace takes back the one
+// before it, a tab is a blank, other controls go.
+void KeepGlyphs(std::vector<Glyph>& kept, std::string_view text) {
+  for (const Glyph& g : SplitGlyphs(text, InvalidByte::kCp437)) {
+    if (g.Utf8() == "\b") {
+      if (!kept.empty()) kept.pop_back();
+    } else if (g.Utf8() == "\t") {
+      kept.push_back(Glyph::Blank());
+    } else if (!g.IsControl()) {
+      kept.push_back(g);
+    }
+  }
+}
+
+// A line too long to decode at once: in pieces cut before an ASCII byte
+// (never inside a character), until what it keeps is too long to be a
+// phrase.
+std::string LongLineText(std::string_view line) {
+  std::vector<Glyph> kept;
+  while (!line.empty()) {
+    std::size_t cut = std::min(line.size(), kPieceBytes);
+    while (cut < line.size() && static_cast<uint8_t>(line[cut]) >= 0x80) ++cut;
+    KeepGlyphs(kept, line.substr(0, cut));
+    line.remove_prefix(cut);
+    if (kept.size() > 2 * kKeptGlyphs) CollapseKeptBlanks(kept);
+    if (kept.size() > kKeptGlyphs) break;
+  }
+  return ToUtf8(kept);
+}
+
+}  // namespace
+
 std::string SourceLineText(std::string_view line) {
+  if (line.size() > kPieceBytes) return LongLineText(line);
   std::string text;
   if (IsPlainAscii(line)) {
     text.assign(line);
@@ -81,15 +135,7 @@ std::string SourceLineText(std::string_view line) {
     if (std::optional<std::string> composed = Composed(line)) return std::move(*composed);
   }
   std::vector<Glyph> kept;
-  for (const Glyph& g : SplitGlyphs(line, InvalidByte::kCp437)) {
-    if (g.Utf8() == "\b") {
-      if (!kept.empty()) kept.pop_back();
-    } else if (g.Utf8() == "\t") {
-      kept.push_back(Glyph::Blank());
-    } else if (!g.IsControl()) {
-      kept.push_back(g);
-    }
-  }
+  KeepGlyphs(kept, line);
   return ToUtf8(kept);
 }
 
@@ -99,7 +145,13 @@ std::string JoinEntryLines(const std::vector<std::string>& lines) {
     joined += line;
     joined += ' ';
   }
-  return CollapseBlanks(joined);
+  // A byte-order mark where sources were joined (cat a.txt b.txt) is no
+  // character of the entry that follows it.
+  std::string_view text = joined;
+  while (!text.empty() && (text.front() == ' ' || text.starts_with(kByteOrderMark))) {
+    text.remove_prefix(text.front() == ' ' ? 1 : kByteOrderMark.size());
+  }
+  return CollapseBlanks(text);
 }
 
 std::string_view WithoutTagLineMark(std::string_view text) {
@@ -119,9 +171,12 @@ std::vector<std::string> SourceEntries(std::string_view bytes, SourceFormat form
   TextLineSplitter lines(bytes);
   if (format == SourceFormat::kPhraseList) {
     while (const std::optional<TextLine> line = lines.Next()) {
-      if (phrases::ClassifyUnicodePhraseLine(line->text).kind != phrases::PhraseLineKind::kPhrase)
+      // A mark where two sources were joined does not hide a comment.
+      std::string_view raw = line->text;
+      while (raw.starts_with(kByteOrderMark)) raw.remove_prefix(kByteOrderMark.size());
+      if (phrases::ClassifyUnicodePhraseLine(raw).kind != phrases::PhraseLineKind::kPhrase)
         continue;
-      const std::string text = JoinEntryLines({SourceLineText(line->text)});
+      const std::string text = JoinEntryLines({SourceLineText(raw)});
       std::string entry(WithoutTagLineMark(text));
       if (!entry.empty()) entries.push_back(std::move(entry));
     }

@@ -94,5 +94,19 @@ TEST(SourceEntriesTest, AWideLineOfAnyCharacters) {
   EXPECT_EQ(JoinEntryLines({}), "");
 }
 
+// A line far longer than any phrase is read only until it is too long to be
+// one; a long line of blanks around a short text is still that text.
+TEST(SourceEntriesTest, ALineFarTooLongIsDecodedOnlyUntilItCannotBeAPhrase) {
+  const std::string wide = std::string(1 << 20, 'x') + "\xC3\xA9";
+  const std::string text = SourceLineText(wide);
+  EXPECT_GT(text.size(), 255u);
+  EXPECT_LT(text.size(), 8192u);
+  EXPECT_EQ(text.find_first_not_of('x'), std::string::npos);
+  const std::vector<std::string> entries =
+      SourceEntries(std::string(20000, ' ') + "Short\t" + std::string(20000, '\t') + "text\n",
+                    SourceFormat::kPhraseList);
+  EXPECT_EQ(entries, std::vector<std::string>{"Short text"});
+}
+
 }  // namespace
 }  // namespace pelko::importer

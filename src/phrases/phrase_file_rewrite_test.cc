@@ -24,7 +24,7 @@ TEST(RewritePhraseFileTest, TheChangeSeesTheFileAsItIsNow) {
     seen = bytes;
     return std::string(bytes) + "Two\r\n";
   });
-  EXPECT_TRUE(status.ok()) << status.message;
+  EXPECT_TRUE(status.ok()) << status.message();
   EXPECT_EQ(seen, "One\r\n");
   EXPECT_EQ(dir.Read("TAGS.TXT"), "One\r\nTwo\r\n");
 }

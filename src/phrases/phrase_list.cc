@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/code_points.h"
 #include "base/text_lines.h"
 #include "phrases/either_mode_phrase_lines.h"
 #include "phrases/pc_phrase_lines.h"
@@ -58,9 +59,9 @@ std::vector<std::string_view> AddedOf(const TagPhraseList& list) {
 
 // The failure, with what the run changed, so that nothing typed is lost
 // without the user being told what it was.
-Status WithChanges(Status failure, const std::vector<PhraseEdit>& edits,
+Status WithChanges(const Status& failure, const std::vector<PhraseEdit>& edits,
                    const std::vector<std::string_view>& added) {
-  std::string& message = failure.message;
+  std::string message = failure.message();
   message += "; this run's phrases were";
   const char* separator = " ";
   for (std::string_view phrase : added) {
@@ -73,7 +74,7 @@ Status WithChanges(Status failure, const std::vector<PhraseEdit>& edits,
     message += "edited to \"" + std::string(edit.new_text) + "\"";
     separator = ", ";
   }
-  return failure;
+  return failure.WithMessage(std::move(message));
 }
 
 Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, config::TextMode mode) {
@@ -81,7 +82,7 @@ Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, conf
   const std::vector<std::string_view> added = AddedOf(list);
   Status status = RewritePhraseFile(
       name, [&](std::string_view bytes) { return ApplyPhraseChanges(bytes, edits, added, mode); });
-  if (!status.ok()) return WithChanges(std::move(status), edits, added);
+  if (!status.ok()) return WithChanges(status, edits, added);
   return status;
 }
 
@@ -129,6 +130,14 @@ std::string StoredPhraseText(std::string_view text, config::TextMode mode) {
   // from a text taken from elsewhere; the prompt types none.
   const std::string_view ends =
       mode == config::TextMode::kUnicode ? std::string_view("\r\n") : std::string_view("\r\x1A");
+  // Nor does a phrase begin with a byte-order mark: invisible, it would make
+  // a duplicate look new, and at the start of a file it is read as the
+  // file's mark.
+  while (mode == config::TextMode::kUnicode) {
+    while (!text.empty() && static_cast<uint8_t>(text.front()) <= 32) text.remove_prefix(1);
+    if (!text.starts_with(kByteOrderMark)) break;
+    text.remove_prefix(kByteOrderMark.size());
+  }
   std::string stored;
   stored.reserve(text.size());
   for (char c : text) {

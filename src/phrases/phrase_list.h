@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "config/config_record.h"
-#include "platform/status.h"
 
 namespace pelko::phrases {
 

@@ -28,9 +28,9 @@ TEST(LoadPhraseListTest, MissingFileGivesAnEmptyList) {
   pelko::test_support::TempDir dir;
   TagPhraseList list;
   ASSERT_TRUE(AppendPhrase(list, "left over", kPc));
-  EXPECT_EQ(LoadPhraseList(list, dir.Path("NONE.TXT")).kind, Status::Kind::kMissing);
+  EXPECT_EQ(LoadPhraseList(list, dir.Path("NONE.TXT")).kind(), Status::Kind::kMissing);
   EXPECT_EQ(list.PhraseCount(), 0);
-  EXPECT_NE(LoadPhraseList(list, dir.path().string()).kind, Status::Kind::kOk);  // a directory
+  EXPECT_NE(LoadPhraseList(list, dir.path().string()).kind(), Status::Kind::kOk);  // a directory
   EXPECT_EQ(list.PhraseCount(), 0);
 }
 
@@ -39,7 +39,7 @@ TEST(SavePhraseListTest, UnchangedListLeavesTheFileAlone) {
   const std::string bytes = "; comment\r\none\r\n\r\ntwo\n";
   const std::string name = dir.Write("TAGS.TXT", bytes);
   TagPhraseList list;
-  LoadPhraseList(list, name);
+  ASSERT_TRUE(LoadPhraseList(list, name).ok());
   EXPECT_TRUE(SavePhraseList(list, name, kPc).ok());
   EXPECT_EQ(dir.Read("TAGS.TXT"), bytes);
   EXPECT_EQ(list.PhraseCount(), 0);  // released
@@ -73,7 +73,7 @@ TEST(SavePhraseListTest, RewriteKeepsEveryUntouchedByte) {
     pelko::test_support::TempDir dir;
     const std::string name = dir.Write("TAGS.TXT", c.file);
     TagPhraseList list;
-    LoadPhraseList(list, name);
+    ASSERT_TRUE(LoadPhraseList(list, name).ok());
     ASSERT_TRUE(ReplacePhrase(list, 1, "uno", kPc));
     ASSERT_TRUE(AppendPhrase(list, "new", kPc));
     list.PhrasesModified = true;
@@ -114,7 +114,7 @@ TEST(SavePhraseListTest, UnicodeModeRewriteKeepsTheFileAsItIs) {
     pelko::test_support::TempDir dir;
     const std::string name = dir.Write("TAGS.TXT", c.file);
     TagPhraseList list;
-    LoadPhraseList(list, name, kUnicode);
+    ASSERT_TRUE(LoadPhraseList(list, name, kUnicode).ok());
     if (!c.edit.empty()) {
       ASSERT_TRUE(ReplacePhrase(list, 1, c.edit, kUnicode));
     }
@@ -123,7 +123,7 @@ TEST(SavePhraseListTest, UnicodeModeRewriteKeepsTheFileAsItIs) {
     EXPECT_TRUE(SavePhraseList(list, name, kUnicode).ok());
     EXPECT_EQ(dir.Read("TAGS.TXT"), c.expected);
     // Read back, the file holds the run's phrases.
-    LoadPhraseList(list, name, kUnicode);
+    ASSERT_TRUE(LoadPhraseList(list, name, kUnicode).ok());
     ASSERT_GE(list.PhraseCount(), 1);
     EXPECT_EQ(ReadPhrase(list, list.PhraseCount()).str(), added);
   }
@@ -133,11 +133,11 @@ TEST(AppendPhraseTest, TypedTextIsCutToAPhraseOfTheListsMode) {
   pelko::test_support::TempDir dir;
   const std::string name = dir.Write("TAGS.TXT", "");
   TagPhraseList pc;
-  LoadPhraseList(pc, name, kPc);
+  ASSERT_TRUE(LoadPhraseList(pc, name, kPc).ok());
   ASSERT_TRUE(AppendPhrase(pc, Repeat("ł", 200), kPc));
   EXPECT_EQ(ReadPhrase(pc, 1).size(), 255u);
   TagPhraseList unicode;
-  LoadPhraseList(unicode, name, kUnicode);
+  ASSERT_TRUE(LoadPhraseList(unicode, name, kUnicode).ok());
   ASSERT_TRUE(AppendPhrase(unicode, Repeat("ł", 300), kUnicode));
   EXPECT_EQ(ReadPhrase(unicode, 1).str(), Repeat("ł", 255));
   // What a command compares before it adds is what the add stores.
@@ -146,11 +146,22 @@ TEST(AppendPhraseTest, TypedTextIsCutToAPhraseOfTheListsMode) {
   EXPECT_EQ(StoredPhraseText("\x07", kUnicode), "");
 }
 
+// A byte-order mark pasted or typed into a prompt begins no phrase in
+// Unicode mode; in PC mode its bytes are three characters of code page 437.
+TEST(AppendPhraseTest, NoPhraseBeginsWithAByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(StoredPhraseText(bom + "Marked", kUnicode), "Marked");
+  EXPECT_EQ(StoredPhraseText(" " + bom + bom + " Twice", kUnicode), "Twice");
+  EXPECT_EQ(StoredPhraseText(bom, kUnicode), "");
+  EXPECT_EQ(StoredPhraseText("In " + bom + "side", kUnicode), "In " + bom + "side");
+  EXPECT_EQ(StoredPhraseText(bom + "PC", kPc), bom + "PC");
+}
+
 TEST(SavePhraseListTest, ChangesOnDiskDuringTheRunAreKept) {
   pelko::test_support::TempDir dir;
   const std::string name = dir.Write("TAGS.TXT", "one\r\ntwo\r\n");
   TagPhraseList list;
-  LoadPhraseList(list, name);
+  ASSERT_TRUE(LoadPhraseList(list, name).ok());
   ASSERT_TRUE(ReplacePhrase(list, 2, "zwei", kPc));
   ASSERT_TRUE(AppendPhrase(list, "mine", kPc));
   list.PhrasesModified = true;
@@ -178,7 +189,7 @@ TEST(SavePhraseListTest, APhraseKeepsEveryByteItsFileReadsBack) {
     pelko::test_support::TempDir dir;
     const std::string name = dir.Write("TAGS.TXT", "one\r\ntwo\r\n");
     TagPhraseList list;
-    LoadPhraseList(list, name, c.mode);
+    ASSERT_TRUE(LoadPhraseList(list, name, c.mode).ok());
     ASSERT_TRUE(AppendPhrase(list, c.added, c.mode));
     ASSERT_TRUE(ReplacePhrase(list, 1, c.replaced, c.mode));
     EXPECT_FALSE(AppendPhrase(list, "\x1A\r\n\t ", c.mode));
@@ -199,7 +210,7 @@ TEST(SavePhraseListTest, NoRealChangeWritesNothing) {
   const std::string bytes = "one\r\ntwo\r\n";
   const std::string name = dir.Write("TAGS.TXT", bytes);
   TagPhraseList list;
-  LoadPhraseList(list, name);
+  ASSERT_TRUE(LoadPhraseList(list, name).ok());
   ASSERT_TRUE(ReplacePhrase(list, 2, "deux", kPc));
   ASSERT_TRUE(ReplacePhrase(list, 2, "two", kPc));  // and back
   list.PhrasesModified = true;
@@ -213,7 +224,7 @@ TEST(SavePhraseListTest, EditOfAnAddedPhraseChangesTheAddedText) {
   pelko::test_support::TempDir dir;
   const std::string name = dir.Write("TAGS.TXT", "one\r\n");
   TagPhraseList list;
-  LoadPhraseList(list, name);
+  ASSERT_TRUE(LoadPhraseList(list, name).ok());
   ASSERT_TRUE(AppendPhrase(list, "tow", kPc));
   ASSERT_TRUE(ReplacePhrase(list, 2, "two", kPc));
   list.PhrasesModified = true;
@@ -237,7 +248,7 @@ TEST(SavePhraseListTest, UnreadableFileIsLeftAndTheChangesReported) {
         AppendPhrase(list, "mine", kPc);
         list.PhrasesModified = true;
         Status saved = SavePhraseList(list, name, kPc);
-        report = saved.message;
+        report = saved.message();
         return saved.ok() ? 1 : 0;
       });
   EXPECT_EQ(run.code, 0) << "the save must fail";
@@ -251,7 +262,7 @@ TEST(SavePhraseListTest, FailedWriteKeepsTheOldFile) {
   pelko::test_support::TempDir dir;
   const std::string name = dir.Write("SUB/TAGS.TXT", "one\r\n");
   TagPhraseList list;
-  LoadPhraseList(list, name);
+  ASSERT_TRUE(LoadPhraseList(list, name).ok());
   ASSERT_TRUE(AppendPhrase(list, "two", kPc));
   list.PhrasesModified = true;
   namespace fs = std::filesystem;
@@ -291,7 +302,7 @@ TEST(SavePhraseListTest, MoreThanMaxPhrasesRoundTrip) {
       "after the end";
   const std::string name = dir.Write("TAGS.TXT", head + tail + end);
   TagPhraseList list;
-  LoadPhraseList(list, name);
+  ASSERT_TRUE(LoadPhraseList(list, name).ok());
   ASSERT_EQ(list.PhraseCount(), MaxPhrases);
   EXPECT_EQ(ReadPhrase(list, MaxPhrases).str(), "phrase 8192");
   EXPECT_FALSE(AppendPhrase(list, "no room", kPc));

@@ -57,8 +57,8 @@ void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent) {
         bytes.size() > kMaxRecentPicksBytes ? RecentPicks{} : ParseRecentPicks(bytes, file.key);
     return FormatRecentPicks(MergeRecentPicks(recent, now), file.key);
   };
-  (void)platform::RewriteLocked(file.path, merge, platform::NameCase::kExact,
-                                platform::Flush::kSkipped);
+  platform::RewriteLocked(file.path, merge, platform::NameCase::kExact, platform::Flush::kSkipped)
+      .IgnoreError();
 }
 
 }  // namespace pelko::phrases

@@ -11,8 +11,8 @@
 
 #include <string_view>
 
+#include "base/status.h"
 #include "platform/open_file.h"
-#include "platform/status.h"
 
 namespace pelko::platform {
 

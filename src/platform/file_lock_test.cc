@@ -64,12 +64,12 @@ TEST(FileLockTest, MissingAndOtherKindsHoldNothing) {
 
   Status directory = LockFile(dir.Path(""), lock);
   EXPECT_FALSE(directory.ok() || directory.missing());
-  EXPECT_EQ(directory.error, EISDIR);
+  EXPECT_EQ(directory.error(), EISDIR);
 
   std::string fifo = dir.Path("FIFO");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   Status pipe = LockFile(fifo, lock);  // must not wait for a writer
-  EXPECT_EQ(pipe.error, EINVAL);
+  EXPECT_EQ(pipe.error(), EINVAL);
   EXPECT_FALSE(lock.held());
 }
 

@@ -249,7 +249,7 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
       if (errno == EINTR) continue;
       const int error = errno;
       contents.clear();
-      return Status::Failed(error, ErrorText(name, error));
+      return PosixError(name, error);
     }
     if (n == 0) break;  // the file shrank
     got += static_cast<std::size_t>(n);
@@ -264,7 +264,7 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
       if (errno == EINTR) continue;
       const int error = errno;
       contents.clear();
-      return Status::Failed(error, ErrorText(name, error));
+      return PosixError(name, error);
     }
     if (n == 0) break;
     contents.append(buffer, static_cast<std::size_t>(n));
@@ -304,15 +304,13 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCa
     // A file the user may not write stays as it is, as an in-place rewrite
     // would have left it; the rename alone would get past its permissions.
     if (access(target.c_str(), W_OK) != 0) {
-      int e = errno;
-      return Status::Failed(e, ErrorText(name, e));
+      return PosixError(name, errno);
     }
     mode = old.st_mode & 07777;
   } else if (errno != ENOENT) {
     // Only a file that is not there is made; a path that cannot be looked
     // into is no proof of that.
-    int e = errno;
-    return Status::Failed(e, ErrorText(name, e));
+    return PosixError(name, errno);
   }
 
   // A dot-name, so that a directory search never lists a left-over temporary.
@@ -322,8 +320,7 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCa
   std::string temp = directory + "." + base + ".XXXXXX";
   FileHandle file(mkstemp(temp.data()));
   if (!file.is_open()) {
-    int e = errno;
-    return Status::Failed(e, ErrorText(name, e));
+    return PosixError(name, errno);
   }
   const int fd = file.fd();
 
@@ -348,7 +345,7 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCa
   }
   if (!written) {
     unlink(temp.c_str());
-    return Status::Failed(e, ErrorText(name, e));
+    return PosixError(name, e);
   }
 
   // Make the rename itself durable; a failure here no longer endangers the data.

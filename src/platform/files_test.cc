@@ -164,7 +164,7 @@ TEST(ResolveNameTest, OpensAnUpperCaseStoredName) {
   EXPECT_EQ(ResolveName(stored), dir.Path("Sigs/home.sig"));
 
   std::string contents;
-  EXPECT_EQ(ReadFile(stored, contents).kind, Status::Kind::kOk);
+  EXPECT_EQ(ReadFile(stored, contents).kind(), Status::Kind::kOk);
   EXPECT_EQ(contents, "sig\r\n");
 }
 
@@ -192,7 +192,7 @@ TEST(ResolveNameTest, AnExactNameIsUsedAsItStands) {
   EXPECT_EQ(ResolveName(other_case, NameCase::kExact), other_case);
   EXPECT_EQ(ResolveNameForWriting(other_case, NameCase::kExact), other_case);
   std::string contents;
-  EXPECT_EQ(ReadFile(other_case, contents, SIZE_MAX, NameCase::kExact).kind,
+  EXPECT_EQ(ReadFile(other_case, contents, SIZE_MAX, NameCase::kExact).kind(),
             Status::Kind::kMissing);
   EXPECT_FALSE(Exists(other_case, NameCase::kExact));
   EXPECT_TRUE(FindFiles(dir.path().string() + "/SIGS", "*", SIZE_MAX, NameCase::kExact).empty());
@@ -277,9 +277,9 @@ TEST(ReadFileTest, TellsMissingFromDamagedWithTheSystemError) {
   for (const Case& c : cases) {
     std::string contents = "old";
     const Status status = ReadFile(c.name, contents);
-    EXPECT_EQ(status.kind, c.kind) << c.what;
-    EXPECT_EQ(status.error, c.error) << c.what;
-    EXPECT_EQ(status.message, c.name + ": " + c.text) << c.what;
+    EXPECT_EQ(status.kind(), c.kind) << c.what;
+    EXPECT_EQ(status.error(), c.error) << c.what;
+    EXPECT_EQ(status.message(), c.name + ": " + c.text) << c.what;
     EXPECT_EQ(contents, "") << c.what;
   }
 }
@@ -290,12 +290,12 @@ TEST(ReadFileTest, ReadsWholeFilesAndPrefixes) {
   big[9999] = '\0';
   dir.Write("big", big);
   std::string contents;
-  EXPECT_EQ(ReadFile(dir.Path("big"), contents).kind, Status::Kind::kOk);
+  EXPECT_EQ(ReadFile(dir.Path("big"), contents).kind(), Status::Kind::kOk);
   EXPECT_EQ(contents, big);
-  EXPECT_EQ(ReadFile(dir.Path("big"), contents, 448).kind, Status::Kind::kOk);
+  EXPECT_EQ(ReadFile(dir.Path("big"), contents, 448).kind(), Status::Kind::kOk);
   EXPECT_EQ(contents, big.substr(0, 448));
   dir.Write("empty", "");
-  EXPECT_EQ(ReadFile(dir.Path("empty"), contents, 448).kind, Status::Kind::kOk);
+  EXPECT_EQ(ReadFile(dir.Path("empty"), contents, 448).kind(), Status::Kind::kOk);
   EXPECT_EQ(contents, "");
 }
 
@@ -330,7 +330,7 @@ TEST(WriteFileAtomicallyTest, ReplacesTheContentsAndKeepsThePermissions) {
     const std::string path = dir.Write("PELKO.PKO", std::string(448, 'a'));
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     Status status = WriteFileAtomically(path, "new", NameCase::kBlind, flush);
-    ASSERT_TRUE(status.ok()) << status.message;
+    ASSERT_TRUE(status.ok()) << status.message();
     EXPECT_EQ(dir.Read("PELKO.PKO"), "new");
     EXPECT_EQ(ModeOf(path), 0640u);
     // No temporary is left beside it.
@@ -343,7 +343,7 @@ TEST(WriteFileAtomicallyTest, CreatesANewFileWithTheUsualMode) {
   const mode_t mask = umask(022);
   Status status = WriteFileAtomically(dir.Path("fresh"), std::string("a\0b", 3));
   umask(mask);
-  ASSERT_TRUE(status.ok()) << status.message;
+  ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_EQ(dir.Read("fresh"), std::string("a\0b", 3));
   EXPECT_EQ(ModeOf(dir.Path("fresh")), 0644u);
 }
@@ -369,19 +369,19 @@ TEST(WriteFileAtomicallyTest, RefusesADirectoryAndAMissingDirectory) {
   TempDir dir;
   fs::create_directory(dir.Path("d"));
   Status status = WriteFileAtomically(dir.Path("d"), "x");
-  EXPECT_EQ(status.error, EISDIR);
+  EXPECT_EQ(status.error(), EISDIR);
   EXPECT_TRUE(fs::is_directory(dir.Path("d")));
   status = WriteFileAtomically(dir.Path("missing/x"), "x");
-  EXPECT_EQ(status.error, ENOENT);
-  EXPECT_EQ(status.message.rfind(dir.Path("missing/x") + ": ", 0), 0u) << status.message;
+  EXPECT_EQ(status.error(), ENOENT);
+  EXPECT_EQ(status.message().rfind(dir.Path("missing/x") + ": ", 0), 0u) << status.message();
 }
 
 // Runs the write as an unprivileged user when the tests run as root, whom
 // permissions would not stop. Returns the error number of the write.
 int WriteWithoutPrivileges(const std::string& path, const std::string& bytes) {
-  if (geteuid() != 0) return WriteFileAtomically(path, bytes).error;
+  if (geteuid() != 0) return WriteFileAtomically(path, bytes).error();
   return pelko::test_support::RunInChild(true,
-                                         [&] { return WriteFileAtomically(path, bytes).error; });
+                                         [&] { return WriteFileAtomically(path, bytes).error(); });
 }
 
 TEST(WriteFileAtomicallyTest, AFailedWriteInAReadOnlyDirectoryLeavesTheOldFile) {
@@ -426,8 +426,8 @@ TEST(WriteFileAtomicallyTest, ReplacesNothingButARegularFile) {
   for (const Case& c : cases) {
     if (std::string(c.name) == "null" && !device) continue;
     const Status status = WriteFileAtomically(dir.Path(c.name), "new");
-    EXPECT_EQ(status.error, EINVAL) << c.name;
-    EXPECT_EQ(status.message, dir.Path(c.name) + ": not a regular file") << c.name;
+    EXPECT_EQ(status.error(), EINVAL) << c.name;
+    EXPECT_EQ(status.message(), dir.Path(c.name) + ": not a regular file") << c.name;
     EXPECT_TRUE(c.kind(dir.Path(c.name))) << c.name << " was replaced";
   }
   EXPECT_EQ(LeftOvers(dir.path()), std::vector<std::string>{});
@@ -437,7 +437,7 @@ TEST(WriteFileAtomicallyTest, MakesAFileOnlyWhereNothingIs) {
   TempDir dir;
   dir.Write("plain", "old");
   const Status status = WriteFileAtomically(dir.Path("plain/below"), "new");
-  EXPECT_EQ(status.error, ENOTDIR);
+  EXPECT_EQ(status.error(), ENOTDIR);
   EXPECT_EQ(dir.Read("plain"), "old");
 }
 
@@ -447,7 +447,7 @@ TEST(WriteFileAtomicallyTest, CreatesAStoredNameInTheDirectoryThatExistsInAnothe
   const std::string stored = dir.path().string() + "/MIRA/NEWS/NEW.TAG";
   EXPECT_EQ(ResolveNameForWriting(stored), dir.Path("Mira/News/NEW.TAG"));
   const Status status = WriteFileAtomically(stored, "phrase\r\n");
-  ASSERT_TRUE(status.ok()) << status.message;
+  ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_EQ(dir.Read("Mira/News/NEW.TAG"), "phrase\r\n");
   // Written again through the same name, the file it made is found.
   ASSERT_TRUE(WriteFileAtomically(stored, "second\r\n").ok());
@@ -496,9 +496,9 @@ TEST(WriteFileAtomicallyTest, AnOwnerThatCannotBeKeptStillLetsTheRewriteThrough)
   const std::string path = dir.Write("mine.pko", "old");
   const uid_t user = pelko::test_support::kUnprivilegedId;
   ASSERT_EQ(chown(path.c_str(), user, 0), 0);
-  EXPECT_EQ(
-      pelko::test_support::RunInChild(true, [&] { return WriteFileAtomically(path, "new").error; }),
-      0);
+  EXPECT_EQ(pelko::test_support::RunInChild(
+                true, [&] { return WriteFileAtomically(path, "new").error(); }),
+            0);
   EXPECT_EQ(dir.Read("mine.pko"), "new");
 }
 
@@ -538,8 +538,8 @@ TEST(WriteFileAtomicallyTest, ALinkPlantedInASharedDirectoryIsNotFollowed) {
     const test_support::ChildRun run =
         test_support::RunInChildWithReport(true, [&](std::string& report) {
           const Status status = WriteFileAtomically(dir.Path(c.link), "rewritten");
-          report = status.message;
-          return status.error;
+          report = status.message();
+          return status.error();
         });
     if (c.followed) {
       EXPECT_EQ(run.code, 0) << c.link << ": " << run.report;

@@ -44,8 +44,7 @@ Status FollowLinks(std::string_view name, std::string path, std::string& target)
     std::string next(static_cast<std::size_t>(st.st_size) + 256, '\0');
     const ssize_t n = readlink(path.c_str(), next.data(), next.size());
     if (n < 0) {
-      const int error = errno;
-      return Status::Failed(error, ErrorText(name, error));
+      return PosixError(name, errno);
     }
     next.resize(static_cast<std::size_t>(n));
     if (!next.empty() && next[0] != '/') {
@@ -54,7 +53,7 @@ Status FollowLinks(std::string_view name, std::string path, std::string& target)
     }
     path = std::move(next);
   }
-  return Status::Failed(ELOOP, ErrorText(name, ELOOP));
+  return PosixError(name, ELOOP);
 }
 
 }  // namespace pelko::platform

@@ -31,7 +31,7 @@ Status OpenFailure(std::string_view name, const std::string& target, int error) 
 }  // namespace
 
 Status NotRegularFile(std::string_view name, bool directory) {
-  if (directory) return Status::Failed(EISDIR, ErrorText(name, EISDIR));
+  if (directory) return PosixError(name, EISDIR);
   return Status::Failed(EINVAL, std::string(name) + ": not a regular file");
 }
 
@@ -75,7 +75,7 @@ Status OpenRegularFile(std::string_view path, FileAccess access, OpenedFile& fil
   if (fd < 0) return OpenFailure(name, target, errno);
   FileHandle handle(fd);
   struct stat st;
-  if (fstat(fd, &st) != 0) return Status::Failed(errno, ErrorText(name, errno));
+  if (fstat(fd, &st) != 0) return PosixError(name, errno);
   if (!S_ISREG(st.st_mode)) return NotRegular(name, st.st_mode);
   file.handle = std::move(handle);
   file.size = st.st_size;

@@ -46,14 +46,14 @@ TEST(OpenRegularFileTest, OpensOnlyARegularFileAndNeverWaits) {
     for (const Case& c : cases) {
       OpenedFile file;
       const Status opened = OpenRegularFile(c.path, access, file);
-      EXPECT_EQ(opened.kind, c.kind) << c.path;
-      EXPECT_EQ(opened.error, c.error) << c.path;
+      EXPECT_EQ(opened.kind(), c.kind) << c.path;
+      EXPECT_EQ(opened.error(), c.error) << c.path;
       EXPECT_EQ(file.handle.is_open(), opened.ok()) << c.path;
       // What the start of a run checks, without opening anything.
       const Status checked = CheckRegularFile(c.path);
-      EXPECT_EQ(checked.kind, c.kind) << c.path;
-      EXPECT_EQ(checked.error, c.error) << c.path;
-      EXPECT_EQ(checked.message, opened.message) << c.path;
+      EXPECT_EQ(checked.kind(), c.kind) << c.path;
+      EXPECT_EQ(checked.error(), c.error) << c.path;
+      EXPECT_EQ(checked.message(), opened.message()) << c.path;
     }
   }
   OpenedFile file;
@@ -61,9 +61,9 @@ TEST(OpenRegularFileTest, OpensOnlyARegularFileAndNeverWaits) {
   EXPECT_EQ(file.size, 6);
   EXPECT_TRUE(file.readable);
   const Status fifo = OpenRegularFile(dir.Path("fifo"), FileAccess::kRead, file, "FIFO");
-  EXPECT_EQ(fifo.message, "FIFO: not a regular file");
+  EXPECT_EQ(fifo.message(), "FIFO: not a regular file");
   const Status folder = OpenRegularFile(dir.Path("folder"), FileAccess::kRead, file, "DIR");
-  EXPECT_EQ(folder.message, "DIR: Is a directory");
+  EXPECT_EQ(folder.message(), "DIR: Is a directory");
 }
 
 TEST(OpenRegularFileTest, UpdateOpensAFileTheUserMayOnlyWrite) {
@@ -104,10 +104,10 @@ TEST(OpenRegularFileTest, ALinkPlantedInASharedDirectoryIsNotFollowed) {
         OpenedFile file;
         for (FileAccess access : {FileAccess::kRead, FileAccess::kUpdate}) {
           const Status opened = OpenRegularFile(refused, access, file);
-          if (opened.error != EACCES || file.handle.is_open()) return 1;
-          report = opened.message;
+          if (opened.error() != EACCES || file.handle.is_open()) return 1;
+          report = opened.message();
         }
-        if (CheckRegularFile(refused).message != report) return 2;
+        if (CheckRegularFile(refused).message() != report) return 2;
         if (CreateFileIfMissing(refused) != Creation::kExisted) return 3;
         // The user's own link is followed.
         return OpenRegularFile(dir.Path("tmp/victim's"), FileAccess::kUpdate, file).ok() ? 0 : 4;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/status.h"
 #include "platform/files.h"
-#include "platform/status.h"
 
 namespace pelko::platform {
 
@@ -19,7 +19,7 @@ bool Absolute(std::string_view path) {
 }
 
 Status Failure(std::string_view path, int error) {
-  return Status::Failed(error, ErrorText(path, error));
+  return PosixError(path, error);
 }
 
 std::string_view Variable(const char* name) {

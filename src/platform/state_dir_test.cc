@@ -48,8 +48,8 @@ TEST(StateDirectoryTest, MakesWhatIsMissingForTheUserAlone) {
   }
   EXPECT_TRUE(MakeStateDirectory(deep + "/").ok()) << "there already";
   dir.Write("file", "");
-  EXPECT_EQ(MakeStateDirectory(dir.Path("file")).error, ENOTDIR);
-  EXPECT_EQ(MakeStateDirectory(dir.Path("file/below")).error, ENOTDIR);
+  EXPECT_EQ(MakeStateDirectory(dir.Path("file")).error(), ENOTDIR);
+  EXPECT_EQ(MakeStateDirectory(dir.Path("file/below")).error(), ENOTDIR);
 }
 
 TEST(StateDirectoryTest, RemovesAFileOrALinkButNoDirectory) {
@@ -61,7 +61,7 @@ TEST(StateDirectoryTest, RemovesAFileOrALinkButNoDirectory) {
   EXPECT_TRUE(RemoveStateFile(dir.Path("file")).ok());
   EXPECT_TRUE(RemoveStateFile(dir.Path("link")).ok());
   EXPECT_TRUE(RemoveStateFile(dir.Path("missing")).ok());
-  EXPECT_EQ(RemoveStateFile(dir.Path("directory")).error, EISDIR);
+  EXPECT_EQ(RemoveStateFile(dir.Path("directory")).error(), EISDIR);
   EXPECT_FALSE(fs::exists(dir.Path("file")));
   EXPECT_FALSE(fs::is_symlink(dir.Path("link")));
   EXPECT_EQ(dir.Read("target"), "kept");

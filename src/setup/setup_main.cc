@@ -27,8 +27,8 @@ constexpr std::array<PageFunction, 7> kMainMenuActions = {
 };
 
 int Fail(const Status& status, std::ostream& err) {
-  err << "pelko-setup: " << status.message << " (error " << status.error << ")\n";
-  return status.error;
+  err << "pelko-setup: " << status.message() << " (error " << status.error() << ")\n";
+  return status.error();
 }
 
 }  // namespace

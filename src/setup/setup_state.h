@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/status.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
-#include "platform/status.h"
 #include "screen/line_editor.h"
 
 namespace pelko::setup {

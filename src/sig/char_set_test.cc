@@ -105,7 +105,8 @@ TEST(RedrawBorderSetTest, AUnicodeSigKeepsItsTextAndWarnsForAnythingBeyondAscii)
     record.UnicodeOn = 0xFF;
     SigBlock block;
     block.LineWidth = 20;
-    LoadSig(block, dir.Write("SIG.TXT", c.sig + "\n"), config::TextMode::kUnicode);
+    ASSERT_TRUE(
+        LoadSig(block, dir.Write("SIG.TXT", c.sig + "\n"), config::TextMode::kUnicode).ok());
     bool shown = false;
     RebuildSigBlock(block, record, config::kExtendedSet, shown);
     std::vector<std::string> messages;

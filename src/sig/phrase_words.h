@@ -17,21 +17,24 @@
 
 namespace pelko::sig {
 
-// A phrase as glyphs and one of its words as positions, at most 255
-// positions (what a line of the block can show).
-using PhraseGlyphs = GlyphString<255>;
-using PhraseWord = GlyphString<255>;
+// A phrase as glyphs and one of its words as positions: room for the 255
+// characters a phrase keeps, each up to two columns wide, so that a phrase
+// of ideographs reaches the placement whole (which breaks a word wider than
+// a row in Unicode mode).
+inline constexpr std::size_t kPhrasePositions = 2 * 255;
+using PhraseGlyphs = GlyphString<kPhrasePositions>;
+using PhraseWord = GlyphString<kPhrasePositions>;
 
 // The glyphs of a stored phrase's bytes, the one place where the placement
 // reads them. PC mode: each byte's CP437 glyph. Unicode mode: UTF-8 as
 // DecodeTextLine reads it (a tab one blank, at most 255 glyphs, an invalid
-// byte its CP437 glyph), the positions that fit.
+// byte its CP437 glyph).
 PhraseGlyphs DecodePhrase(std::string_view bytes, config::TextMode mode);
 
 // The next blank-separated word of phrase from the 1-based glyph position P,
 // which ends just past the word; empty at the end of the phrase. A word
-// longer than 255 positions keeps its first glyphs that fit. The phrase is
-// in its character set already (SevenBitGlyphs).
+// longer than kPhrasePositions keeps its first glyphs that fit. The phrase
+// is in its character set already (SevenBitGlyphs).
 void NextWord(std::span<const Glyph> phrase, std::size_t& P, PhraseWord& word);
 
 // The word's length in positions without its break code ("~" and an

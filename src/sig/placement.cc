@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/glyph_row.h"
+#include "base/glyph_text.h"
 #include "sig/seven_bit_glyphs.h"
 #include "sig/tag_line.h"
 
@@ -27,7 +29,9 @@ class Placement {
         // With the border on, the right border character is never written over.
         limit_(border_on_ ? args.block.LineWidth - 1 : args.block.LineWidth),
         divider_(Cp437TextGlyph(
-            config::BorderChar(args.record, args.layout.CharSet, config::role::kDivider))) {}
+            config::BorderChar(args.record, args.layout.CharSet, config::role::kDivider))),
+        unicode_(config::TextModeOf(args.record) == config::TextMode::kUnicode),
+        last_(std::min<int>(args.layout.PhraseRight - 3, limit_)) {}
 
   void Run(std::span<const Glyph> phrase);
 
@@ -60,8 +64,21 @@ class Placement {
         area.subspan(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)),
         Glyph::Blank());
   }
-  void WriteWord(int row, const PhraseWord& word);
+  void WriteWord(int row, std::span<const Glyph> word);
   void AlignRow(int row);
+  // The old rule's step to the next row: false on the last row.
+  bool NextRow(int last_row);
+  // Unicode mode: where a word written at column C starts, whether one of
+  // `width` positions fits there, and the positions left on the row.
+  int StartAt(int column) const {
+    return !border_on_ && column == start_ ? column + layout_.PhraseLeft : column + 1;
+  }
+  int RoomAt(int column) const { return last_ - StartAt(column) + 1; }
+  // Unicode mode: a word that fits on an empty row goes as in PC mode, with
+  // its fit counted in the positions it takes; a wider one is broken.
+  // Returns false when a word, or the rest of a broken one, found no row.
+  bool PlaceUnicodeWord(PhraseWord& word, int last_row);
+  bool BreakWord(std::span<const Glyph> word, int last_row);
 
   const PlacementArgs& args_;
   SigBlock& block_;
@@ -70,13 +87,19 @@ class Placement {
   const bool border_on_;
   const int limit_;  // the last position a phrase glyph may take
   const Glyph divider_;
+  const bool unicode_;
+  const int last_;   // Unicode mode: the last position a word's glyph may take
   PhraseWord word_;  // the word in hand, kept to spare a fresh one per word
   std::array<uint8_t, kSigSlots + 1> row_alignment_{};  // by row, from 1
   int start_ = 0;                                       // L
   int column_ = 0;                                      // C
+  int row_ = 0;                                         // R
+  std::vector<std::size_t> break_offsets_;              // a broken word's, by byte
+  std::vector<bool> may_break_;                         // a broken word's, by position
+  std::string word_utf8_;
 };
 
-void Placement::WriteWord(int row, const PhraseWord& word) {
+void Placement::WriteWord(int row, std::span<const Glyph> word) {
   const std::span<Glyph> area = Area(row);
   int written = 0;
   auto emit = [&](const Glyph& g) {
@@ -91,7 +114,7 @@ void Placement::WriteWord(int row, const PhraseWord& word) {
   }
   // Glyph by glyph, a wide one with its second half; the word's positions
   // are the columns it takes, whatever the limit left of it.
-  const std::span<const Glyph> positions = word.view();
+  const std::span<const Glyph> positions = word;
   for (std::size_t i = 0; i < positions.size(); ++i) {
     if (positions[i].IsContinuation()) {
       ++written;
@@ -121,6 +144,88 @@ void Placement::AlignRow(int row) {
   }
   BlankRange(row, insert_at, insert_at + shift - 1);
   column_ += shift;
+}
+
+bool Placement::NextRow(int last_row) {
+  if (row_ >= last_row) return false;
+  AlignRow(row_);
+  row_ += 1;
+  column_ = start_;
+  return true;
+}
+
+bool Placement::PlaceUnicodeWord(PhraseWord& word, int last_row) {
+  const bool new_row = word[0] == kTilde && layout_.FormatActive;
+  const int visible = VisibleLength(word.view());
+  const int room = RoomAt(start_);
+  if (visible <= room || room < 1) {
+    if (!new_row && visible <= RoomAt(column_)) {
+      RemoveCodes(word, layout_.FormatActive, nullptr);
+    } else {
+      if (!NextRow(last_row)) return false;
+      RemoveCodes(word, layout_.FormatActive, &row_alignment_[static_cast<std::size_t>(row_)]);
+    }
+    WriteWord(row_, word.view());
+    return true;
+  }
+  // Wider than a row: broken, never cut. It starts where it stands, unless
+  // its code asks for a row of its own.
+  if (new_row) {
+    if (!NextRow(last_row)) return false;
+    RemoveCodes(word, layout_.FormatActive, &row_alignment_[static_cast<std::size_t>(row_)]);
+  } else {
+    RemoveCodes(word, layout_.FormatActive, nullptr);
+  }
+  return BreakWord(word.view(), last_row);
+}
+
+bool Placement::BreakWord(std::span<const Glyph> word, int last_row) {
+  // Where the line-breaking rules let the word break: may_break_[i] before
+  // position i. The blanks of an indentation stay with what follows them.
+  std::size_t lead = 0;
+  while (lead < word.size() && IsBlank(word[lead])) ++lead;
+  may_break_.assign(word.size() + 1, false);
+  may_break_[word.size()] = true;
+  word_utf8_.clear();
+  AppendUtf8(word_utf8_, word.subspan(lead));
+  const platform::LineBreaksFn find = args_.line_breaks;
+  if (find != nullptr && find(word_utf8_, break_offsets_)) {
+    std::size_t offset = 0;
+    std::size_t next = 0;  // into break_offsets_
+    for (std::size_t i = lead; i < word.size() && next < break_offsets_.size(); ++i) {
+      if (word[i].IsContinuation()) continue;
+      while (next < break_offsets_.size() && break_offsets_[next] < offset) ++next;
+      if (next < break_offsets_.size() && break_offsets_[next] == offset && i > lead) {
+        may_break_[i] = true;
+      }
+      offset += word[i].Utf8().size();
+    }
+  }
+  std::size_t from = 0;
+  for (;;) {
+    const int room = RoomAt(column_);
+    const std::size_t most = from + static_cast<std::size_t>(std::max(room, 0));
+    // The longest piece that ends where the rules allow a break.
+    std::size_t to = std::min(most, word.size());
+    while (to > from && !may_break_[to]) --to;
+    if (to == from) {
+      if (column_ != start_) {
+        // Text stands on this row already: the rest starts the next.
+        if (!NextRow(last_row)) return false;
+        continue;
+      }
+      // Not even that on an empty row: between any two clusters, never
+      // between the halves of a wide glyph, and always at least one.
+      to = std::min(most, word.size());
+      while (to > from + 1 && to < word.size() && word[to].IsContinuation()) --to;
+      if (to == from) to = from + 1;
+      while (to < word.size() && word[to].IsContinuation()) ++to;
+    }
+    WriteWord(row_, word.subspan(from, to - from));
+    from = to;
+    if (from >= word.size()) return true;
+    if (!NextRow(last_row)) return false;
+  }
 }
 
 void Placement::Run(std::span<const Glyph> phrase) {
@@ -154,17 +259,22 @@ void Placement::Run(std::span<const Glyph> phrase) {
     if (block_.MinLineCount > 0) block_.MinLineCount -= 1;
   }
 
-  int row = first_row;  // R
+  int& row = row_;
+  row = first_row;
   column_ = start_;
   if (first_row <= last_row) {
     for (;;) {
       PhraseWord& word = word_;
       NextWord(phrase, position, word);
       if (word.empty()) break;
+      if (unicode_) {
+        if (!PlaceUnicodeWord(word, last_row)) too_large = true;
+        continue;
+      }
       const bool fits = column_ + VisibleLength(word.view()) + 1 <= layout_.PhraseRight - 2;
       if (fits && (word[0] != kTilde || !layout_.FormatActive)) {
         RemoveCodes(word, layout_.FormatActive, nullptr);
-        WriteWord(row, word);
+        WriteWord(row, word.view());
       } else if (row >= last_row) {
         too_large = true;  // dropped; later words are still tried on this row
       } else {
@@ -172,7 +282,7 @@ void Placement::Run(std::span<const Glyph> phrase) {
         row += 1;
         column_ = start_;
         RemoveCodes(word, layout_.FormatActive, &row_alignment_[static_cast<std::size_t>(row)]);
-        WriteWord(row, word);
+        WriteWord(row, word.view());
       }
     }
     AlignRow(row);

@@ -10,6 +10,7 @@
 #include "base/glyph.h"
 #include "config/config_record.h"
 #include "phrases/phrase_list.h"
+#include "platform/line_breaks.h"
 #include "sig/phrase_words.h"
 #include "sig/show_message.h"
 #include "sig/sig_block.h"
@@ -42,6 +43,9 @@ struct PlacementArgs {
   bool TagLineShown = false;
   bool& AutoMode;
   ShowMessageFn show_message = nullptr;  // may be empty
+  // Unicode mode: where a word wider than a row may break besides between
+  // its clusters; none (or rules that cannot be had) breaks between clusters.
+  platform::LineBreaksFn line_breaks = platform::FindLineBreaks;
 };
 
 // Writes phrase n of the list into the block's tag-phrase area anew. Without

@@ -392,7 +392,11 @@ TEST(PlacePhraseTest, InvariantsOverManyShapes) {
     return (seed >> 8) % n;
   };
   const std::string alphabet = "ab ~^012 \x82\xff\t";
-  for (int round = 0; round < 3000; ++round) {
+  // Unicode mode breaks long words: ideographs, a slash, a hyphen, a mark.
+  const std::vector<std::string> unicode_alphabet = {"a",  "b",  " ", "~", "^",       "1",
+                                                     "日", "。", "/", "-", "e\u0301", "🇫🇮"};
+  for (int round = 0; round < 4000; ++round) {
+    const bool unicode = round >= 3000;
     const auto width = static_cast<uint8_t>(next(2) == 0 ? next(8) : 20 + next(236));
     const bool border_on = next(2) == 0;
     std::vector<std::string> sig(next(9), std::string(next(30), 's'));
@@ -403,11 +407,18 @@ TEST(PlacePhraseTest, InvariantsOverManyShapes) {
     comp.layout.Alignment = static_cast<uint8_t>(next(4));
     comp.layout.FormatActive = next(2) == 0;
     comp.layout.CharSet = next(2) == 0 ? config::kExtendedSet : config::kSevenBitSet;
+    if (unicode) comp.record.UnicodeOn = config::kFlagOn;
     const SigBlock built = comp.block;
     for (int placement = 0; placement < 3; ++placement) {
       std::string phrase;
       const std::size_t length = next(256);
-      for (std::size_t i = 0; i < length; ++i) phrase += alphabet[next(alphabet.size())];
+      for (std::size_t i = 0; i < length; ++i) {
+        if (unicode) {
+          phrase += unicode_alphabet[next(static_cast<uint32_t>(unicode_alphabet.size()))];
+        } else {
+          phrase += alphabet[next(alphabet.size())];
+        }
+      }
       comp.Place(phrase);
       SCOPED_TRACE("round " + std::to_string(round) + " width " + std::to_string(width) +
                    " phrase \"" + phrase + "\"");
@@ -490,6 +501,204 @@ TEST(PlacePhraseTest, WideAndCombiningGlyphsKeepTheirColumns) {
     EXPECT_EQ(ToUtf8(comp.block.Line(3).view()),
               "[    |" + (c.next.empty() ? std::string(23, ' ') : c.next) + "]");
     EXPECT_TRUE(comp.messages.shown.empty());
+  }
+}
+
+}  // namespace
+}  // namespace pelko::sig
+
+namespace pelko::sig {
+namespace {
+
+std::string Repeat(std::string_view text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+// The area of each inner line (from position 21 up to the right border), as
+// UTF-8, of a bordered block 40 wide with the divider at 20: a word fits
+// while it ends at position 37, so a row holds 16 columns from position 22.
+std::vector<std::string> InnerAreas(const SigBlock& block) {
+  std::vector<std::string> areas;
+  for (int i = 2; i < block.LineCount; ++i) {
+    std::string utf8 = ToUtf8(block.Line(i).view().subspan(20, 19));
+    while (utf8.ends_with(' ')) utf8.pop_back();
+    areas.push_back(utf8);
+  }
+  return areas;
+}
+
+struct BreakCase {
+  std::string name;
+  uint8_t alignment;
+  bool format;
+  std::string phrase;
+  std::vector<std::string> areas;
+  bool too_large = false;
+};
+
+// Unicode mode: a word wider than a row is broken where the line-breaking
+// rules allow, else between any two clusters; one that fits a row is not.
+TEST(PlacePhraseTest, UnicodeModeBreaksAWordWiderThanARow) {
+  const std::string ideographs = Repeat("日", 12);  // 24 columns
+  const std::vector<BreakCase> cases = {
+      {"ideographs fill a row and go on",
+       kAlignLeft,
+       false,
+       ideographs,
+       {" " + Repeat("日", 8), " " + Repeat("日", 4), ""}},
+      {"they start after the words before them",
+       kAlignLeft,
+       false,
+       "ab " + ideographs,
+       {" ab " + Repeat("日", 6), " " + Repeat("日", 6), ""}},
+      {"no ideograph line starts with a full stop",
+       kAlignLeft,
+       false,
+       Repeat("日", 8) + "。" + Repeat("日", 3),
+       {" " + Repeat("日", 7), " 日。" + Repeat("日", 3), ""}},
+      {"a word without breaks starts a row and is broken between letters",
+       kAlignLeft,
+       false,
+       "x abcdefghijklmnopqrst",
+       {" x", " abcdefghijklmnop", " qrst"}},
+      {"an address breaks after its slashes",
+       kAlignLeft,
+       false,
+       "https://example.org/a/very/long/path",
+       {" https://", " example.org/a/", " very/long/path"}},
+      {"a hyphen of a long word is a break",
+       kAlignLeft,
+       false,
+       "abcdefghij-klmnopqrstu",
+       {" abcdefghij-", " klmnopqrstu", ""}},
+      {"a word that fits a row is still never broken",
+       kAlignLeft,
+       false,
+       "abcdefgh ijkl-mnop",
+       {" abcdefgh", " ijkl-mnop", ""}},
+      {"right alignment moves the last piece",
+       kAlignRight,
+       false,
+       ideographs,
+       {" " + Repeat("日", 8), std::string(9, ' ') + Repeat("日", 4), ""}},
+      {"center alignment too",
+       kAlignCenter,
+       false,
+       ideographs,
+       {" " + Repeat("日", 8), std::string(5, ' ') + Repeat("日", 4), ""}},
+      {"a break code gives the broken word its own rows, the rows after it the alignment",
+       kAlignLeft,
+       true,
+       "ab ~2" + ideographs,
+       {" ab", " " + Repeat("日", 8), " " + Repeat("日", 4)}},
+      {"the blanks of an indentation stay with the word",
+       kAlignLeft,
+       true,
+       "^^abcdefghijklmnopqrst",
+       {"   abcdefghijklmn", " opqrst", ""}},
+      {"carets without formatting go",
+       kAlignLeft,
+       false,
+       "^^abcdefghijklmnopqrst",
+       {" abcdefghijklmnop", " qrst", ""}},
+      {"too large: the rows are filled and the rest dropped",
+       kAlignLeft,
+       false,
+       Repeat("日", 30),
+       {" " + Repeat("日", 8), " " + Repeat("日", 8), " " + Repeat("日", 8)},
+       true},
+  };
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.name + ": \"" + c.phrase + "\"");
+    Composition comp({kSig16}, 40, true, 3);
+    comp.record.UnicodeOn = config::kFlagOn;
+    comp.layout.Alignment = c.alignment;
+    comp.layout.FormatActive = c.format;
+    comp.Place(c.phrase);
+    EXPECT_EQ(InnerAreas(comp.block), c.areas);
+    EXPECT_EQ(comp.messages.shown.size(), c.too_large ? 1u : 0u);
+    for (int i = 2; i < comp.block.LineCount; ++i) {
+      EXPECT_EQ(comp.block.Line(i)[39], Cp437ShownGlyph(']')) << "line " << i;
+    }
+  }
+}
+
+// Without the line-breaking rules (a host without ICU) a long word still
+// breaks, between clusters; never between the halves of a wide glyph.
+TEST(PlacePhraseTest, WithoutTheRulesAWordBreaksBetweenClusters) {
+  Composition comp({kSig16}, 40, true, 3);
+  comp.record.UnicodeOn = config::kFlagOn;
+  PlacementArgs args = comp.Args();
+  args.line_breaks = nullptr;
+  PlacePhraseText(args, "https://example.org/a/very/long/path");
+  EXPECT_EQ(InnerAreas(comp.block),
+            (std::vector<std::string>{" https://example.", " org/a/very/long/", " path"}));
+  PlacePhraseText(args, "x" + Repeat("日", 10));
+  EXPECT_EQ(InnerAreas(comp.block),
+            (std::vector<std::string>{" x" + Repeat("日", 7), " " + Repeat("日", 3), ""}));
+}
+
+// Without a border the fit counts the divider and the blanks that start a
+// row, so that no glyph passes the line's end.
+TEST(PlacePhraseTest, UnicodeModeUnborderedRowsKeepEveryGlyph) {
+  Composition comp({"a", "b", "c"}, 30, false);
+  comp.record.UnicodeOn = config::kFlagOn;
+  comp.layout.PhraseLeft = 4;
+  comp.Place(Repeat("日", 15));
+  EXPECT_EQ(comp.block.LineCount, 3);
+  const std::vector<std::string> expected = {"a |   " + Repeat("日", 10),
+                                             "b |   " + Repeat("日", 5), "c |"};
+  for (int i = 1; i <= 3; ++i) {
+    std::string utf8 = ToUtf8(comp.block.Line(i).view());
+    while (utf8.ends_with(' ')) utf8.pop_back();
+    EXPECT_EQ(utf8, expected[static_cast<std::size_t>(i - 1)]) << "line " << i;
+  }
+}
+
+// The three phrases of a report, in every alignment and with formatting on
+// and off, framed and not: every code point reaches the block, and no line
+// grows past the border.
+TEST(PlacePhraseTest, UnicodeModePlacesEveryCodePointOfALongWord) {
+  const std::vector<std::string> phrases = {
+      Repeat("漢字", 24),                                      // 48 ideographs
+      "Pneumonoultramicroscopicsilicovolcanoconiosisxyzabcd",  // 52 letters
+      "See https://example.org/some/very/long/path/that/does/not/fit.html ok",
+  };
+  // Without a border each row starts with the divider.
+  auto without_blanks = [](std::string text) {
+    std::erase(text, ' ');
+    std::erase(text, '|');
+    return text;
+  };
+  for (const std::string& phrase : phrases) {
+    for (bool border_on : {true, false}) {
+      for (uint8_t alignment : {kAlignLeft, kAlignCenter, kAlignRight}) {
+        for (bool format : {false, true}) {
+          SCOPED_TRACE(phrase + (border_on ? ", border" : ", no border") + ", alignment " +
+                       std::to_string(alignment) + (format ? ", format" : ""));
+          Composition comp({"sig"}, 50, border_on, 8);
+          comp.record.UnicodeOn = config::kFlagOn;
+          comp.layout.Alignment = alignment;
+          comp.layout.FormatActive = format;
+          comp.Place(phrase);
+          EXPECT_TRUE(comp.messages.shown.empty());
+          std::string placed;
+          for (int i = 1; i <= comp.block.LineCount; ++i) {
+            const SigLine& line = comp.block.Line(i);
+            EXPECT_EQ(DisplayWidth(line.view()), 50) << "line " << i;
+            if (border_on && (i == 1 || i == comp.block.LineCount)) continue;
+            if (border_on) {
+              EXPECT_EQ(line[49], Cp437ShownGlyph(']')) << "line " << i;
+            }
+            const auto area = line.view().subspan(comp.block.DividerColumn);
+            placed += ToUtf8(border_on ? area.first(area.size() - 1) : area);
+          }
+          EXPECT_EQ(without_blanks(placed), without_blanks(phrase));
+        }
+      }
+    }
   }
 }
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "base/glyph_string.h"
+#include "base/status.h"
 #include "config/config_record.h"
-#include "platform/status.h"
 
 namespace pelko::sig {
 

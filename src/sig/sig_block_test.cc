@@ -94,14 +94,14 @@ TEST(LoadSigTest, FileFormats) {
     pelko::test_support::TempDir dir;
     SigBlock block;
     block.LineWidth = 40;
-    EXPECT_EQ(LoadSig(block, dir.Write("SIG.TXT", c.bytes), c.mode).kind, Status::Kind::kOk);
+    EXPECT_EQ(LoadSig(block, dir.Write("SIG.TXT", c.bytes), c.mode).kind(), Status::Kind::kOk);
     EXPECT_EQ(block.LineCount, c.lines.size());
     EXPECT_EQ(block.MinLineCount, c.lines.size());
     EXPECT_EQ(block.DividerColumn, c.divider);
     // The whole lines, before they are cut to LineWidth.
     SigBlock whole;
     whole.LineWidth = 255;
-    LoadSig(whole, dir.Path("SIG.TXT"), c.mode);
+    ASSERT_TRUE(LoadSig(whole, dir.Path("SIG.TXT"), c.mode).ok());
     for (int i = 1; i <= kMaxBlockLines; ++i) {
       const std::string text = i <= static_cast<int>(c.lines.size()) ? c.lines[i - 1] : "";
       std::string utf8 = ToUtf8(whole.Line(i).view());
@@ -115,7 +115,7 @@ TEST(LoadSigTest, FileFormats) {
 TEST(LoadSigTest, MissingFileGivesAnEmptySig) {
   pelko::test_support::TempDir dir;
   SigBlock block = MakeSig({"old", "lines"}, 30);
-  EXPECT_EQ(LoadSig(block, dir.Path("NONE.SIG"), kPc).kind, Status::Kind::kMissing);
+  EXPECT_EQ(LoadSig(block, dir.Path("NONE.SIG"), kPc).kind(), Status::Kind::kMissing);
   EXPECT_EQ(block.LineCount, 0);
   EXPECT_EQ(block.DividerColumn, 0);
   for (int i = 1; i <= kMaxBlockLines; ++i) EXPECT_EQ(block.Line(i).ToCp437String(), Pad("", 30));

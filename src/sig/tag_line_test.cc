@@ -34,14 +34,14 @@ TEST(TagLineTextTest, UnicodeModeReadsTheTagLineAsUtf8) {
   // ó by the map, ł as people write it.
   EXPECT_EQ(seven_bit, "# Pelko 3.30 # Zaz?lc ?? e" + std::string(14, ' '));
 
-  // Long clusters whole, columns as the terminal counts them: the family 2,
+  // Long clusters whole, columns as most terminals count them: the family 6,
   // the thumb with its tone 4, the hexagram 2, the unknown emoji a stand-in 1.
   const std::string clusters =
       "\U0001F468\u200D\U0001F469\u200D\U0001F467 \U0001F44D\U0001F3FD \u4DC0 \U0001FA75";
   record = MakeRecord(40, true, clusters);
   record.UnicodeOn = 0xFF;
   const SigLine line = TagLineText(record, config::kExtendedSet, 40);
-  EXPECT_EQ(ToUtf8(line.view()), "* Pelko 3.30 * " + clusters + std::string(40 - 15 - 12, ' '));
+  EXPECT_EQ(ToUtf8(line.view()), "* Pelko 3.30 * " + clusters + std::string(40 - 15 - 16, ' '));
   EXPECT_EQ(line.size(), 40u);
 }
 

@@ -1,6 +1,7 @@
 #include "terminal/terminal_cell_text.h"
 
 #include <gtest/gtest.h>
+#include <utf8proc.h>
 
 #include <string>
 #include <vector>
@@ -73,10 +74,17 @@ TEST(GlyphCellsTest, WhatCursesCannotHoldIsNotSent) {
             (std::vector<std::u32string>{U"0:a\u0301\u0302\u0303\u0304"}));
   // An emoji sequence: curses holds its first emoji, the terminal is given
   // all of it.
+  // (Text splits such a sequence into its parts; a glyph may hold it whole.)
   for (const char* family : {"\U0001F468\u200D\U0001F469\u200D\U0001F467",
                              "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",
                              "\U0001F3F3\uFE0F\u200D\U0001F308"}) {
-    const Glyph g = One(family);
+    std::vector<char32_t> points;
+    for (const char* p = family; *p != 0;) {
+      utf8proc_int32_t u = 0;
+      p += utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(p), -1, &u);
+      points.push_back(static_cast<char32_t>(u));
+    }
+    const Glyph g = Glyph::FromCodePoints(points, 2);
     std::array<TerminalCellText, 2> cells;
     ASSERT_EQ(GlyphCells(g, cells), 1) << family;
     EXPECT_TRUE(cells[0].joined) << family;

@@ -189,8 +189,50 @@ uint16_t PcKeyOfChar(char32_t c) {
   return cp437 < 0 ? 0 : screen::KeyCode(0, static_cast<uint8_t>(cp437));
 }
 
+std::optional<char32_t> KeyDecoder::CharacterOfBytes(uint32_t lead,
+                                                     const std::function<KeyInput()>& read_now) {
+  // The lead byte tells how many bytes follow, and the range of the first of
+  // them (which keeps out overlong forms, surrogates and code points above
+  // U+10FFFF); the others are 0x80-0xBF.
+  int more = 0;
+  uint32_t low = 0x80;
+  uint32_t high = 0xBF;
+  char32_t c = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    more = 1;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    more = 2;
+    c = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    more = 3;
+    c = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return std::nullopt;
+  }
+  for (; more > 0; --more) {
+    const KeyInput next = read_now();
+    if (next.kind != KeyInput::Kind::kByte || next.value < low || next.value > high) {
+      if (next.kind != KeyInput::Kind::kNone) pending_ = next;
+      return std::nullopt;
+    }
+    c = c << 6 | (next.value & 0x3F);
+    low = 0x80;
+    high = 0xBF;
+  }
+  return c;
+}
+
 uint16_t KeyDecoder::Decode(KeyInput first, const std::function<KeyInput()>& read_now) {
   switch (first.kind) {
+    case KeyInput::Kind::kByte: {
+      const std::optional<char32_t> c = CharacterOfBytes(first.value, read_now);
+      return c ? PcKeyOfChar(*c) : 0;
+    }
     case KeyInput::Kind::kNone:
       return 0;
     case KeyInput::Kind::kCode: {
@@ -206,6 +248,11 @@ uint16_t KeyDecoder::Decode(KeyInput first, const std::function<KeyInput()>& rea
 
 screen::KeyPress KeyDecoder::DecodePress(KeyInput first,
                                          const std::function<KeyInput()>& read_now) {
+  if (first.kind == KeyInput::Kind::kByte) {
+    const std::optional<char32_t> c = CharacterOfBytes(first.value, read_now);
+    if (!c) return screen::KeyPress{0, 0};
+    first = KeyInput{KeyInput::Kind::kChar, *c};
+  }
   if (first.kind == KeyInput::Kind::kChar && first.value != kEscape) {
     const auto c = static_cast<char32_t>(first.value);
     if (uint16_t key = PcKeyOfChar(c)) return screen::KeyPress{key, 0};

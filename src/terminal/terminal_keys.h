@@ -39,7 +39,9 @@ uint16_t PcKeyOfChar(char32_t c);
 
 // One thing curses reported.
 struct KeyInput {
-  enum class Kind { kNone, kChar, kCode };
+  // kByte: one byte of 0x80 or above as the terminal sent it, a piece of a
+  // UTF-8 character that the decoder puts together.
+  enum class Kind { kNone, kChar, kCode, kByte };
   Kind kind = Kind::kNone;
   uint32_t value = 0;  // the character, or the curses key code
   friend bool operator==(const KeyInput&, const KeyInput&) = default;
@@ -53,7 +55,9 @@ class KeyDecoder {
 
   // Decodes the key press that begins with first. read_now gives input that is
   // already waiting, or kNone at once when there is none; it is called only
-  // after an ESC. Returns 0 for input that is no key of the programs.
+  // after an ESC and for the rest of a UTF-8 character. Returns 0 for input
+  // that is no key of the programs; a byte that is no part of a UTF-8
+  // character is dropped alone, and what follows it still acts.
   uint16_t Decode(KeyInput first, const std::function<KeyInput()>& read_now);
   // As Decode, and a typed character that CP437 lacks (no control character,
   // no surrogate) comes as a key press without a key code, carrying it.
@@ -71,6 +75,11 @@ class KeyDecoder {
 
  private:
   uint16_t DecodeAfterEscape(const std::function<KeyInput()>& read_now);
+  // The character whose UTF-8 begins with the byte lead, its other bytes
+  // read_now; nothing for an invalid sequence, whose bytes are dropped (the
+  // input that broke it is the next key press).
+  std::optional<char32_t> CharacterOfBytes(uint32_t lead,
+                                           const std::function<KeyInput()>& read_now);
 
   std::unordered_map<int, uint16_t> codes_;
   std::optional<KeyInput> pending_;

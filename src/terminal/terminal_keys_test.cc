@@ -222,5 +222,67 @@ TEST(TerminalKeysTest, TypedCharactersCp437LacksComeAsTypedText) {
   }
 }
 
+KeyInput Byte(uint8_t b) {
+  return {KeyInput::Kind::kByte, b};
+}
+
+// The terminal's bytes as one read gives them, turned into key presses the
+// way the display does: a press at a time, the input a press left over
+// first.
+std::vector<screen::KeyPress> PressesOf(std::deque<KeyInput> input) {
+  KeyDecoder decoder({{0410, key::F(1)}});
+  auto read_now = [&input] {
+    if (input.empty()) return KeyInput{};
+    KeyInput next = input.front();
+    input.pop_front();
+    return next;
+  };
+  std::vector<screen::KeyPress> presses;
+  for (;;) {
+    std::optional<KeyInput> first = decoder.TakePending();
+    if (!first) {
+      if (input.empty()) break;
+      first = read_now();
+    }
+    const screen::KeyPress press = decoder.DecodePress(*first, read_now);
+    if (press.code != 0 || press.text != 0) presses.push_back(press);
+  }
+  return presses;
+}
+
+TEST(TerminalKeysTest, UtfEightIsPutTogetherAndOnlyItsInvalidBytesAreDropped) {
+  const screen::KeyPress b{screen::CharKey('B'), 0};
+  const screen::KeyPress c{screen::CharKey('C'), 0};
+  struct Case {
+    const char* name;
+    std::deque<KeyInput> input;
+    std::vector<screen::KeyPress> want;
+  } cases[] = {
+      {"two bytes in code page 437", {Byte(0xC3), Byte(0xA9)}, {{KeyCode(0, 130), 0}}},
+      {"three bytes, typed text", {Byte(0xE6), Byte(0x97), Byte(0xA5)}, {{0, U'日'}}},
+      {"four bytes", {Byte(0xF0), Byte(0x9F), Byte(0x98), Byte(0x80)}, {{0, 0x1F600}}},
+      {"an encoded surrogate", {Byte(0xED), Byte(0xA0), Byte(0x80), Char('B'), Char('C')}, {b, c}},
+      {"a byte no character begins with", {Byte(0xFF), Char('B'), Char('C')}, {b, c}},
+      {"an overlong form", {Byte(0xC0), Byte(0x80), Char('B')}, {b}},
+      {"a character cut short", {Byte(0xE6), Byte(0x97), Char('B')}, {b}},
+      {"a lone continuation", {Byte(0x80), Byte(0xC3), Byte(0xA9)}, {{KeyCode(0, 130), 0}}},
+      {"a function key after it", {Byte(0xE6), Code(0410), Char('B')}, {{key::F(1), 0}, b}},
+      {"Enter after it", {Byte(0xFF), Char('\r')}, {{key::kEnter, 0}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::vector<screen::KeyPress> got = PressesOf(k.input);
+    ASSERT_EQ(got.size(), k.want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(Hex(got[i].code), Hex(k.want[i].code)) << i;
+      EXPECT_EQ(static_cast<uint32_t>(got[i].text), static_cast<uint32_t>(k.want[i].text)) << i;
+    }
+  }
+  // Thirty-six letters after an invalid byte are all typed.
+  std::deque<KeyInput> long_run = {Byte(0xFF)};
+  for (int i = 0; i < 36; ++i) long_run.push_back(Char('a' + i % 26));
+  EXPECT_EQ(PressesOf(long_run).size(), 36u);
+}
+
 }  // namespace
 }  // namespace pelko::terminal

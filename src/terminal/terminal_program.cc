@@ -7,7 +7,7 @@
 #include <new>
 #include <sstream>
 
-#include "platform/status.h"
+#include "base/status.h"
 
 namespace pelko::terminal {
 

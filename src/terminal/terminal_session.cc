@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/status.h"
+#include "base/status.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
 
@@ -223,13 +223,15 @@ KeyInput TerminalSession::Impl::Read(bool wait, const std::function<void()>& red
   for (;;) {
     ActOnSignal();
     wtimeout(stdscr, wait ? kReadPollMs : 0);
-    wint_t c = 0;
-    int result = wget_wch(stdscr, &c);
-    if (result == OK) {
+    // Byte by byte: the decoder puts UTF-8 together itself, so that an
+    // invalid byte loses only itself and not the input read with it.
+    const int c = wgetch(stdscr);
+    if (c != ERR && c < KEY_MIN) {
       end_of_file_reads = 0;
-      return {KeyInput::Kind::kChar, static_cast<uint32_t>(c)};
+      const auto kind = c >= 0x80 ? KeyInput::Kind::kByte : KeyInput::Kind::kChar;
+      return {kind, static_cast<uint32_t>(c)};
     }
-    if (result == KEY_CODE_YES) {
+    if (c != ERR) {
       end_of_file_reads = 0;
       if (c != KEY_RESIZE) return {KeyInput::Kind::kCode, static_cast<uint32_t>(c)};
       // The next draw sees the new size and draws everything again.
