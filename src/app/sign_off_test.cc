@@ -256,7 +256,7 @@ TEST(AppendSigBlockTest, OurOwnBlockAtTheEndIsReplaced) {
     const std::string path = dir.Write("reply.txt", c.reply);
     std::string written;
     Status status = AppendSigBlock(path, true, {"new"}, c.mode, own, &written);
-    ASSERT_TRUE(status.ok()) << c.what << ": " << status.message;
+    ASSERT_TRUE(status.ok()) << c.what << ": " << status.message();
     EXPECT_EQ(dir.Read("reply.txt"), c.after) << c.what;
     EXPECT_TRUE(c.after.ends_with(written)) << c.what;
     EXPECT_TRUE(written.starts_with(c.mode == TextMode::kPc ? "--\r\n" : "-- ")) << c.what;
@@ -290,7 +290,7 @@ TEST(AppendSigBlockTest, AFullDiskPutsBackTheBlockThatWasReplaced) {
     setrlimit(RLIMIT_FSIZE, &limit);
     return AppendSigBlock(path, true, std::vector<std::string>(40, std::string(200, 'x')),
                           TextMode::kUnicode, {OwnBlockOf(old_block)})
-        .error;
+        .error();
   });
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(dir.Read("reply.txt"), original);
