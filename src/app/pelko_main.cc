@@ -12,6 +12,7 @@
 #include "app/rule_pick.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
+#include "base/version.h"
 #include "chooser/chooser.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
@@ -64,7 +65,11 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   auto run = std::make_unique<Run>(display);
   const CommandLine command_line = ParseCommandLine(args);
   if (command_line.VersionRequest || command_line.UsageRequest) {
-    out << (command_line.VersionRequest ? kVersionLine : kUsageLine) << '\n';
+    if (command_line.VersionRequest) {
+      out << "pelko " << kPelkoVersion << '\n';
+    } else {
+      out << kUsageLine << '\n';
+    }
     return 0;
   }
   // Before the reply is made: an explanation changes no file.

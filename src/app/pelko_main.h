@@ -12,7 +12,6 @@
 namespace pelko::app {
 
 inline constexpr std::string_view kUsageLine = "Usage: Pelko replyfile configfile [-options]";
-inline constexpr std::string_view kVersionLine = "pelko 3.30";
 // A sig-block that could not be appended.
 inline constexpr int kSignOffFailedStatus = 1;
 // A reply that is not a regular file (a directory, a FIFO, a device) or a

@@ -6,6 +6,7 @@
 
 #include "base/attribute.h"
 #include "base/strings.h"
+#include "base/version.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 
@@ -211,7 +212,7 @@ Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRe
 
   RecordBytes version{};
   record.Version = ShortString<10>::Decode(version.data());
-  record.Version.Assign(kProgramVersion);
+  record.Version.Assign(kPelkoVersion);
   record.Reserved248 = kSetupStamp248;
   record.BorderHeight = 0;
   return Status::Ok();

@@ -70,11 +70,8 @@ bool Unreadable(const LoadedRecord& loaded);
 Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values,
                    const LoadedRecord& loaded);
 
-// The programs' version: what the set-up utility stores in a record it
-// opens, and what --version names.
-inline constexpr std::string_view kProgramVersion = "3.30";
-
-// The set-up utility's read: the first 448 bytes, then Version "3.30",
+// The set-up utility's read: the first 448 bytes, then Version the programs'
+// own (kPelkoVersion),
 // reserved byte 248 := 128 and BorderHeight := 0 (changes of this run, like
 // those of its pages).
 Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRecord& loaded);
