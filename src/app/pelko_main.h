@@ -19,6 +19,8 @@ inline constexpr int kSignOffFailedStatus = 1;
 inline constexpr int kReplyRefusedStatus = 1;
 // A configuration file that exists but cannot be read: nothing is written.
 inline constexpr int kRecordUnreadableStatus = 1;
+// Option A found the sig or the tag-phrase file there but unreadable.
+inline constexpr int kInputUnreadableStatus = 1;
 // Option A without a terminal found no tag-phrase that fits the border.
 inline constexpr int kNothingFitsStatus = 1;
 
