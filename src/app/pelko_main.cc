@@ -12,6 +12,7 @@
 #include "app/block_text.h"
 #include "app/command_line.h"
 #include "app/explain.h"
+#include "app/own_blocks_file.h"
 #include "app/rule_pick.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
@@ -201,16 +202,30 @@ void StartEditing(Run& run, const CommandLine& command_line, const platform::Fil
   sig::RebuildSigBlock(run.block, run.record, run.editor.layout.CharSet, run.editor.TagLineShown);
 }
 
-// The signed block to the reader: onto the reply, or to standard output.
-// Whether it reached the reader; a failed append is told in outcome.
-bool Deliver(Run& run, const CommandLine& command_line, std::ostream& out, Outcome& outcome) {
+// The blocks of ours at a reply's end that signing replaces, and the file
+// that remembers them.
+struct OwnBlocks {
+  std::string file;
+  std::vector<OwnBlock> blocks;
+};
+
+// The signed block to the reader: onto the reply (in the place of an own
+// block at its end, then remembered), or to standard output. Whether it
+// reached the reader; a failed append is told in outcome.
+bool Deliver(Run& run, const CommandLine& command_line, const OwnBlocks& own, std::ostream& out,
+             Outcome& outcome) {
   if (command_line.ReplyToOutput) {
     out << SignOffText(run.editor.mode(), "", run.record.CutLineOn != 0, BlockLines(run.block));
     return static_cast<bool>(out.flush());
   }
-  Status appended = AppendSigBlock(command_line.reply_path, run.editor.mode(),
-                                   run.record.CutLineOn != 0, BlockLines(run.block));
-  if (appended.ok()) return true;
+  std::string block;
+  Status appended =
+      AppendSigBlock(command_line.reply_path, run.editor.mode(), run.record.CutLineOn != 0,
+                     BlockLines(run.block), own.blocks, &block);
+  if (appended.ok()) {
+    SaveOwnBlock(own.file, block);
+    return true;
+  }
   outcome.messages.push_back("the sig-block was not appended to " + appended.message());
   outcome.status = kSignOffFailedStatus;
   return false;
@@ -243,8 +258,8 @@ void EndAndStore(Run& run, const platform::FilePath& path, bool store, Outcome& 
 
 // The session from the chooser to the stored record. Failures are told once
 // the screen is given back, so that they stay readable.
-Outcome RunSession(Run& run, const CommandLine& command_line, std::ostream& out, std::ostream& err,
-                   const PelkoOptions& options) {
+Outcome RunSession(Run& run, const CommandLine& command_line, const OwnBlocks& own,
+                   std::ostream& out, std::ostream& err, const PelkoOptions& options) {
   // Option A that could not wait for a key, were it to come to one.
   const bool unattended = command_line.AutoMode && !options.terminal_reachable;
   const RulePick pick = PickByRules(command_line);
@@ -274,7 +289,7 @@ Outcome RunSession(Run& run, const CommandLine& command_line, std::ostream& out,
   // An unattended run that found no phrase to sign writes nothing.
   const bool nothing_fits = unattended && !run.editor.SignFlag;
   if (nothing_fits) outcome.status = kNothingFitsStatus;
-  const bool delivered = !run.editor.SignFlag || Deliver(run, command_line, out, outcome);
+  const bool delivered = !run.editor.SignFlag || Deliver(run, command_line, own, out, outcome);
   EndAndStore(run, chosen.path, delivered && !nothing_fits, outcome);
   return outcome;
 }
@@ -298,10 +313,22 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     Tell(err, refused->messages);
     return refused->status;
   }
+  // The blocks of ours that signing may replace, when pelko-edit asks for it.
+  OwnBlocks own;
+  own.file = OwnBlocksFileIn(options.state_directory);
+  if (options.own_block != OwnBlockRule::kAppend && !command_line.ReplyToOutput) {
+    own.blocks = LoadOwnBlocks(own.file);
+  }
+  // An unchanged reply with no block of ours stays unsigned, so that the
+  // reader can still abort an unmodified message.
+  if (options.own_block == OwnBlockRule::kRequired &&
+      (command_line.ReplyToOutput || !EndsWithOwnBlock(command_line.reply_path, own.blocks))) {
+    return 0;
+  }
   run->screen.DirectVideo = command_line.DirectVideo;
   run->screen.MarkCursor = command_line.MarkCursor;
   std::fill_n(run->record.BorderChars.begin(), kBlankBorderChars, ' ');
-  const Outcome outcome = RunSession(*run, command_line, out, err, options);
+  const Outcome outcome = RunSession(*run, command_line, own, out, err, options);
   Tell(err, outcome.messages);
   return outcome.status;
 }
