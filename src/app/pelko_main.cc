@@ -139,6 +139,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   run->editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
 
   run->frame.state_directory = options.state_directory;
+  run->frame.faults = options.faults;
   // Standard output is no file to view or to take quoted lines from.
   StartRun(run->editor, run->frame, command_line.SecondPage,
            to_output ? platform::FilePath() : command_line.reply_path,
@@ -156,18 +157,19 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   if (run->editor.SignFlag && to_output) {
     out << SignOffText(run->editor.mode(), "", run->record.CutLineOn != 0, BlockLines(run->block));
   } else if (run->editor.SignFlag) {
-    Status appended = AppendSigBlock(command_line.reply_path, run->editor.mode(),
-                                     run->record.CutLineOn != 0, BlockLines(run->block));
+    Status appended =
+        AppendSigBlock(command_line.reply_path, run->editor.mode(), run->record.CutLineOn != 0,
+                       BlockLines(run->block), options.faults);
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message());
       run->ExitStatus = kSignOffFailedStatus;
     }
   }
   // Onto the record as it is now: what pelko-setup saved meanwhile stays.
-  Status stored = nothing_fits
-                      ? Status::Ok()
-                      : config::StoreRecord(config_path.view(), run->record,
-                                            editor::FoldBackValuesOf(run->editor), run->loaded);
+  Status stored = nothing_fits ? Status::Ok()
+                               : config::StoreRecord(config_path.view(), run->record,
+                                                     editor::FoldBackValuesOf(run->editor),
+                                                     run->loaded, options.faults);
   if (!stored.ok()) {
     messages.push_back("pelko: the configuration was not written to " + stored.message());
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fault_plan.h"
 #include "screen/display.h"
 
 namespace pelko::app {
@@ -30,6 +31,8 @@ struct PelkoOptions {
   // Whether the display can wait for a key (terminal::TerminalReachable):
   // without, option A ends where it would wait.
   bool terminal_reachable = true;
+  // The faults a test plans for the run's writes; none in the program.
+  const platform::FaultPlan* faults = nullptr;
 };
 
 // Runs pelko over the display; args are the arguments after the program's

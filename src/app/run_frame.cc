@@ -65,8 +65,9 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
   // A failed write does not stop the end of the run; the caller reports it.
-  Status saved = phrases::SavePhraseList(state.phrases, state.phrase_file, state.mode());
-  phrases::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
+  Status saved =
+      phrases::SavePhraseList(state.phrases, state.phrase_file, state.mode(), frame.faults);
+  phrases::SaveRecentPicks(frame.recent_picks_file, state.recent_picks, frame.faults);
   if (frame.SecondPage) {
     screen.ShowPage(0);
   } else {

@@ -77,11 +77,13 @@ Status WithChanges(const Status& failure, const std::vector<PhraseEdit>& edits,
   return failure.WithMessage(std::move(message));
 }
 
-Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, config::TextMode mode) {
+Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, config::TextMode mode,
+                          const platform::FaultPlan* faults) {
   const std::vector<PhraseEdit> edits = EditsOf(list);
   const std::vector<std::string_view> added = AddedOf(list);
   Status status = RewritePhraseFile(
-      name, [&](std::string_view bytes) { return ApplyPhraseChanges(bytes, edits, added, mode); });
+      name, [&](std::string_view bytes) { return ApplyPhraseChanges(bytes, edits, added, mode); },
+      faults);
   if (!status.ok()) return WithChanges(status, edits, added);
   return status;
 }
@@ -107,9 +109,12 @@ bool HasPhraseChanges(const TagPhraseList& list) {
   });
 }
 
-Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode) {
+Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode,
+                      const platform::FaultPlan* faults) {
   Status status = Status::Ok();
-  if (list.PhrasesModified && HasPhraseChanges(list)) status = RewriteWithChanges(list, name, mode);
+  if (list.PhrasesModified && HasPhraseChanges(list)) {
+    status = RewriteWithChanges(list, name, mode, faults);
+  }
   list.phrases.clear();
   list.edits.clear();
   list.loaded_count = 0;

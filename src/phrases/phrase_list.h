@@ -20,6 +20,7 @@
 
 #include "base/status.h"
 #include "config/config_record.h"
+#include "platform/fault_plan.h"
 
 namespace pelko::phrases {
 
@@ -101,7 +102,9 @@ bool HasPhraseChanges(const TagPhraseList& list);
 // read and written in mode, the one the list was loaded in. In every case then
 // releases all phrases. The status is that of the rewrite (Ok when
 // nothing was written).
-Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode);
+// Its host calls fail as faults plans (a test's seam).
+Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode,
+                      const platform::FaultPlan* faults = nullptr);
 
 // Phrase n; REQUIRES: 1 <= n <= PhraseCount().
 const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "platform/fault_plan.h"
 #include "platform/open_file.h"
 
 namespace pelko::platform {
@@ -23,7 +24,7 @@ class FileLock {
   void Release();
 
  private:
-  friend Status LockFile(std::string_view name, FileLock& lock);
+  friend Status LockFile(std::string_view name, FileLock& lock, const FaultPlan* faults);
   FileHandle file_;  // the locked file, open while the lock is held
 };
 
@@ -31,7 +32,7 @@ class FileLock {
 // followed, as a rewrite follows them). Missing when there is no such file
 // (nothing is held: a file that does not exist yet has nobody to share it
 // with); Failed when it cannot be opened or is not a regular file. Opening
-// never blocks on a FIFO or a device.
-Status LockFile(std::string_view name, FileLock& lock);
+// never blocks on a FIFO or a device. The lock fails as faults plans for name.
+Status LockFile(std::string_view name, FileLock& lock, const FaultPlan* faults = nullptr);
 
 }  // namespace pelko::platform
