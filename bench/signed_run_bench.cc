@@ -8,9 +8,12 @@
 // pages the child had from this process before its exec). Each run reads and
 // writes its memory of recent picks, kept in the scene's directory. Last,
 // `pelko - CONFIG A` as a reader's signature command runs it, without a
-// terminal, alternated with `sh -c 'shuf -n 1 TAGS'`.
+// terminal, alternated with `sh -c 'shuf -n 1 TAGS'` (on a quiet and on a
+// busy disk), with a static one-line picker in C on a memory file system,
+// and with itself when no phrase fits.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -75,7 +78,8 @@ struct Scene {
 // Spawns argv with standard input, output and error on the given files and
 // waits; returns the child's peak resident size in KiB.
 long SpawnAndWait(const std::vector<std::string>& args, const std::string& in,
-                  const std::string& out, int out_flags, bool new_session) {
+                  const std::string& out, int out_flags, bool new_session,
+                  bool any_status = false) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDWR, 0);
@@ -95,7 +99,7 @@ long SpawnAndWait(const std::vector<std::string>& args, const std::string& in,
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && !any_status)) {
     throw std::runtime_error(args[0] + " failed");
   }
   return usage.ru_maxrss;
@@ -193,48 +197,164 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// What a reader's signature command runs: `pelko - CONFIG A` in Unicode mode,
-// without a terminal (a session of its own, standard input and error on
-// /dev/null), the block to standard output (a file), against
-// `sh -c 'shuf -n 1 TAGS'` with the same input and output. The two alternate
-// in every iteration, so that what else the machine does falls on both
-// alike. The time is pelko's; the counters are the medians of both, in ms,
-// and their ratio.
-void BM_SignatureCommandAgainstShuf(benchmark::State& state) {
-  Scene scene(pelko::config::TextMode::kUnicode);
-  scene.UseOwnStateDirectory();
-  const std::string pelko = std::string(PELKO_BINARY_DIR) + "/pelko";
-  const std::string out = scene.dir.Path("signature");
-  const std::string shuf_line = "shuf -n 1 '" + scene.tags + "'";
-  const int out_flags = O_WRONLY | O_CREAT | O_TRUNC;
+// A command line spawned as a signature command is: in a session of its
+// own, standard input and error on /dev/null, standard output to a file.
+void RunSignatureCommand(const std::vector<std::string>& args, const std::string& out) {
+  SpawnAndWait(args, "/dev/null", out, O_WRONLY | O_CREAT | O_TRUNC, true);
+}
+
+// Runs the two command lines alternately, one pair an iteration, so that
+// what else the machine does falls on both alike. The time is the first's;
+// the counters are the medians of both, in ms, under the names given, and
+// their ratio.
+void Alternate(benchmark::State& state, const std::vector<std::string>& first,
+               const std::vector<std::string>& second, const std::string& out,
+               const std::string& first_name, const std::string& second_name) {
   using Clock = std::chrono::steady_clock;
-  std::vector<double> pelko_ms;
-  std::vector<double> shuf_ms;
+  std::vector<double> first_ms;
+  std::vector<double> second_ms;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    SpawnAndWait({pelko, "-", scene.config, "A"}, "/dev/null", out, out_flags, true);
+    RunSignatureCommand(first, out);
     const Clock::time_point middle = Clock::now();
-    SpawnAndWait({"/bin/sh", "-c", shuf_line}, "/dev/null", out, out_flags, true);
+    RunSignatureCommand(second, out);
     const Clock::time_point end = Clock::now();
-    const std::chrono::duration<double> signed_run = middle - start;
-    state.SetIterationTime(signed_run.count());
-    pelko_ms.push_back(signed_run.count() * 1e3);
-    shuf_ms.push_back(std::chrono::duration<double>(end - middle).count() * 1e3);
+    const std::chrono::duration<double> first_run = middle - start;
+    state.SetIterationTime(first_run.count());
+    first_ms.push_back(first_run.count() * 1e3);
+    second_ms.push_back(std::chrono::duration<double>(end - middle).count() * 1e3);
   }
-  const double pelko_median = Median(pelko_ms);
-  const double shuf_median = Median(shuf_ms);
-  state.counters["pelko_ms"] = pelko_median;
-  state.counters["sh_shuf_ms"] = shuf_median;
-  state.counters["ratio"] = shuf_median > 0 ? pelko_median / shuf_median : 0;
-  SpawnAndWait({pelko, "-", scene.config, "A"}, "/dev/null", out, out_flags, true);
+  const double first_median = Median(first_ms);
+  const double second_median = Median(second_ms);
+  state.counters[first_name] = first_median;
+  state.counters[second_name] = second_median;
+  state.counters["ratio"] = second_median > 0 ? first_median / second_median : 0;
+}
+
+std::string PelkoBinary() {
+  return std::string(PELKO_BINARY_DIR) + "/pelko";
+}
+
+void CheckBlock(benchmark::State& state, const std::string& out) {
   std::ifstream in(out, std::ios::binary);
   std::string block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!block.starts_with("-- \n")) state.SkipWithError("no block on standard output");
+}
+
+// What a reader's signature command runs: `pelko - CONFIG A` in Unicode mode,
+// without a terminal, the block to standard output (a file), against
+// `sh -c 'shuf -n 1 TAGS'` with the same input and output.
+void BM_SignatureCommandAgainstShuf(benchmark::State& state) {
+  Scene scene(pelko::config::TextMode::kUnicode);
+  scene.UseOwnStateDirectory();
+  const std::string out = scene.dir.Path("signature");
+  Alternate(state, {PelkoBinary(), "-", scene.config, "A"},
+            {"/bin/sh", "-c", "shuf -n 1 '" + scene.tags + "'"}, out, "pelko_ms", "sh_shuf_ms");
+  RunSignatureCommand({PelkoBinary(), "-", scene.config, "A"}, out);
+  CheckBlock(state, out);
 }
 BENCHMARK(BM_SignatureCommandAgainstShuf)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(300);
+
+// The same while another process keeps the disk busy: it writes 256 KiB
+// files beside the scene and flushes each, without a pause, for as long as
+// the benchmark runs.
+void BM_SignatureCommandAgainstShufOnABusyDisk(benchmark::State& state) {
+  Scene scene(pelko::config::TextMode::kUnicode);
+  scene.UseOwnStateDirectory();
+  const std::string out = scene.dir.Path("signature");
+  const std::string writer_line = "while :; do head -c 262144 /dev/zero > '" +
+                                  scene.dir.Path("busy") + "' && sync '" + scene.dir.Path("busy") +
+                                  "'; done";
+  pid_t writer = 0;
+  const char* writer_argv[] = {"/bin/sh", "-c", writer_line.c_str(), nullptr};
+  if (posix_spawn(&writer, "/bin/sh", nullptr, nullptr, const_cast<char**>(writer_argv), environ) !=
+      0) {
+    state.SkipWithError("no background writer");
+    return;
+  }
+  Alternate(state, {PelkoBinary(), "-", scene.config, "A"},
+            {"/bin/sh", "-c", "shuf -n 1 '" + scene.tags + "'"}, out, "pelko_ms", "sh_shuf_ms");
+  kill(writer, SIGTERM);
+  waitpid(writer, nullptr, 0);
+  RunSignatureCommand({PelkoBinary(), "-", scene.config, "A"}, out);
+  CheckBlock(state, out);
+}
+BENCHMARK(BM_SignatureCommandAgainstShufOnABusyDisk)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(300);
+
+// Against the floor: line_picker, a one-line picker in C linked statically,
+// on a memory file system (/dev/shm where there is one), where nothing
+// flushed costs anything and only the work of the two programs counts.
+void BM_SignatureCommandAgainstLinePicker(benchmark::State& state) {
+  const char* old_tmpdir = getenv("TMPDIR");
+  const std::string kept = old_tmpdir != nullptr ? old_tmpdir : "";
+  if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+  {
+    Scene scene(pelko::config::TextMode::kUnicode);
+    scene.UseOwnStateDirectory();
+    const std::string out = scene.dir.Path("signature");
+    Alternate(state, {PelkoBinary(), "-", scene.config, "A"},
+              {std::string(PELKO_BINARY_DIR) + "/bench/line_picker", scene.tags}, out, "pelko_ms",
+              "picker_ms");
+    RunSignatureCommand({PelkoBinary(), "-", scene.config, "A"}, out);
+    CheckBlock(state, out);
+  }
+  if (old_tmpdir != nullptr) {
+    setenv("TMPDIR", kept.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+}
+BENCHMARK(BM_SignatureCommandAgainstLinePicker)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(300);
+
+// When no phrase fits the border, against the run where the current one
+// does: 8192 phrases of 250 characters, each too long for the four lines
+// of the border, so that every one is tried. That run fails (status 1,
+// nothing written) as it should.
+void BM_SignatureCommandNoPhraseFits(benchmark::State& state) {
+  Scene fits(pelko::config::TextMode::kUnicode);
+  Scene none(pelko::config::TextMode::kUnicode);
+  std::string long_phrases;
+  for (int i = 0; i < kPhrases; ++i) {
+    std::string phrase = "Phrase " + std::to_string(i) + " ";
+    while (phrase.size() < 250) phrase += "far too many words for a small frame ";
+    phrase.resize(250);
+    long_phrases += phrase + "\n";
+  }
+  none.dir.Write("PELKO.TAG", long_phrases);
+  fits.UseOwnStateDirectory();
+  const std::string out = fits.dir.Path("signature");
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> none_ms;
+  std::vector<double> fits_ms;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    SpawnAndWait({PelkoBinary(), "-", none.config, "A"}, "/dev/null", out,
+                 O_WRONLY | O_CREAT | O_TRUNC, true, true);
+    const Clock::time_point middle = Clock::now();
+    RunSignatureCommand({PelkoBinary(), "-", fits.config, "A"}, out);
+    const Clock::time_point end = Clock::now();
+    const std::chrono::duration<double> none_run = middle - start;
+    state.SetIterationTime(none_run.count());
+    none_ms.push_back(none_run.count() * 1e3);
+    fits_ms.push_back(std::chrono::duration<double>(end - middle).count() * 1e3);
+  }
+  state.counters["none_fit_ms"] = Median(none_ms);
+  state.counters["fits_ms"] = Median(fits_ms);
+  state.counters["ratio"] = Median(fits_ms) > 0 ? Median(none_ms) / Median(fits_ms) : 0;
+}
+BENCHMARK(BM_SignatureCommandNoPhraseFits)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(100);
 
 }  // namespace
 

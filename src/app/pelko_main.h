@@ -36,15 +36,15 @@ struct PelkoOptions {
 };
 
 // Runs pelko over the display; args are the arguments after the program's
-// name. Returns the exit status: 0; 2 when no configuration file is found;
-// 1 when the signed block could not be appended, or at once, with one line
-// on err, when the reply is not a regular file (a directory, a FIFO, a
-// device) or is reached through a link the link rule refuses; 1 too
-// when option A finds no terminal where it would have to wait (several
-// configuration files, no tag-phrase that fits), with nothing written, and
-// when the configuration file is there but cannot be read ("pelko: NAME:
-// REASON" on err before any screen, nothing written). A
-// reply named "-" is standard output: out gets the block, the bytes an
+// name. A rule of the rules file beside the records that the reply's
+// headers (or --header's) match chooses the record in the chooser's place;
+// --explain only tells what the rules choose (ExplainRules). Returns the exit status: 0; 2 when no
+// configuration file is found; 1 when the signed block could not be appended, or at once, with one
+// line on err, when the reply is not a regular file (a directory, a FIFO, a device) or is reached
+// through a link the link rule refuses; 1 too when option A finds no terminal where it would have
+// to wait (several configuration files, no tag-phrase that fits), with nothing written, and when
+// the configuration file is there but cannot be read ("pelko: NAME: REASON" on err before any
+// screen, nothing written). A reply named "-" is standard output: out gets the block, the bytes an
 // empty reply would get, and nothing else (the chooser's message goes to
 // err), and the view shows an empty reply. Otherwise the usage line and the
 // chooser's message go to out; a failed append or a failed write of the

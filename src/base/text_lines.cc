@@ -17,15 +17,14 @@ std::optional<TextLine> TextLineSplitter::Next() {
   if (position_ >= text_.size()) return std::nullopt;
   const char* const begin = text_.data() + position_;
   const std::size_t rest = text_.size() - position_;
-  // The next LF is looked for again only once passed, so a file of lone
-  // CRs is not searched to its end for every line.
-  if (next_lf_ == std::string_view::npos || next_lf_ < position_) {
-    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', rest));
-    next_lf_ = lf != nullptr ? static_cast<std::size_t>(lf - text_.data()) : text_.size();
-  }
-  const std::size_t to_lf = next_lf_ - position_;
-  const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', to_lf));
-  const std::size_t length = cr != nullptr ? static_cast<std::size_t>(cr - begin) : to_lf;
+  auto next = [&](std::size_t& found, char byte) {
+    if (found != std::string_view::npos && found >= position_) return;
+    const auto* at = static_cast<const char*>(std::memchr(begin, byte, rest));
+    found = at != nullptr ? static_cast<std::size_t>(at - text_.data()) : text_.size();
+  };
+  next(next_lf_, '\n');
+  next(next_cr_, '\r');
+  const std::size_t length = std::min(next_lf_, next_cr_) - position_;
 
   std::size_t end_size = 0;
   if (length < rest) {

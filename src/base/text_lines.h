@@ -47,8 +47,11 @@ class TextLineSplitter {
  private:
   std::string_view text_;
   std::size_t position_;
-  // Where the next LF is (the size when there is none); npos before the first search.
+  // Where the next LF and the next CR are (the size when there is none);
+  // npos before the first search. Each is looked for again only once
+  // passed, so that a file without one is searched for it once.
   std::size_t next_lf_ = std::string_view::npos;
+  std::size_t next_cr_ = std::string_view::npos;
 };
 
 // The same lines for a text that arrives in pieces (the blocks of a file read

@@ -91,7 +91,7 @@ RulesFile LoadRulesFile(std::string_view directory) {
   for (Rule& rule : file.rules) {
     const std::string wanted =
         rule.record.starts_with('/') ? rule.record : std::string(directory) + rule.record;
-    rule.record_path = platform::ResolveName(wanted);
+    rule.record_path = platform::ResolveName(platform::ExpandPath(wanted));
     const Status there = platform::CheckRegularFile(rule.record_path);
     if (there.ok()) {
       found.push_back(std::move(rule));

@@ -259,10 +259,12 @@ TEST(PhraseListTest, RandomPickSkipsThePhrasesPickedLately) {
     phrases::RememberPick(f.state.recent_picks, text, 5);
   }
   // The window of five phrases is two: the pick is among the three others.
+  // A draw of 0 is phrase 1, picked lately, every time: the pick then takes
+  // the first of 2, 3 and 5; a draw of 2 is phrase 3, free.
   const struct {
     uint16_t value;
     uint16_t picked;
-  } picks[] = {{0, 2}, {4, 3}};  // of 2, 3, 5; then of 1, 3, 5
+  } picks[] = {{0, 2}, {2, 3}};
   for (const auto& p : picks) {
     f.random_value = p.value;
     ASSERT_TRUE(PickRandomPhrase(f.state));

@@ -16,6 +16,9 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 // The filter of recent hashes: one bit for each value of their top 12 bits.
 constexpr std::size_t kFilterBits = 4096;
 constexpr int kFilterShift = 52;
+// Draws of the uniform pick before the pick goes through the whole list:
+// with half the phrases or more free, all of them fail once in 2^16 picks.
+constexpr int kDrawsBeforeTheWholeList = 16;
 
 // 2^64 divided by the golden ratio, odd: multiplying by it loses nothing.
 constexpr uint64_t kGoldenRatio = 0x9e3779b97f4a7c15;
@@ -112,16 +115,26 @@ uint16_t PickUnrepeated(const TagPhraseList& list, const RecentPicks& recent,
   // bits tells nearly all of them without a search.
   std::bitset<kFilterBits> maybe_recent;
   for (auto hash = first; hash != first + window; ++hash) maybe_recent.set(*hash >> kFilterShift);
-  // The candidates are the phrases picked longest ago: how many picks ago,
-  // window picks for one not within the window.
+  auto age_of = [&](uint16_t n) {
+    const uint64_t hash = PhraseHash(ReadPhrase(list, n));
+    if (!maybe_recent.test(hash >> kFilterShift)) return window;
+    return std::find(first, first + window, hash) - first;
+  };
+  // The window is at most half the list, so a phrase drawn from all of them
+  // is one of the others at least every other time: drawing until one is,
+  // costs a hash or two where going through the list would hash them all,
+  // and is as uniform among the others.
+  for (int tries = 0; tries < kDrawsBeforeTheWholeList; ++tries) {
+    const auto n = static_cast<uint16_t>(pick(count) % count + 1);
+    if (age_of(n) == window) return n;
+  }
+  // Where the same text fills the list, every phrase may be a recent one:
+  // the candidates are then the phrases picked longest ago.
   std::vector<uint16_t> candidates;
   candidates.reserve(count);
   std::ptrdiff_t oldest = 0;
   for (uint16_t n = 1; n <= count; ++n) {
-    const uint64_t hash = PhraseHash(ReadPhrase(list, n));
-    std::ptrdiff_t age = window;
-    if (maybe_recent.test(hash >> kFilterShift))
-      age = std::find(first, first + window, hash) - first;
+    const std::ptrdiff_t age = age_of(n);
     if (age < oldest) continue;
     if (age > oldest) candidates.clear();
     oldest = age;

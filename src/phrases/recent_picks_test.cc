@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -25,13 +26,10 @@ TagPhraseList Numbered(int count) {
   return list;
 }
 
-// A pick of the kind the program makes, from a fixed seed; it records how
-// many candidates each pick was offered.
+// A pick of the kind the program makes, from a fixed seed.
 struct SeededPick {
   std::mt19937 engine{12345};
-  std::vector<uint16_t> offered;
   uint16_t operator()(uint16_t n) {
-    offered.push_back(n);
     return static_cast<uint16_t>(std::uniform_int_distribution<int>(0, n - 1)(engine));
   }
 };
@@ -69,8 +67,6 @@ TEST(RecentPicksTest, NoPhraseComesBackWithinTheWindow) {
     for (std::size_t i = 0; i < numbers.size(); ++i) {
       ASSERT_GE(numbers[i], 1) << count;
       ASSERT_LE(numbers[i], count) << count;
-      // Uniform among the phrases not picked lately: the pick is offered all of them.
-      EXPECT_EQ(pick.offered[i], count - std::min(i, window)) << count << ", pick " << i;
       for (std::size_t back = 1; back <= std::min(i, window); ++back) {
         ASSERT_NE(numbers[i], numbers[i - back]) << count << ": pick " << i << " repeats";
       }
@@ -80,6 +76,21 @@ TEST(RecentPicksTest, NoPhraseComesBackWithinTheWindow) {
       EXPECT_NE(numbers[0], numbers[1]);
       EXPECT_EQ(numbers[0], numbers[2]) << "two phrases alternate";
     }
+  }
+}
+
+TEST(RecentPicksTest, ThePickIsUniformAmongThePhrasesNotPickedLately) {
+  const TagPhraseList list = Numbered(10);
+  RecentPicks recent;
+  for (const uint16_t n : {1, 3, 5, 7, 9}) RememberPick(recent, ReadPhrase(list, n), 10);
+  SeededPick pick;
+  std::map<uint16_t, int> times;
+  constexpr int kPicks = 20000;
+  for (int i = 0; i < kPicks; ++i) ++times[PickUnrepeated(list, recent, std::ref(pick))];
+  ASSERT_EQ(times.size(), 5u) << "only the five not picked lately";
+  for (const auto& [n, count] : times) {
+    EXPECT_EQ(n % 2, 0) << n;
+    EXPECT_NEAR(count, kPicks / 5, kPicks / 50) << "phrase " << n;
   }
 }
 
@@ -113,13 +124,11 @@ TEST(RecentPicksTest, PhrasesAreKnownByTheirTextNotTheirNumber) {
   // Between runs C moved to the top, X was added, A was edited into A2.
   const TagPhraseList after = ListOf({"C", "X", "B", "A2", "D", "E"});
   std::set<uint16_t> picked;
-  for (uint16_t value = 0; value < 8; ++value) {
-    uint16_t offered = 0;
+  for (uint16_t value = 0; value < 12; ++value) {
     picked.insert(PickUnrepeated(after, recent, [&](uint16_t n) {
-      offered = n;
+      EXPECT_TRUE(n == 6 || n == 4) << "all the phrases, or the four not picked lately: " << n;
       return value;
     }));
-    EXPECT_EQ(offered, 4);
   }
   EXPECT_EQ(picked, (std::set<uint16_t>{2, 4, 5, 6})) << "C and B were picked lately, A is gone";
 }

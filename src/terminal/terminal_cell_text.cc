@@ -2,7 +2,10 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/code_points.h"
 #include "base/cp437.h"
@@ -108,6 +111,72 @@ int GlyphCells(const Glyph& g, std::span<TerminalCellText, 2> out) {
     cell.text[static_cast<std::size_t>(cell.count)] = L'\0';
   }
   return cells;
+}
+
+namespace {
+
+std::vector<char32_t> CodePointsOf(const Glyph& g) {
+  std::vector<char32_t> points;
+  const std::string_view utf8 = g.Utf8();
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    utf8proc_int32_t u = 0;
+    const utf8proc_ssize_t n =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + at),
+                         static_cast<utf8proc_ssize_t>(utf8.size() - at), &u);
+    if (n <= 0) break;
+    points.push_back(static_cast<char32_t>(u));
+    at += static_cast<std::size_t>(n);
+  }
+  return points;
+}
+
+// Whether the terminal draws u as part of the cell written before it.
+bool JoinsTheCellBefore(char32_t u, const ClusterRules& rules) {
+  const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(u));
+  if (rules.modifier_joins && u >= 0x1F3FB && u <= 0x1F3FF) return true;
+  return rules.spacing_mark_joins && category == UTF8PROC_CATEGORY_MC;
+}
+
+}  // namespace
+
+GlyphSending SendingOf(const Glyph& g, const ClusterRules& rules) {
+  GlyphSending sending{g, false, {}};
+  if (g.IsContinuation()) return sending;
+  std::vector<char32_t> points = CodePointsOf(g);
+  if (points.empty() || TerminalColumns(points[0]) <= 0 || IsControlCharacter(points[0])) {
+    return sending;  // a stand-in or a control, which curses draws alone
+  }
+  bool cut = false;
+  while (points.size() > 1 && points.back() == kZeroWidthJoiner) {
+    points.pop_back();
+    cut = true;
+  }
+  const int width = g.Width();
+  auto drawn = [&] { return ClusterColumns(points, rules); };
+  if (drawn() > width) {
+    const auto joiner = std::find(points.begin(), points.end(), kZeroWidthJoiner);
+    if (joiner != points.end()) points.erase(joiner, points.end());
+    cut = true;
+  }
+  if (drawn() > width) {
+    std::erase(points, kEmojiSelector);
+  }
+  if (drawn() > width) {
+    const auto spacing = std::find_if(points.begin() + 1, points.end(),
+                                      [](char32_t u) { return TerminalColumns(u) != 0; });
+    points.erase(spacing, points.end());
+  }
+  if (cut || points.size() != CodePointsOf(g).size()) {
+    sending.glyph = Glyph::FromCodePoints(points, width);
+  }
+  // Curses counts the columns of what it is given by wcwidth; the terminal
+  // draws them by its rules.
+  if (JoinsTheCellBefore(points[0], rules) || drawn() != ClusterColumns(points, ClusterRules{})) {
+    sending.by_itself = true;
+    for (char32_t u : points) AppendUtf8(sending.utf8, u);
+  }
+  return sending;
 }
 
 }  // namespace pelko::terminal

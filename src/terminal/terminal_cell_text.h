@@ -9,9 +9,11 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/glyph.h"
+#include "base/terminal_width.h"
 
 namespace pelko::terminal {
 
@@ -50,5 +52,26 @@ int GlyphCells(const Glyph& g, std::span<TerminalCellText, 2> out);
 inline std::string_view JoinedUtf8(const Glyph& g, const TerminalCellText& cell) {
   return g.Utf8().substr(cell.utf8_begin, cell.utf8_end - cell.utf8_begin);
 }
+
+// How a glyph of the model is sent to a terminal that draws clusters by
+// `rules`, so that it takes its own columns and no other. Either curses is
+// given `glyph` (GlyphCells), the glyph itself or what of it fits its
+// columns there; or curses holds blanks in its columns and the terminal is
+// given `utf8` there by itself after curses' update: what curses would count
+// otherwise than the terminal draws it, or what the terminal would join to
+// the cell before.
+struct GlyphSending {
+  Glyph glyph;
+  bool by_itself = false;
+  std::string utf8;
+};
+
+// A joined sequence is sent whole only where the terminal draws it in the
+// glyph's columns; else its first part (a sequence split into its parts by
+// the model is a glyph a part, each sent without the joiner that ends it).
+// U+FE0F is left out where the terminal would widen the glyph by it, and a
+// cluster the terminal draws wider still is cut to its first code point and
+// the marks on it.
+GlyphSending SendingOf(const Glyph& g, const ClusterRules& rules);
 
 }  // namespace pelko::terminal

@@ -3,7 +3,7 @@
 namespace pelko::terminal {
 
 void TerminalBackend::Show(const screen::VideoModel& model) {
-  if (session_.EnsureOpen()) renderer_.Start();
+  if (session_.EnsureOpen()) renderer_.Start(session_.Rules());
   renderer_.Render(model);
 }
 

@@ -35,8 +35,9 @@ struct TerminalRenderer::Impl {
   int DrawCell(int row, int column, int shown_columns, const screen::Cell& cell);
   void WriteJoinedCells();
 
-  // A cell curses holds only the start of (an emoji sequence joined by
-  // U+200D): the terminal is given the whole of it after curses' update.
+  // A glyph the terminal is given by itself after curses' update, curses
+  // holding blanks in its columns (GlyphSending), or the cell of a glyph
+  // that curses holds only the start of.
   struct JoinedCell {
     int row;
     int column;
@@ -46,7 +47,17 @@ struct TerminalRenderer::Impl {
   };
   std::vector<JoinedCell> joined_cells;
 
+  // A row that changes where the last frame had a glyph sent by itself is
+  // drawn again whole, curses' idea of it thrown away first: curses holds
+  // blanks where the terminal shows that glyph, and would leave a blank
+  // written there unsent.
+  std::vector<CellSpan> WithRowsOfGlyphsByThemselves(const std::vector<CellSpan>& spans,
+                                                     int shown_columns);
+
+  ClusterRules rules;
   ColorMode color_mode = ColorMode::kMonochrome;
+  std::array<bool, screen::kRows> by_itself_rows{};  // page rows
+  int first_row = 0;                                 // the page row at the terminal's top
   // Made when the terminal is first drawn: a run that never draws needs none.
   std::unique_ptr<screen::ScreenImage> last_frame;
   bool have_frame = false;
@@ -71,9 +82,23 @@ void TerminalRenderer::Impl::SetUpColors() {
 int TerminalRenderer::Impl::DrawCell(int row, int column, int shown_columns,
                                      const screen::Cell& cell) {
   static_assert(kCellCodePoints == CCHARW_MAX);
-  std::array<TerminalCellText, 2> cells;
-  int count = GlyphCells(cell.glyph, cells);
   const int width = cell.glyph.IsWide() ? 2 : 1;
+  const GlyphSending sending = SendingOf(cell.glyph, rules);
+  if (sending.by_itself && column + width <= shown_columns) {
+    // Curses holds blanks in the glyph's columns; the terminal is given the
+    // glyph there after curses' update.
+    const CellLook look = LookOfAttribute(cell.attribute, color_mode);
+    const wchar_t blank[2] = {L' ', L'\0'};
+    cchar_t curses_cell;
+    setcchar(&curses_cell, blank, CursesAttributes(look), static_cast<short>(look.pair), nullptr);
+    for (int i = 0; i < width; ++i) mvwadd_wch(stdscr, row, column + i, &curses_cell);
+    joined_cells.push_back(
+        {row, column, CursesAttributes(look), static_cast<short>(look.pair), sending.utf8});
+    by_itself_rows[static_cast<std::size_t>(row + first_row)] = true;
+    return width;
+  }
+  std::array<TerminalCellText, 2> cells;
+  int count = GlyphCells(sending.glyph, cells);
   if (count == 0 || column + width > shown_columns) {
     // A stray second half, or a wide glyph the terminal has no room for.
     cells[0] = TerminalCellText{};
@@ -99,7 +124,8 @@ int TerminalRenderer::Impl::DrawCell(int row, int column, int shown_columns,
     if (text.joined) {
       joined_cells.push_back({row, column + text.column, CursesAttributes(look),
                               static_cast<short>(look.pair),
-                              std::string(JoinedUtf8(cell.glyph, text))});
+                              std::string(JoinedUtf8(sending.glyph, text))});
+      by_itself_rows[static_cast<std::size_t>(row + first_row)] = true;
     }
     covered = std::max(covered, text.column + text.columns);
   }
@@ -112,6 +138,28 @@ int TerminalRenderer::Impl::DrawCell(int row, int column, int shown_columns,
     mvwadd_wch(stdscr, row, column + covered, &curses_cell);
   }
   return width;
+}
+
+std::vector<CellSpan> TerminalRenderer::Impl::WithRowsOfGlyphsByThemselves(
+    const std::vector<CellSpan>& spans, int shown_columns) {
+  std::array<bool, screen::kRows> whole{};
+  for (const CellSpan& span : spans) {
+    auto row = static_cast<std::size_t>(span.row);
+    whole[row] = whole[row] || by_itself_rows[row];
+    by_itself_rows[row] = false;  // marked again as the row is drawn
+  }
+  std::vector<CellSpan> out;
+  out.reserve(spans.size());
+  for (const CellSpan& span : spans) {
+    const auto row = static_cast<std::size_t>(span.row);
+    if (!whole[row]) {
+      out.push_back(span);
+    } else if (out.empty() || out.back().row != span.row) {
+      out.push_back({span.row, 0, shown_columns - 1});
+      wredrawln(stdscr, span.row - first_row, 1);
+    }
+  }
+  return out;
 }
 
 void TerminalRenderer::Impl::Render(const screen::VideoModel& model) {
@@ -133,6 +181,8 @@ void TerminalRenderer::Impl::Render(const screen::VideoModel& model) {
   std::vector<CellSpan> spans =
       have_frame ? ChangedSpans(*last_frame, image, rows, shown_columns, view.first_row)
                  : WholeFrame(rows, shown_columns, view.first_row);
+  first_row = view.first_row;
+  spans = WithRowsOfGlyphsByThemselves(spans, shown_columns);
   for (const CellSpan& span : spans) {
     for (int column = span.first; column <= span.last;) {
       const screen::Cell& cell = image[span.row * screen::kColumns + column];
@@ -181,9 +231,11 @@ TerminalRenderer::TerminalRenderer() : impl_(std::make_unique<Impl>()) {}
 
 TerminalRenderer::~TerminalRenderer() = default;
 
-void TerminalRenderer::Start() {
+void TerminalRenderer::Start(const ClusterRules& rules) {
   impl_->SetUpColors();
+  impl_->rules = rules;
   impl_->have_frame = false;
+  impl_->by_itself_rows = {};
 }
 
 void TerminalRenderer::Render(const screen::VideoModel& model) {

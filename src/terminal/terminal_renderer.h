@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/terminal_width.h"
 #include "screen/video_model.h"
 
 namespace pelko::terminal {
@@ -20,9 +21,9 @@ class TerminalRenderer {
   TerminalRenderer(const TerminalRenderer&) = delete;
   TerminalRenderer& operator=(const TerminalRenderer&) = delete;
 
-  // The terminal was opened just now: its colours are set up and the next
-  // frame is drawn whole.
-  void Start();
+  // The terminal was opened just now, and draws clusters by these rules:
+  // its colours are set up and the next frame is drawn whole.
+  void Start(const ClusterRules& rules);
   // Sends what changed on the model's shown page since the last frame, and
   // the cursor.
   void Render(const screen::VideoModel& model);

@@ -9,7 +9,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -72,8 +75,11 @@ struct TerminalSession::Impl {
   void ActOnSignal();
   bool TerminalGone();
   void SetUpKeys();
+  void MeasureClusters();
 
   TerminalOptions options;
+  ClusterRules rules;
+  int output_fd = -1;
   SCREEN* screen = nullptr;
   FILE* device = nullptr;  // the terminal opened here; null for stdin and stdout
   int input_fd = -1;
@@ -143,6 +149,7 @@ void TerminalSession::Impl::Open() {
     NoTerminal(std::string("terminal type \"") + term + "\" cannot address the cursor");
   }
   input_fd = fileno(in);
+  output_fd = fileno(out);
   raw();
   noecho();
   nonl();
@@ -153,6 +160,99 @@ void TerminalSession::Impl::Open() {
   typeahead(-1);
   SetUpKeys();
   end_of_file_reads = 0;
+  rules = ClusterRules{};
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) MeasureClusters();
+}
+
+namespace {
+
+// The clusters measured, each the one of its rule on which terminals differ.
+struct Probe {
+  const char* utf8;
+  int joined;  // the columns a terminal that joins them draws them in
+};
+constexpr Probe kProbes[] = {
+    {"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", 2},  // joiner
+    {"\U0001F469\u200D\U0001F4BB", 2},                                  // joiner
+    {"\U0001F44D\U0001F3FD", 2},                                        // skin tone
+    {"\u2764\uFE0F", 2},                                                // selector widens
+    {"\u0915\u093F", 1},                                                // spacing mark
+};
+constexpr std::size_t kProbeCount = std::size(kProbes);
+
+// The columns of the cursor-position reports in `input` ("ESC [ row ; col R"),
+// in order; what else it holds (keys typed meanwhile) goes to `rest`.
+std::vector<int> ReportedColumns(const std::string& input, std::string& rest) {
+  std::vector<int> columns;
+  std::size_t i = 0;
+  while (i < input.size()) {
+    if (input[i] == '\x1b' && i + 1 < input.size() && input[i + 1] == '[') {
+      std::size_t j = i + 2;
+      int row = 0, column = 0;
+      bool semicolon = false, digits = false;
+      while (j < input.size() && (std::isdigit(static_cast<unsigned char>(input[j])) ||
+                                  (input[j] == ';' && !semicolon))) {
+        if (input[j] == ';') {
+          semicolon = true;
+        } else {
+          int& n = semicolon ? column : row;
+          n = std::min(n * 10 + (input[j] - '0'), 10000);
+          digits = true;
+        }
+        ++j;
+      }
+      if (j < input.size() && input[j] == 'R' && semicolon && digits) {
+        columns.push_back(column);
+        i = j + 1;
+        continue;
+      }
+    }
+    rest += input[i++];
+  }
+  return columns;
+}
+
+}  // namespace
+
+void TerminalSession::Impl::MeasureClusters() {
+  std::string probe;
+  for (const Probe& p : kProbes) probe += std::string("\x1b[1;1H") + p.utf8 + "\x1b[6n";
+  probe += "\x1b[1;1H\x1b[2K";
+  std::fflush(nullptr);
+  for (std::size_t done = 0; done < probe.size();) {
+    const ssize_t n = write(output_fd, probe.data() + done, probe.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+  std::string input;
+  std::string rest;
+  std::vector<int> columns;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMeasureMs);
+  while (columns.size() < kProbeCount) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{input_fd, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(p.revents & POLLIN)) break;
+    char buffer[256];
+    const ssize_t n = read(input_fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    input.append(buffer, static_cast<std::size_t>(n));
+    rest.clear();
+    columns = ReportedColumns(input, rest);
+  }
+  // Keys typed while the terminal answered are read as typed, in order.
+  for (auto c = rest.rbegin(); c != rest.rend(); ++c) ungetch(static_cast<unsigned char>(*c));
+  if (columns.size() < kProbeCount) return;
+  auto joined = [&](std::size_t i) { return columns[i] - 1 == kProbes[i].joined; };
+  rules.joiner_joins = joined(0) && joined(1);
+  rules.modifier_joins = joined(2);
+  rules.selector_widens = joined(3);
+  rules.spacing_mark_joins = joined(4);
 }
 
 void TerminalSession::Impl::SetUpKeys() {
@@ -250,6 +350,10 @@ TerminalSession::TerminalSession(TerminalOptions options)
 
 TerminalSession::~TerminalSession() {
   Close();
+}
+
+ClusterRules TerminalSession::Rules() const {
+  return impl_->rules;
 }
 
 bool TerminalSession::EnsureOpen() {

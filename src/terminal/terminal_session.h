@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/terminal_width.h"
 #include "screen/display.h"
 
 namespace pelko::terminal {
@@ -36,6 +37,11 @@ class NoTerminalError : public std::runtime_error {
 // nothing; a run that may not wait for a key (pelko's option A) asks first.
 bool TerminalReachable(const TerminalOptions& options);
 
+// The longest the opening waits for the terminal's answers to the width
+// measurement: a local terminal answers within a millisecond, one over a
+// network within this, and a start this much later is not seen.
+inline constexpr int kMeasureMs = 60;
+
 class TerminalSession {
  public:
   explicit TerminalSession(TerminalOptions options);
@@ -46,6 +52,13 @@ class TerminalSession {
   // Takes the terminal if it is not taken yet, and says whether it was taken
   // now. When there is none it throws NoTerminalError, having taken nothing.
   bool EnsureOpen();
+
+  // How the terminal draws the clusters on which terminals differ, measured
+  // when it was opened: each written at the top left and the cursor's
+  // position asked for (CSI 6n), all within kMeasureMs. A rule the terminal
+  // did not answer for, or a terminal that does not take UTF-8, keeps the
+  // default.
+  ClusterRules Rules() const;
 
   // Waits for the next key press. A resize calls redraw (the terminal is to
   // be drawn again) and the wait goes on. A signal that ends programs, or the
