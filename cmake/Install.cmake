@@ -26,7 +26,7 @@ endif()
 # Elsewhere a tuned build is the baseline build and installs like it.
 
 install(TARGETS pelko pelko-setup pelko-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/pelko-edit DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${PROJECT_BINARY_DIR}/pelko-edit DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(PELKO_MANUAL_PAGES pelko.1 pelko-setup.1 pelko-import.1 pelko-edit.1)
 # As Debian's policy asks of a package, and man reads them so everywhere:
 # manual pages and the changelog compressed (gzip -9n: no name, no time

@@ -24,4 +24,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # first breaks a word (platform/line_breaks.cc), by the name of the version
 # it was built against.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libicu${PELKO_ICU_MAJOR}")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStage.cmake)
 include(CPack)

@@ -124,6 +124,16 @@ SEEDS = {
            "\U0001f468\u200d\U0001f469\u200d\U0001f467\u200d\U0001f466 e\u0301 x"
            + "\u0301" * 40 + "\n").encode(),
     },
+    "reply_rules": {
+        "mail": section(b"# header pattern record\nTo *@work.example WORK.PKO\n"
+                        b"Newsgroups comp.lang.* NEWS.PKO\nbroken line\n* MAIL.PKO\n")
+        + b"From: =?UTF-8?Q?Mira_M=C3=A4kel=C3=A4?= <mira@home.example>\n"
+        b"To: a@x.example, \"Doe, Jo\" <jo@work.example> (Jo),\n team: b@y.example;\n"
+        b"Subject: =?utf-8?B?S8OkeXR0w6Rqw6R0?= =?ISO-8859-1?Q?=E4?=\n\nBody\n",
+        "news": section(b"Newsgroups [a-c]*.\\** NEWS.PKO\r\nSubject: *[!x] X.PKO # c\n")
+        + b"Newsgroups: de.test,comp.lang.c\r\nFollowup-To: poster\r\n\r\n",
+        "no_headers": section(b"* MAIL.PKO\n") + b"Thanks: for the note\nmore\n",
+    },
 }
 
 for target, seeds in SEEDS.items():

@@ -39,6 +39,26 @@ fs::path OwnFolder(const TempDir& dir, const std::string& name) {
   return folder;
 }
 
+// A copy of the source tree (without build trees and history) in a folder
+// the unprivileged child may read: the clone itself may sit in a home
+// nobody else may enter, such as root's /root.
+fs::path ReachableSourceTree(const TempDir& dir) {
+  fs::path tree = OwnFolder(dir, "source");
+  for (const auto& entry : fs::directory_iterator(kSourceDir)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "build" || name == ".git") continue;
+    fs::copy(entry.path(), tree / name, fs::copy_options::recursive);
+  }
+  if (geteuid() == 0) {
+    for (const auto& entry : fs::recursive_directory_iterator(tree)) {
+      EXPECT_EQ(lchown(entry.path().c_str(), test_support::kUnprivilegedId,
+                       test_support::kUnprivilegedId),
+                0);
+    }
+  }
+  return tree;
+}
+
 // Runs the sh command line as the unprivileged user (when the tests run as
 // root): its exit status and its output, standard error included.
 CommandResult RunUnprivileged(const std::string& command) {
@@ -53,6 +73,8 @@ CommandResult RunUnprivileged(const std::string& command) {
 TEST(InstallDeps, WithoutRootMissingPackagesAreOneLineToRun) {
   TempDir dir;
   fs::path stubs = OwnFolder(dir, "stubs");
+  // The script as the other user can reach it, wherever the clone is.
+  fs::copy_file(kSourceDir + "/scripts/install-deps", stubs / "install-deps");
   // Every package missing; sudo and apt-get leave a mark when called.
   dir.Write("stubs/dpkg-query", "#!/bin/sh\nexit 1\n");
   for (const char* tool : {"sudo", "apt-get"}) {
@@ -63,7 +85,7 @@ TEST(InstallDeps, WithoutRootMissingPackagesAreOneLineToRun) {
     fs::permissions(stubs / tool, fs::perms::all);
   }
   CommandResult run = RunUnprivileged("env PATH=" + ShellQuoted(stubs.string()) + ":\"$PATH\" " +
-                                      ShellQuoted(kSourceDir + "/scripts/install-deps") + " build");
+                                      ShellQuoted((stubs / "install-deps").string()) + " build");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_FALSE(fs::exists(stubs / "called-sudo"));
   EXPECT_FALSE(fs::exists(stubs / "called-apt-get"));
@@ -99,17 +121,19 @@ bool BaselineTree() {
 
 TEST(Install, IntoTheHomeFolderNeedsNoRoot) {
   if (!BaselineTree()) GTEST_SKIP() << "runs in the baseline tree";
-  if (RunUnprivileged(ShellQuoted(kSourceDir + "/scripts/install-deps") + " build").status != 0) {
+  TempDir dir;
+  const fs::path source = ReachableSourceTree(dir);
+  if (RunUnprivileged(ShellQuoted((source / "scripts/install-deps").string()) + " build").status !=
+      0) {
     GTEST_SKIP() << "the packages for building are not all installed";
   }
-  TempDir dir;
   fs::path home = OwnFolder(dir, "home");
   fs::path trees = OwnFolder(dir, "trees");
   // The prefix is the default, ~/.local.
   CommandResult run = RunUnprivileged("env HOME=" + ShellQuoted(home.string()) +
                                       " PELKO_BUILD_DIR=" + ShellQuoted(trees.string()) +
                                       " CMAKE_BUILD_PARALLEL_LEVEL=4 PELKO_TUNED_INSTALL=no " +
-                                      ShellQuoted(kSourceDir + "/scripts/install"));
+                                      ShellQuoted((source / "scripts/install").string()));
   ASSERT_EQ(run.status, 0) << run.output;
 
   std::set<std::string> files;

@@ -82,6 +82,8 @@ TEST_F(PackageTest, HoldsBothProgramsTheWrapperTheManualPagesAndTheShippedFiles)
   std::set<std::string> expected;
   for (const std::string& file : test_support::BaselineInstallFiles())
     expected.insert("usr/" + file);
+  // Only the package says which of lintian's findings are false.
+  expected.insert("usr/share/lintian/overrides/pelko");
   EXPECT_EQ(files, expected);
   // What Debian's policy asks: the licence as the copyright file, and the
   // manual pages and the changelog compressed with gzip.
@@ -105,6 +107,14 @@ TEST_F(PackageTest, HoldsBothProgramsTheWrapperTheManualPagesAndTheShippedFiles)
     EXPECT_NE(fs::status(usr_ / "bin" / program).permissions() & fs::perms::others_exec,
               fs::perms::none)
         << program;
+  }
+  // Stripped as Debian strips: no debugging sections, no compiler notes.
+  for (const char* program : {"pelko", "pelko-setup", "pelko-import"}) {
+    const std::string sections =
+        RunCommand("LC_ALL=C readelf -S " + ShellQuoted((usr_ / "bin" / program).string())).output;
+    for (const char* section : {".debug_info", ".comment"}) {
+      EXPECT_EQ(sections.find(section), std::string::npos) << program << " " << section;
+    }
   }
 }
 

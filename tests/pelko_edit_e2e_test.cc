@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/glyph_text.h"
+#include "base/version.h"
 #include "config/config_record.h"
 #include "sig/tag_line.h"
 #include "support/record_text.h"
@@ -45,7 +46,7 @@ class ReaderWorld {
  public:
   ReaderWorld() {
     fs::create_directories(dir_.path() / "bin");
-    fs::create_symlink(kSourceDir + "/contrib/pelko-edit", dir_.path() / "bin" / "pelko-edit");
+    fs::create_symlink(kBinaryDir + "/pelko-edit", dir_.path() / "bin" / "pelko-edit");
     fs::create_symlink(kBinaryDir + "/pelko", dir_.path() / "bin" / "pelko");
     const std::string sig = dir_.Write("sig.txt", kSigLine + "\r\n");
     const std::string phrases = dir_.Write("phrases.txt", kPhrase + "\r\n");
@@ -417,7 +418,7 @@ TEST(PelkoEdit, HelpAndVersionRunNoEditor) {
   } kCases[] = {
       {"--help", "Usage: pelko-edit [editor-arguments...] file\n"},
       {"-h", "Usage: pelko-edit [editor-arguments...] file\n"},
-      {"--version", "pelko-edit " + std::string(sig::kProductVersion) + "\n"},
+      {"--version", "pelko-edit " + std::string(kPelkoVersion) + "\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.argument);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/version.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "support/record_text.h"
@@ -115,7 +116,7 @@ TEST(SetupEndToEnd, HelpAndVersionAnswerWithoutATerminal) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     if (std::string(ask) == "--version") {
-      EXPECT_EQ(run.out, "pelko-setup " + std::string(config::kProgramVersion) + "\n");
+      EXPECT_EQ(run.out, "pelko-setup " + std::string(kPelkoVersion) + "\n");
     } else {
       EXPECT_TRUE(run.out.starts_with("Usage: pelko-setup [CONFIG] [-OPTIONS]\n")) << run.out;
     }

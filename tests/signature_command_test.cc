@@ -147,6 +147,45 @@ TEST(SignatureCommand, SeveralConfigurationFilesWithoutATerminalAskForOne) {
   }
 }
 
+// With option S the name was a pattern: the line says which names it matched.
+TEST(SignatureCommand, APatternThatMatchesSeveralFilesSaysWhichItMatched) {
+  TempDir dir;
+  CopyExamples(dir);
+  fs::copy_file(dir.Path("PELKO.PKO"), dir.Path("NEWS.PKO"));
+  Outcome run = RunPelko(dir, {"-", dir.Path("*.PKO"), "SA"}, kDetached);
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  const bool pelko_first = run.err.find("PELKO.PKO, NEWS.PKO") != std::string::npos;
+  EXPECT_EQ(run.err, "pelko: several configuration files found for " + dir.Path("*.PKO") + ": " +
+                         (pelko_first ? "PELKO.PKO, NEWS.PKO" : "NEWS.PKO, PELKO.PKO") +
+                         " match; name one of them\n");
+}
+
+// A block that could not be written to standard output (a full device, or
+// standard output closed) reached nobody: its pick is not spent, the record
+// and the random pick's memory stay as they were.
+TEST(SignatureCommand, ABlockThatWasNotDeliveredSpendsNoPick) {
+  for (const char* redirect : {">/dev/full", ">&-"}) {
+    SCOPED_TRACE(redirect);
+    TempDir dir;
+    CopyExamples(dir);
+    const std::string record = dir.Read("PELKO.PKO");
+    const std::string command =
+        "cd " + test_support::ShellQuoted(dir.path().string()) +
+        " && XDG_STATE_HOME=" + test_support::ShellQuoted(dir.Path(".state")) + " " +
+        test_support::ShellQuoted(std::string(PELKO_BINARY_DIR) + "/pelko") +
+        " - PELKO.PKO SA </dev/null 2>err " + redirect + "; echo $?";
+    const test_support::CommandResult run =
+        test_support::RunCommand("setsid sh -c " + test_support::ShellQuoted(command));
+    EXPECT_EQ(run.output, "1\n");
+    EXPECT_NE(dir.Read("err").find("pelko: standard output: "), std::string::npos)
+        << dir.Read("err");
+    EXPECT_EQ(dir.Read("PELKO.PKO"), record);
+    EXPECT_TRUE(StateFiles(dir).empty());
+  }
+}
+
 // Without option A the screen is drawn on the controlling terminal, so that
 // standard output may be a pipe; the view shows an empty reply.
 TEST(SignatureCommand, TheScreenOfAReplyToStandardOutputIsOnTheTerminal) {

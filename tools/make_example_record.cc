@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/version.h"
 #include "config/config_record.h"
 #include "platform/files.h"
 
@@ -39,7 +40,7 @@ enum class Kind { kUnicode, kPc, kNews };
 ConfigRecord ExampleRecord(Kind kind) {
   const bool unicode = kind != Kind::kPc;
   ConfigRecord r;
-  r.Version.Assign("3.30");
+  r.Version.Assign(pelko::kPelkoVersion);
   r.SigFile.Assign("PELKO.SIG");
   r.PhraseFile.Assign("PELKO.TAG");
   r.TagLine.Assign("Signed, sealed, and only slightly witty.");

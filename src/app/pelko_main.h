@@ -12,7 +12,6 @@
 namespace pelko::app {
 
 inline constexpr std::string_view kUsageLine = "Usage: Pelko replyfile configfile [-options]";
-inline constexpr std::string_view kVersionLine = "pelko 3.30";
 // A sig-block that could not be appended.
 inline constexpr int kSignOffFailedStatus = 1;
 // A reply that is not a regular file (a directory, a FIFO, a device) or a
@@ -20,6 +19,8 @@ inline constexpr int kSignOffFailedStatus = 1;
 inline constexpr int kReplyRefusedStatus = 1;
 // A configuration file that exists but cannot be read: nothing is written.
 inline constexpr int kRecordUnreadableStatus = 1;
+// Option A found the sig or the tag-phrase file there but unreadable.
+inline constexpr int kInputUnreadableStatus = 1;
 // Option A without a terminal found no tag-phrase that fits the border.
 inline constexpr int kNothingFitsStatus = 1;
 

@@ -200,6 +200,8 @@ TEST(AppendSigBlockTest, AReplyThatMayOnlyBeAppendedToIsSignedAfterAllItHolds) {
   int status = pelko::test_support::RunInChild(
       true, [&] { return AppendSigBlock(reply, false, {"sig"}).ok() ? 0 : 1; });
   EXPECT_EQ(status, 0);
+  // Read back by a test that may not be root.
+  ASSERT_EQ(chmod(reply.c_str(), 0644), 0);
   EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n\x1Asig\r\n");
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/glyph.h"
 #include "base/glyph_text.h"
+#include "base/version.h"
 #include "screen/keys.h"
 
 namespace pelko::chooser {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr uint8_t kPage = 0;
 constexpr std::string_view kPrompt = "Choose a configuration file or hit <ESC> to quit";
-constexpr std::string_view kSetupTitle = "Pelko 3.30 SetUp Utility";
 constexpr std::size_t kShownColumns = 8;
 
 // An entry's name in its 8 columns: PC mode's as CP437 bytes, a Unicode-mode
@@ -105,7 +105,8 @@ ChooserVariant SetupChooserVariant() {
   variant.current_color = 0x07;
   variant.message_color = 0x4F;
   variant.draw_title = [](screen::Screen& screen, uint8_t page, uint8_t attribute) {
-    screen.PutString(page, attribute, 7, 1, kSetupTitle);
+    screen.PutString(page, attribute, 7, 1,
+                     "Pelko " + std::string(kPelkoVersion) + " SetUp Utility");
   };
   return variant;
 }

@@ -6,6 +6,7 @@
 
 #include "base/attribute.h"
 #include "base/strings.h"
+#include "base/version.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 
@@ -87,8 +88,9 @@ Status Named(Status status, std::string_view resolved, std::string_view file_nam
 }
 
 // A file that ends before the record does.
-Status ShortRecord(std::string_view file_name) {
-  return Status::Failed(EIO, std::string(file_name) + ": shorter than a configuration record");
+Status ShortRecord(std::string_view file_name, std::size_t size) {
+  return Status::Failed(EIO, std::string(file_name) + ": not a configuration record (" +
+                                 std::to_string(size) + " bytes)");
 }
 
 // A file that goes on after the record: something else, which a rewrite of
@@ -122,7 +124,7 @@ Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
   if (!now.ok()) return Named(now, path, file_name);
   // An empty file has nothing to lose; a short or long one may be anything.
   if (contents.empty()) return WriteBytes(file_name, wanted, faults);
-  if (contents.size() < kRecordSize) return ShortRecord(file_name);
+  if (contents.size() < kRecordSize) return ShortRecord(file_name, contents.size());
   if (contents.size() > kRecordSize) return LongRecord(file_name);
   RecordBytes bytes = ToBytes(contents);
   for (const Field& field : kFields) {
@@ -141,19 +143,15 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   std::string contents;
   Status status = platform::ReadFile(file_name, contents, kReadLimit);
   loaded.bytes_read = status.ok();
-  bool empty_file = false;
+  loaded.size = contents.size();
   if (status.ok()) {
     // A longer file gives its first 448 bytes, as a record, and is never
-    // written; a shorter one leaves the filled values.
+    // written; a shorter one (an empty one too) leaves the filled values.
     if (contents.size() >= kRecordSize) record = DecodeRecord(ToBytes(contents));
     if (contents.size() > kRecordSize) status = LongRecord(file_name);
-    if (contents.size() < kRecordSize) {
-      empty_file = contents.empty();
-      status = ShortRecord(file_name);
-    }
+    if (contents.size() < kRecordSize) status = ShortRecord(file_name, contents.size());
   }
-  // An empty file has nothing to lose: the store may write it whole.
-  loaded.read = empty_file ? Status::Ok() : status;
+  loaded.read = status;
   loaded.bytes = EncodeRecord(record);
   // The block shows at most 10 lines; a height no program could have stored
   // must not become a line count.
@@ -170,6 +168,10 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   values.FormatActive = record.FormatOn != 0;
   values.TagLineShown = record.BorderOn != 0 && record.TagLineOn != 0;
   return status;
+}
+
+bool NotARecord(const LoadedRecord& loaded) {
+  return loaded.bytes_read && loaded.size < kRecordSize;
 }
 
 bool Unreadable(const LoadedRecord& loaded) {
@@ -205,7 +207,9 @@ Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRe
   loaded.bytes_read = loaded.read.ok();
   // A file that is not exactly a record could never be saved: say so now,
   // before the user makes changes that would be lost.
-  if (loaded.read.ok() && contents.size() < kRecordSize) loaded.read = ShortRecord(file_name);
+  if (loaded.read.ok() && contents.size() < kRecordSize) {
+    loaded.read = ShortRecord(file_name, contents.size());
+  }
   if (loaded.read.ok() && contents.size() > kRecordSize) loaded.read = LongRecord(file_name);
   if (!loaded.read.ok()) return loaded.read;
   loaded.bytes = ToBytes(contents);
@@ -213,7 +217,7 @@ Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRe
 
   RecordBytes version{};
   record.Version = ShortString<10>::Decode(version.data());
-  record.Version.Assign(kProgramVersion);
+  record.Version.Assign(kPelkoVersion);
   record.Reserved248 = kSetupStamp248;
   record.BorderHeight = 0;
   return Status::Ok();

@@ -7,7 +7,7 @@
 // file's lock, reads the record as it is now and changes there only the
 // fields that differ from what was read; every other byte stays as the
 // other program left it. A record that exists but could not be read, or is
-// not exactly a record (448 bytes; an empty file counts as none yet), is
+// not exactly a record (448 bytes; an empty file is none either), is
 // never written, and one that is gone is not made again.
 #pragma once
 
@@ -47,8 +47,9 @@ struct FoldBackValues {
 
 // What a load or open read, for the write that follows.
 struct LoadedRecord {
-  Status read;  // how the read went, for the write: Ok only for a record or an empty file
+  Status read;              // how the read went, for the write: Ok only for a record
   bool bytes_read = false;  // the file's bytes were read, whatever their count
+  std::size_t size = 0;     // how many bytes were read (at most a record's and one more)
   RecordBytes bytes{};      // the record as the file gave it; the filled values when it gave none
 };
 
@@ -63,6 +64,9 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
 // Whether the load found a file whose bytes it could not read at all (no
 // permission, not a regular file): the main program stops there.
 bool Unreadable(const LoadedRecord& loaded);
+// Whether the load found a file shorter than a record (an empty one too):
+// what it holds is no record, and the main program stops there.
+bool NotARecord(const LoadedRecord& loaded);
 
 // Folds the working values back into the record, then writes the fields in
 // which it now differs from what the load read onto the file as it is now
@@ -71,11 +75,8 @@ bool Unreadable(const LoadedRecord& loaded);
 Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values,
                    const LoadedRecord& loaded, const platform::FaultPlan* faults = nullptr);
 
-// The programs' version: what the set-up utility stores in a record it
-// opens, and what --version names.
-inline constexpr std::string_view kProgramVersion = "3.30";
-
-// The set-up utility's read: the first 448 bytes, then Version "3.30",
+// The set-up utility's read: the first 448 bytes, then Version the programs'
+// own (kPelkoVersion),
 // reserved byte 248 := 128 and BorderHeight := 0 (changes of this run, like
 // those of its pages).
 Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRecord& loaded);

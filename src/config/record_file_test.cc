@@ -533,7 +533,7 @@ TEST(StoreRecordTest, ARecordThatCouldNotBeReadIsNeverStored) {
        [](const std::string& p) { return std::filesystem::is_fifo(p); }},
       {device, EINVAL, "not a regular file",
        [](const std::string& p) { return std::filesystem::is_character_file(p); }},
-      {shorter, EIO, "shorter than a configuration record",
+      {shorter, EIO, "not a configuration record (100 bytes)",
        [](const std::string& p) { return TempDir::ReadFileBytes(p) == std::string(100, 's'); }},
   };
   for (const Case& c : cases) {

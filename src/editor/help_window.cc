@@ -1,5 +1,9 @@
 #include "editor/help_window.h"
 
+#include <string>
+
+#include "base/version.h"
+
 namespace pelko::editor {
 
 namespace {
@@ -16,7 +20,7 @@ bool ShowHelp(EditorState& state) {
   screen.DrawBox(page, kBox, colour);
   screen.DrawDivider(page, colour, 3, 38, 3);
   screen.DrawShadow(page, kBox);
-  screen.PutString(page, colour, 13, 2, "Pelko 3.30 Help:");
+  screen.PutString(page, colour, 13, 2, "Pelko " + std::string(kPelkoVersion) + " Help:");
   for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
     screen.PutString(page, colour, 5, static_cast<uint8_t>(4 + i), kHelpLines[i]);
   }

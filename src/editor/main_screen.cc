@@ -1,9 +1,14 @@
 #include "editor/main_screen.h"
 
+#include <string>
+
+#include "base/version.h"
+
 namespace pelko::editor {
 
 void DrawTitle(screen::Screen& screen, uint8_t page, uint8_t attribute) {
-  screen.PutString(page, attribute, 5, 1, kTitleBanner);
+  screen.PutString(page, attribute, 5, 1,
+                   "Pelko " + std::string(kPelkoVersion) + " - Sig-Block and Tag-Phrase Editor");
 }
 
 void DrawMainScreen(screen::Screen& screen, uint8_t page, const config::ConfigRecord& record) {

@@ -12,7 +12,6 @@
 
 namespace pelko::editor {
 
-inline constexpr std::string_view kTitleBanner = "Pelko 3.30 - Sig-Block and Tag-Phrase Editor";
 inline constexpr std::string_view kKeySummary =
     "F1-Help  F3-View  F5-ASCII  F6-Size  F7-Tag  F8-Format  F9-Select  F10-Done";
 // Row 23 is full: the key added since goes under it, left of the indicators.

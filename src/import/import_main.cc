@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/status.h"
+#include "base/version.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
 #include "config/record_names.h"
@@ -76,7 +77,7 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     return 0;
   }
   if (args.size() == 1 && args[0] == "--version") {
-    out << "pelko-import " << config::kProgramVersion << '\n';
+    out << "pelko-import " << kPelkoVersion << '\n';
     return 0;
   }
   const std::optional<ImportCommandLine> line = ParseImportCommandLine(args);

@@ -80,6 +80,8 @@ TEST(OpenRegularFileTest, UpdateOpensAFileTheUserMayOnlyWrite) {
                                        return WriteAllAt(file.handle, 4, "+") == 0 ? 0 : 3;
                                      }),
             0);
+  // Read back by a test that may not be root.
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
   EXPECT_EQ(dir.Read("reply.txt"), "text+");
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/version.h"
 #include "chooser/chooser.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
@@ -41,7 +42,7 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
     if (options.UsageRequest) {
       out << kSetupUsage;
     } else {
-      out << "pelko-setup " << config::kProgramVersion << '\n';
+      out << "pelko-setup " << kPelkoVersion << '\n';
     }
     return 0;
   }

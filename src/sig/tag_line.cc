@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/text_lines.h"
+#include "base/version.h"
 #include "sig/seven_bit_glyphs.h"
 
 namespace pelko::sig {
@@ -18,7 +19,7 @@ SigLine TagLineText(const config::ConfigRecord& record, uint8_t CharSet, uint8_t
   text.Append(Glyph::Blank());
   append_bytes(text, kProductName);
   text.Append(Glyph::Blank());
-  append_bytes(text, kProductVersion);
+  append_bytes(text, kPelkoVersion);
   text.Append(Glyph::Blank());
   text.Append(mark);
   text.Append(Glyph::Blank());

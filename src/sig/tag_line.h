@@ -11,9 +11,8 @@
 namespace pelko::sig {
 
 inline constexpr std::string_view kProductName = "Pelko";
-inline constexpr std::string_view kProductVersion = "3.30";
 
-// mark, " Pelko 3.30 ", mark, " ", TagLine; padded with blanks or cut to
+// mark, " Pelko VERSION ", mark, " ", TagLine; padded with blanks or cut to
 // LineWidth. The mark is role 12 of the set CharSet (0 or 12). TagLine is
 // CP437 in PC mode; UTF-8 in Unicode mode, made ASCII by SevenBitGlyphs in
 // the 7-bit set.

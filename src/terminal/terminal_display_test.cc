@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <utf8proc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,6 +21,7 @@
 #include "screen/keys.h"
 #include "support/in_child.h"
 #include "support/pty.h"
+#include "support/stand_in_terminal.h"
 
 #include "base/glyph_text.h"
 #include "support/strings.h"
@@ -29,6 +33,7 @@ using test_support::Hex;
 namespace key = screen::key;
 using screen::KeyCode;
 using test_support::PseudoTerminal;
+using test_support::StandInTerminal;
 
 void Put(screen::VideoModel& model, int column, int row, uint8_t character, uint8_t attribute) {
   model.MoveCursor(0, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
@@ -420,6 +425,121 @@ TEST(TerminalDisplayTest, ASignalIgnoredAtStartStaysIgnored) {
     });
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), kAnsweredQ);
+  }
+}
+
+// The code points of UTF-8 text.
+std::u32string CodePoints(std::string_view utf8) {
+  std::u32string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    utf8proc_int32_t u = 0;
+    const utf8proc_ssize_t n =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + at),
+                         static_cast<utf8proc_ssize_t>(utf8.size() - at), &u);
+    if (n <= 0) break;
+    out += static_cast<char32_t>(u);
+    at += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
+// Every glyph of the shown page is on the stand-in in its own columns: a
+// glyph of one code point exactly there (the border, the text around a
+// cluster, the blanks a shorter phrase leaves), any other as clusters that
+// start and end within its columns and hold nothing but its code points.
+void ExpectEachGlyphInItsColumns(StandInTerminal& terminal, const screen::VideoModel& model,
+                                 const std::string& what) {
+  terminal.Settle();
+  EXPECT_EQ(terminal.Scrolled(), 0) << what;
+  for (int row = 0; row < screen::kRows; ++row) {
+    for (int column = 0; column < screen::kColumns; ++column) {
+      const Glyph g = model.CellAt(0, column, row).glyph;
+      if (g.IsContinuation()) continue;
+      const std::u32string points = CodePoints(g.Utf8());
+      const std::string where = what + ", row " + std::to_string(row) + " column " +
+                                std::to_string(column) + ": " + terminal.RowText(row);
+      if (points.size() == 1 && g.Width() == 1) {
+        EXPECT_EQ(terminal.At(row, column), points) << where;
+        EXPECT_EQ(terminal.StartOf(row, column), -1) << where;
+        continue;
+      }
+      const int end = column + g.Width();
+      for (int c = column; c < end; ++c) {
+        const int start = terminal.StartOf(row, c);
+        EXPECT_TRUE(start == -1 || (start >= column && start < end)) << where;
+        for (char32_t u : terminal.At(row, c)) {
+          EXPECT_TRUE(u == U' ' || points.find(u) != std::u32string::npos) << where;
+        }
+      }
+      if (end < screen::kColumns) {
+        const int start = terminal.StartOf(row, end);
+        EXPECT_FALSE(start >= column && start < end) << "runs past its columns: " << where;
+      }
+    }
+  }
+}
+
+void PutText(screen::VideoModel& model, int column, int row, std::string_view utf8) {
+  const std::vector<Glyph> glyphs = SplitGlyphs(utf8);
+  std::vector<Glyph> laid;
+  for (const Glyph& g : glyphs) {
+    laid.push_back(g);
+    if (g.IsWide()) laid.push_back(Glyph::Continuation());
+  }
+  model.WriteGlyphRun(0, row * screen::kColumns + column, laid, 0x1F);
+}
+
+// A box over rows 2 to 6 and the whole width.
+void PutBox(screen::VideoModel& model) {
+  std::string top = "┌", bottom = "└";
+  for (int i = 0; i < 78; ++i) top += "─", bottom += "─";
+  PutText(model, 0, 2, top + "┐");
+  PutText(model, 0, 6, bottom + "┘");
+  for (int row = 3; row <= 5; ++row) {
+    PutText(model, 0, row, "│");
+    PutText(model, 79, row, "│");
+  }
+}
+
+TEST(TerminalDisplayTest, EachClusterIsDrawnInTheColumnsTheModelGivesIt) {
+  struct Terminal {
+    const char* name;
+    std::map<std::u32string, int> widths;
+  } terminals[] = {
+      {"parts and each code point's width", {}},
+      {"tone, selector and vowel sign joined",
+       {{U"\U0001F44D\U0001F3FD", 2}, {U"\u2764\uFE0F", 2}, {U"\u0915\u093F", 1}}},
+      {"joined sequences in one cell",
+       {{U"\U0001F468\u200D\U0001F469", 2},
+        {U"\U0001F468\u200D\U0001F469\u200D\U0001F467", 2},
+        {U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", 2},
+        {U"\U0001F469\u200D\U0001F4BB", 2}}},
+  };
+  const char* const clusters[] = {"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",
+                                  "\U0001F469\u200D\U0001F4BB", "\U0001F44D\U0001F3FD",
+                                  "\u2764\uFE0F", "\u0915\u093F"};
+  for (const Terminal& t : terminals) {
+    for (const char* cluster : clusters) {
+      const std::string what = std::string(t.name) + ", " + cluster;
+      StandInTerminal terminal(t.widths);
+      TerminalDisplay display({"test", terminal.path(), "xterm-256color"});
+      display.SetCursorShape(screen::HiddenCursor);
+      PutBox(display);
+      const int width = DisplayWidth(cluster);
+      // Mid-row, in the box's last two columns, and at the end of a row
+      // without a border.
+      PutText(display, 2, 3, std::string("Skin: ") + cluster + " ok end");
+      PutText(display, 79 - width, 4, cluster);
+      PutText(display, 80 - std::min(width, 2), 8, cluster);
+      display.Render();
+      ExpectEachGlyphInItsColumns(terminal, display, what);
+      // A shorter phrase in its place leaves nothing of the longer one.
+      PutText(display, 2, 3, "ok" + std::string(75, ' '));
+      PutText(display, 1, 4, std::string(78, ' '));
+      display.Render();
+      ExpectEachGlyphInItsColumns(terminal, display, what + ", then a shorter phrase");
+      display.Close();
+    }
   }
 }
 
