@@ -188,6 +188,33 @@ TEST(SignatureCommand, ABlockThatWasNotDeliveredSpendsNoPick) {
 
 // Without option A the screen is drawn on the controlling terminal, so that
 // standard output may be a pipe; the view shows an empty reply.
+// The headers of --header choose the record through the rules file, and
+// standard output is still known for the reply when --header comes first.
+TEST(SignatureCommand, AHeaderBeforeTheReplyChoosesTheRecordWithoutTheList) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  CopyExamples(dir);
+  fs::copy_file(dir.Path("PELKO.PKO"), dir.Path("NEWS.PKO"));
+  dir.Write("pelko.rules", "Newsgroups  de.*  NEWS.PKO\n");
+  test_support::TmuxOptions options;
+  options.directory = dir.path().string();
+  options.command = test_support::ShellQuoted(std::string(PELKO_BINARY_DIR) + "/pelko") +
+                    " --header 'Newsgroups: de.test' - ./ | cat > block; echo EXIT=$?; sleep 60";
+  test_support::Tmux pane(options);
+  ASSERT_TRUE(pane.WaitForText("F10-Done")) << pane.Capture();
+  EXPECT_EQ(pane.Capture().find("Choose a configuration file"), std::string::npos);
+  pane.SendKeys("F3");
+  ASSERT_TRUE(pane.WaitForText("Record NEWS.PKO, by pelko.rules line 1")) << pane.Capture();
+  pane.SendKeys("Escape");
+  ASSERT_TRUE(pane.WaitForText("F10-Done")) << pane.Capture();
+  pane.SendKeys("F10");
+  ASSERT_TRUE(pane.WaitForText("EXIT=0")) << pane.Capture();
+  const std::string block = dir.Read("block");
+  EXPECT_TRUE(block.starts_with("-- \n")) << block;
+  EXPECT_EQ(dir.Read("NEWS.PKO").size(), 448u);
+  EXPECT_NE(dir.Read("NEWS.PKO"), dir.Read("PELKO.PKO")) << "the run stored the chosen record";
+}
+
 TEST(SignatureCommand, TheScreenOfAReplyToStandardOutputIsOnTheTerminal) {
   if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;

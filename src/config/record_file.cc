@@ -99,6 +99,13 @@ Status LongRecord(std::string_view file_name) {
   return Status::Failed(EIO, std::string(file_name) + ": longer than a configuration record");
 }
 
+// Do the two records differ in nothing but the phrase number?
+bool OnlyPhraseNumberDiffers(const RecordBytes& a, const RecordBytes& b) {
+  const auto at = static_cast<std::ptrdiff_t>(offset::kPhraseNumber);
+  return std::equal(a.begin(), a.begin() + at, b.begin()) &&
+         std::equal(a.begin() + at + 2, a.end(), b.begin() + at + 2);
+}
+
 // One byte more than a record, so that a longer file is told.
 constexpr std::size_t kReadLimit = kRecordSize + 1;
 
@@ -126,11 +133,25 @@ Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
   if (contents.empty()) return WriteBytes(file_name, wanted, faults);
   if (contents.size() < kRecordSize) return ShortRecord(file_name, contents.size());
   if (contents.size() > kRecordSize) return LongRecord(file_name);
-  RecordBytes bytes = ToBytes(contents);
+  const RecordBytes before = ToBytes(contents);
+  RecordBytes bytes = before;
   for (const Field& field : kFields) {
     if (SameField(wanted, loaded.bytes, field)) continue;
     std::copy_n(wanted.begin() + static_cast<std::ptrdiff_t>(field.at), field.size,
                 bytes.begin() + static_cast<std::ptrdiff_t>(field.at));
+  }
+  // Most runs change no more than the next phrase's number. Its two bytes
+  // lie in one sector, so they are written in place, unflushed: a crash
+  // leaves the old number or the new one, and an old number only shows
+  // another phrase next time. The write still dates the file, which keeps
+  // the chooser's newest-first order. A setting changes the record whole.
+  if (OnlyPhraseNumberDiffers(before, bytes)) {
+    const auto* number = reinterpret_cast<const char*>(bytes.data() + offset::kPhraseNumber);
+    if (platform::WriteInPlace(lock, path, offset::kPhraseNumber, std::string_view(number, 2),
+                               faults)
+            .ok()) {
+      return Status::Ok();
+    }
   }
   return WriteBytes(file_name, bytes, faults);
 }

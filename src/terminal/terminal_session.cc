@@ -43,11 +43,10 @@ constexpr int kDefinedKeyBase = KEY_MAX + 0x1000;
 // counts as gone: one could be another reader taking the bytes first.
 constexpr int kEndOfFileReadsOfLostTerminal = 3;
 
-void UseUtf8Locale() {
+// The character set of the user's locale is the terminal's: curses draws in
+// it. A locale that cannot be set leaves the C library's own, 7-bit ASCII.
+void UseTheUsersLocale() {
   std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
 // A program that ends through exit() with the terminal open still gives it back.
@@ -113,7 +112,7 @@ void TerminalSession::Impl::Open() {
   static const bool registered = (std::atexit(RestoreAtExit), true);
   (void)registered;
   std::fflush(nullptr);
-  UseUtf8Locale();
+  UseTheUsersLocale();
 
   FILE* in = stdin;
   FILE* out = stdout;
