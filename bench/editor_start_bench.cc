@@ -4,7 +4,10 @@
 // byte of its first screen, then out through Shift-F10 and Y; against
 // minimal_screen, a bare ncursesw program that draws a full screen and ends
 // at the first key, run the same way. The two alternate in every iteration;
-// the counters are the medians in ms and their ratio.
+// the counters are the medians in ms and their ratio. The terminal answers
+// the cursor-position reports pelko asks for as it measures the terminal,
+// as xterm would; a second run has a terminal that does not answer, which
+// pelko waits for no longer than its bound.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -74,8 +77,11 @@ using Clock = std::chrono::steady_clock;
 // for kQuiet once it has begun. Then types the key until the program ends
 // (the first may come before the terminal is set up and be flushed), and
 // drops whatever it left unread.
+// With answer, each cursor-position report asked for is answered as xterm
+// answers the clusters pelko writes at the top left to measure the terminal.
 double FirstScreenMs(const std::vector<std::string>& args, pelko::test_support::PseudoTerminal& pty,
-                     const char* key) {
+                     const char* key, bool answer) {
+  static constexpr int kXtermColumns[] = {9, 5, 5, 2, 3};
   constexpr auto kQuiet = std::chrono::milliseconds(100);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -98,11 +104,22 @@ double FirstScreenMs(const std::vector<std::string>& args, pelko::test_support::
   Clock::time_point last_byte = start;
   bool begun = false;
   char buffer[8192];
+  std::string asked;  // the output's tail, where a request may be cut
+  std::size_t answered = 0;
   while (!begun || Clock::now() - last_byte < kQuiet) {
     pollfd p{pty.master(), POLLIN, 0};
-    if (poll(&p, 1, 10) > 0 && read(pty.master(), buffer, sizeof buffer) > 0) {
+    ssize_t n = 0;
+    if (poll(&p, 1, 10) > 0 && (n = read(pty.master(), buffer, sizeof buffer)) > 0) {
       last_byte = Clock::now();
       begun = true;
+      asked.append(buffer, static_cast<std::size_t>(n));
+      for (std::size_t at = asked.find("\x1b[6n"); answer && at != std::string::npos;
+           at = asked.find("\x1b[6n")) {
+        const int column = kXtermColumns[answered++ % std::size(kXtermColumns)];
+        pty.Feed("\x1b[1;" + std::to_string(column) + "R");
+        asked.erase(0, at + 4);
+      }
+      if (asked.size() > 4) asked.erase(0, asked.size() - 4);
     }
     if (Clock::now() - start > std::chrono::seconds(10)) throw std::runtime_error("no screen");
   }
@@ -122,7 +139,7 @@ double Median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void BM_EditorStartAgainstMinimalCurses(benchmark::State& state) {
+void EditorStartAgainstMinimalCurses(benchmark::State& state, bool answer) {
   Scene scene;
   setenv("TERM", "xterm-256color", 1);
   setenv("XDG_STATE_HOME", scene.dir.Path("state").c_str(), 1);
@@ -132,8 +149,9 @@ void BM_EditorStartAgainstMinimalCurses(benchmark::State& state) {
   std::vector<double> pelko_ms;
   std::vector<double> minimal_ms;
   for (auto _ : state) {
-    const double editor = FirstScreenMs({pelko, scene.reply, scene.config}, pty, "\x1b[21;2~y");
-    minimal_ms.push_back(FirstScreenMs({minimal}, pty, "q"));
+    const double editor =
+        FirstScreenMs({pelko, scene.reply, scene.config}, pty, "\x1b[21;2~y", answer);
+    minimal_ms.push_back(FirstScreenMs({minimal}, pty, "q", answer));
     state.SetIterationTime(editor / 1e3);
     pelko_ms.push_back(editor);
   }
@@ -141,10 +159,21 @@ void BM_EditorStartAgainstMinimalCurses(benchmark::State& state) {
   state.counters["minimal_ms"] = Median(minimal_ms);
   state.counters["ratio"] = Median(minimal_ms) > 0 ? Median(pelko_ms) / Median(minimal_ms) : 0;
 }
+void BM_EditorStartAgainstMinimalCurses(benchmark::State& state) {
+  EditorStartAgainstMinimalCurses(state, true);
+}
 BENCHMARK(BM_EditorStartAgainstMinimalCurses)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(40);
+
+void BM_EditorStartOnATerminalThatDoesNotAnswer(benchmark::State& state) {
+  EditorStartAgainstMinimalCurses(state, false);
+}
+BENCHMARK(BM_EditorStartOnATerminalThatDoesNotAnswer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 }  // namespace
 

@@ -38,7 +38,7 @@ function(pelko_test name)
   if(NOT T_LABEL MATCHES "^(unit|e2e|install|build)$")
     message(FATAL_ERROR "pelko_test(${name}): LABEL is unit, e2e, install or build")
   endif()
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/utf8_locale.cc)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                                         pelko_warnings)

@@ -198,6 +198,17 @@ TEST_F(ImportWithPelkoTest, AnImportWhilePelkoIsOpenKeepsBothSidesPhrases) {
   ASSERT_TRUE(tmux.WaitForPrompt()) << tmux.Capture();
   EXPECT_EQ(tmux.ExitStatus(), 0);
   EXPECT_EQ(dir_.Read("p/PELKO.TAG"), with_import + mine + "\r\n");
+  // The record names the phrase the run signed with as the file numbers it
+  // now: after the two imported ones.
+  const std::string record = dir_.Read("p/PELKO.PKO");
+  std::size_t phrases = 1;
+  for (const std::string& line : Lines(with_import, "\r\n")) {
+    const std::size_t text = line.find_first_not_of(" \t");
+    phrases += text != std::string::npos && line[text] != ';';
+  }
+  const auto at = [&record](std::size_t i) { return static_cast<uint8_t>(record.at(i)); };
+  EXPECT_EQ(at(config::offset::kPhraseNumber) | at(config::offset::kPhraseNumber + 1) << 8,
+            static_cast<int>(phrases));
 }
 
 }  // namespace

@@ -207,10 +207,17 @@ TEST(OddInputsTest, ASigThatIsADirectory) {
     }
     HeadlessRun run = RunHeadless(args, keys);
     ASSERT_FALSE(run.waiting) << run.screen;
+    EXPECT_TRUE(fs::is_directory(dir.Path("SIGDIR")));
+    // Option A would sign an empty frame unseen: it signs nothing and says why.
+    EXPECT_EQ(run.err, "pelko: sig file not read: " + dir.Path("SIGDIR") + ": Is a directory\n");
+    if (automatic) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(dir.Read("REPLY.TXT"), "answer\r\n");
+      continue;
+    }
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> lines = AppendedLines("answer\r\n", dir.Read("REPLY.TXT"));
     EXPECT_GE(lines.size(), 2u);
-    EXPECT_TRUE(fs::is_directory(dir.Path("SIGDIR")));
   }
 }
 

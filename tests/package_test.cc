@@ -123,7 +123,8 @@ TEST_F(PackageTest, DependsOnTheLibrariesTheProgramsLink) {
   const std::string needed = NeededLibraries((usr_ / "bin" / "pelko").string()) +
                              NeededLibraries((usr_ / "bin" / "pelko-setup").string());
   ASSERT_NE(needed.find("libncursesw"), std::string::npos) << needed;
-  // Each library named by its package: libncursesw6, libtinfo6, libutf8proc2 ...
+  // Each library named by its package: libncursesw6, libtinfo6, and
+  // libutf8proc2 where it is not linked in ...
   for (const char* library : {"libncursesw", "libtinfo", "libutf8proc", "libstdc++", "libc.so"}) {
     if (needed.find(library) == std::string::npos) continue;
     std::string package = std::string(library);

@@ -178,10 +178,11 @@ TEST(PelkoBinaryTest, DamagedConfigurationFilesNeverCrash) {
     std::string bytes;
     bool directory;
     bool stored = true;  // else kept as it was: a short or long file is no record to replace
+    int status = 0;
   };
   const Case cases[] = {
-      {"empty", "", false},
-      {"short", std::string(100, '\x7F'), false, false},
+      {"empty", "", false, false, 1},
+      {"short", std::string(100, '\x7F'), false, false, 1},
       {"long", PcRecord() + std::string(500, '\xFF'), false, false},
       {"random bytes", random_bytes, false},
       {"a directory", "", true},
@@ -200,7 +201,7 @@ TEST(PelkoBinaryTest, DamagedConfigurationFilesNeverCrash) {
       EXPECT_EQ(run.status, 2) << c.what << ": " << run.err;
       EXPECT_TRUE(fs::is_directory(dir.Path("PELKO.PKO"))) << c.what;
     } else {
-      EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+      EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
       const std::string stored = dir.Read("PELKO.PKO");
       if (!c.stored) {
         EXPECT_EQ(stored, c.bytes) << c.what;

@@ -147,8 +147,74 @@ TEST(SignatureCommand, SeveralConfigurationFilesWithoutATerminalAskForOne) {
   }
 }
 
+// With option S the name was a pattern: the line says which names it matched.
+TEST(SignatureCommand, APatternThatMatchesSeveralFilesSaysWhichItMatched) {
+  TempDir dir;
+  CopyExamples(dir);
+  fs::copy_file(dir.Path("PELKO.PKO"), dir.Path("NEWS.PKO"));
+  Outcome run = RunPelko(dir, {"-", dir.Path("*.PKO"), "SA"}, kDetached);
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  const bool pelko_first = run.err.find("PELKO.PKO, NEWS.PKO") != std::string::npos;
+  EXPECT_EQ(run.err, "pelko: several configuration files found for " + dir.Path("*.PKO") + ": " +
+                         (pelko_first ? "PELKO.PKO, NEWS.PKO" : "NEWS.PKO, PELKO.PKO") +
+                         " match; name one of them\n");
+}
+
+// A block that could not be written to standard output (a full device, or
+// standard output closed) reached nobody: its pick is not spent, the record
+// and the random pick's memory stay as they were.
+TEST(SignatureCommand, ABlockThatWasNotDeliveredSpendsNoPick) {
+  for (const char* redirect : {">/dev/full", ">&-"}) {
+    SCOPED_TRACE(redirect);
+    TempDir dir;
+    CopyExamples(dir);
+    const std::string record = dir.Read("PELKO.PKO");
+    const std::string command =
+        "cd " + test_support::ShellQuoted(dir.path().string()) +
+        " && XDG_STATE_HOME=" + test_support::ShellQuoted(dir.Path(".state")) + " " +
+        test_support::ShellQuoted(std::string(PELKO_BINARY_DIR) + "/pelko") +
+        " - PELKO.PKO SA </dev/null 2>err " + redirect + "; echo $?";
+    const test_support::CommandResult run =
+        test_support::RunCommand("setsid sh -c " + test_support::ShellQuoted(command));
+    EXPECT_EQ(run.output, "1\n");
+    EXPECT_NE(dir.Read("err").find("pelko: standard output: "), std::string::npos)
+        << dir.Read("err");
+    EXPECT_EQ(dir.Read("PELKO.PKO"), record);
+    EXPECT_TRUE(StateFiles(dir).empty());
+  }
+}
+
 // Without option A the screen is drawn on the controlling terminal, so that
 // standard output may be a pipe; the view shows an empty reply.
+// The headers of --header choose the record through the rules file, and
+// standard output is still known for the reply when --header comes first.
+TEST(SignatureCommand, AHeaderBeforeTheReplyChoosesTheRecordWithoutTheList) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  CopyExamples(dir);
+  fs::copy_file(dir.Path("PELKO.PKO"), dir.Path("NEWS.PKO"));
+  dir.Write("pelko.rules", "Newsgroups  de.*  NEWS.PKO\n");
+  test_support::TmuxOptions options;
+  options.directory = dir.path().string();
+  options.command = test_support::ShellQuoted(std::string(PELKO_BINARY_DIR) + "/pelko") +
+                    " --header 'Newsgroups: de.test' - ./ | cat > block; echo EXIT=$?; sleep 60";
+  test_support::Tmux pane(options);
+  ASSERT_TRUE(pane.WaitForText("F10-Done")) << pane.Capture();
+  EXPECT_EQ(pane.Capture().find("Choose a configuration file"), std::string::npos);
+  pane.SendKeys("F3");
+  ASSERT_TRUE(pane.WaitForText("Record NEWS.PKO, by pelko.rules line 1")) << pane.Capture();
+  pane.SendKeys("Escape");
+  ASSERT_TRUE(pane.WaitForText("F10-Done")) << pane.Capture();
+  pane.SendKeys("F10");
+  ASSERT_TRUE(pane.WaitForText("EXIT=0")) << pane.Capture();
+  const std::string block = dir.Read("block");
+  EXPECT_TRUE(block.starts_with("-- \n")) << block;
+  EXPECT_EQ(dir.Read("NEWS.PKO").size(), 448u);
+  EXPECT_NE(dir.Read("NEWS.PKO"), dir.Read("PELKO.PKO")) << "the run stored the chosen record";
+}
+
 TEST(SignatureCommand, TheScreenOfAReplyToStandardOutputIsOnTheTerminal) {
   if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;

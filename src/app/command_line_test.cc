@@ -108,5 +108,41 @@ TEST(CommandLineTest, ALoneDashArgumentIsARequestNotAReply) {
   }
 }
 
+TEST(CommandLineTest, TheRuleOptionsStandAnywhereAndCountForNothingElse) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* flags;
+    std::size_t argument_count;
+    std::vector<std::string> headers;
+    bool explain;
+  };
+  const Case cases[] = {
+      {{"-", "c/", "A", "--header", "Newsgroups: x"}, "A", 3, {"Newsgroups: x"}, false},
+      {{"--header", "To: a", "--header=Cc: b", "-", "c/", "sa"},
+       "AS",
+       3,
+       {"To: a", "Cc: b"},
+       false},
+      {{"--explain", "r", "c/"}, "", 2, {}, true},
+      {{"r", "c/", "--explain", "a"}, "A", 3, {}, true},
+      {{"r", "c/", "a", "x"}, "", 4, {}, false},
+      {{"r", "c/", "--headers", "a"}, "", 4, {}, false},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(Flags(line), c.flags) << shown;
+    EXPECT_EQ(line.argument_count, c.argument_count) << shown;
+    EXPECT_EQ(line.headers, c.headers) << shown;
+    EXPECT_EQ(line.Explain, c.explain) << shown;
+    EXPECT_FALSE(line.HeaderWithoutValue) << shown;
+  }
+  const CommandLine first = ParseCommandLine({"--header", "To: a", "-", "c/"});
+  EXPECT_TRUE(first.ReplyToOutput);
+  EXPECT_EQ(first.config_argument, "c/");
+  EXPECT_TRUE(ParseCommandLine({"r", "c/", "--header"}).HeaderWithoutValue);
+}
+
 }  // namespace
 }  // namespace pelko::app

@@ -1,6 +1,7 @@
 #include "app/pelko_main.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -8,12 +9,14 @@
 #include "app/block_text.h"
 #include "app/command_line.h"
 #include "app/explain.h"
+#include "app/own_blocks_file.h"
 #include "app/rule_pick.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
 #include "base/version.h"
 #include "chooser/chooser.h"
 #include "config/config_record.h"
+#include "config/config_search.h"
 #include "config/record_file.h"
 #include "config/record_names.h"
 #include "editor/editor_state.h"
@@ -31,6 +34,38 @@ namespace pelko::app {
 namespace {
 
 constexpr std::size_t kBlankBorderChars = 16;
+
+// Holds what a hang-up must store in the program's slot for as long as it
+// lives, so that the slot never refers to a run that has ended.
+class HangupSave {
+ public:
+  HangupSave(std::function<void()>* slot, std::function<void()> save) : slot_(slot) {
+    if (slot_ != nullptr) *slot_ = std::move(save);
+  }
+  ~HangupSave() {
+    if (slot_ != nullptr) *slot_ = nullptr;
+  }
+  HangupSave(const HangupSave&) = delete;
+  HangupSave& operator=(const HangupSave&) = delete;
+
+ private:
+  std::function<void()>* slot_;
+};
+
+// What a run that cannot choose between several configuration files says
+// to do: name one with option S, or, when S named a pattern, which names
+// it matched.
+std::string SeveralFilesAdvice(const CommandLine& command_line) {
+  if (!command_line.NamedConfig) return "name one, with option S";
+  const config::ChooserSearch search =
+      config::SearchConfigFiles(command_line.config_argument, true, false);
+  std::string names;
+  for (const config::ChooserEntry& entry : search.entries) {
+    names += names.empty() ? "" : ", ";
+    names += entry.file_name;
+  }
+  return names + " match; name one of them";
+}
 
 // The program-wide state of one run. The editor's state refers to the
 // screen, record, block and phrases above it, so they are declared first.
@@ -93,6 +128,17 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     err << "pelko: " << reply.message() << '\n';
     return kReplyRefusedStatus;
   }
+  // The blocks of ours that signing may replace, when pelko-edit asks for it.
+  const std::string own_blocks_file = OwnBlocksFileIn(options.state_directory);
+  const std::vector<OwnBlock> own = options.own_block == OwnBlockRule::kAppend || to_output
+                                        ? std::vector<OwnBlock>()
+                                        : LoadOwnBlocks(own_blocks_file);
+  // An unchanged reply with no block of ours stays unsigned, so that the
+  // reader can still abort an unmodified message.
+  if (options.own_block == OwnBlockRule::kRequired &&
+      (to_output || !EndsWithOwnBlock(command_line.reply_path, own))) {
+    return 0;
+  }
 
   run->screen.DirectVideo = command_line.DirectVideo;
   run->screen.MarkCursor = command_line.MarkCursor;
@@ -121,17 +167,18 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     if (run->ExitStatus == 2) {
       err << "pelko: no configuration file found: " << command_line.config_argument << '\n';
     } else if (unattended && run->ExitStatus == chooser::kSeveralFilesStatus) {
-      err << "pelko: several configuration files found for " << command_line.config_argument
-          << ": name one, with option S\n";
+      err << "pelko: several configuration files found for " << command_line.config_argument << ": "
+          << SeveralFilesAdvice(command_line) << '\n';
     }
     return run->ExitStatus;
   }
 
   // The load's outcome is kept in run->loaded, which decides here and at the store.
   config::LoadRecord(config_path.view(), run->record, run->values, run->loaded).IgnoreError();
-  // A record that is there but cannot be read stops the run before its
-  // screen: signing with the filled values would look like success.
-  if (config::Unreadable(run->loaded)) {
+  // A record that is there but cannot be read, or is shorter than a record,
+  // stops the run before its screen: signing with the filled values would
+  // look like success.
+  if (config::Unreadable(run->loaded) || config::NotARecord(run->loaded)) {
     err << "pelko: " << run->loaded.read.message() << '\n';
     return kRecordUnreadableStatus;
   }
@@ -150,6 +197,22 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
            ShownReplyName(command_line, run->editor.mode()));
   sig::RebuildSigBlock(run->block, run->record, run->editor.layout.CharSet,
                        run->editor.TagLineShown);
+  // Option A signs without a look at the block: one that would lack what an
+  // unreadable file holds is not signed, and nothing is written.
+  if (command_line.AutoMode && run->frame.unreadable) {
+    run->frame.keep_picks = false;
+    EndRun(run->editor, run->frame).IgnoreError();
+    for (const std::string& line : run->frame.unloaded) err << "pelko: " << line << '\n';
+    return kInputUnreadableStatus;
+  }
+  // A hang-up or SIGTERM while the editor waits ends the run without a
+  // block and leaves the reply and the record alone; the phrases typed in
+  // it are stored as the end would store them.
+  Run& current = *run;
+  const HangupSave hangup(options.on_hangup, [&current] {
+    phrases::SavePhraseList(current.phrases, current.editor.phrase_file, current.editor.mode())
+        .IgnoreError();
+  });
   editor::RunEditor(run->editor);
 
   // Failures are told once the screen is given back, so that they stay readable.
@@ -158,30 +221,47 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // An unattended run that found no phrase to sign writes nothing.
   const bool nothing_fits = unattended && !run->editor.SignFlag;
   if (nothing_fits) run->ExitStatus = kNothingFitsStatus;
+  // A block that did not reach the reader spends no pick: the phrase number
+  // and the random pick's memory stay as they were.
+  bool delivered = true;
   if (run->editor.SignFlag && to_output) {
     out << SignOffText(run->editor.mode(), "", run->record.CutLineOn != 0, BlockLines(run->block));
+    delivered = static_cast<bool>(out.flush());
   } else if (run->editor.SignFlag) {
-    Status appended = AppendSigBlock(command_line.reply_path, run->editor.mode(),
-                                     run->record.CutLineOn != 0, BlockLines(run->block));
+    std::string block;
+    Status appended =
+        AppendSigBlock(command_line.reply_path, run->editor.mode(), run->record.CutLineOn != 0,
+                       BlockLines(run->block), own, &block);
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message());
       run->ExitStatus = kSignOffFailedStatus;
+      delivered = false;
+    } else {
+      SaveOwnBlock(own_blocks_file, block);
     }
   }
-  // Onto the record as it is now: what pelko-setup saved meanwhile stays.
-  Status stored = nothing_fits
-                      ? Status::Ok()
-                      : config::StoreRecord(config_path.view(), run->record,
-                                            editor::FoldBackValuesOf(run->editor), run->loaded);
-  if (!stored.ok()) {
-    messages.push_back("pelko: the configuration was not written to " + stored.message());
-  }
+  const bool store = delivered && !nothing_fits;
+  run->frame.keep_picks = store;
 
+  // The tag-phrase file first and then the record, which names a phrase of
+  // the file as written.
   Status phrases_saved = EndRun(run->editor, run->frame);
   if (!phrases_saved.ok()) {
     messages.push_back("pelko: the tag-phrases were not written to " + phrases_saved.message());
   }
+  // Onto the record as it is now: what pelko-setup saved meanwhile stays.
+  if (store) {
+    config::FoldBackValues values = editor::FoldBackValuesOf(run->editor);
+    values.CurrentPhrase = run->frame.PhraseNumber;
+    Status stored = config::StoreRecord(config_path.view(), run->record, values, run->loaded);
+    if (!stored.ok()) {
+      messages.push_back("pelko: the configuration was not written to " + stored.message());
+    }
+  }
   for (const std::string& line : run->frame.unloaded) messages.push_back("pelko: " + line);
+  if (!run->frame.phrase_file_not_found.empty()) {
+    messages.push_back("pelko: " + run->frame.phrase_file_not_found);
+  }
   for (const std::string& message : messages) err << message << '\n';
   return run->ExitStatus;
 }

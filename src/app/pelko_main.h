@@ -1,11 +1,13 @@
 // The main program from its first step to its exit status.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/own_blocks.h"
 #include "screen/display.h"
 
 namespace pelko::app {
@@ -18,17 +20,29 @@ inline constexpr int kSignOffFailedStatus = 1;
 inline constexpr int kReplyRefusedStatus = 1;
 // A configuration file that exists but cannot be read: nothing is written.
 inline constexpr int kRecordUnreadableStatus = 1;
+// Option A found the sig or the tag-phrase file there but unreadable.
+inline constexpr int kInputUnreadableStatus = 1;
 // Option A without a terminal found no tag-phrase that fits the border.
 inline constexpr int kNothingFitsStatus = 1;
 
 // What the caller gives the run from the host. Empty, as in tests: nothing
 // is remembered between runs.
 struct PelkoOptions {
-  // Where the recent random picks are kept (platform::StateDirectory()).
+  // Where the recent random picks and the blocks appended are remembered
+  // (platform::StateDirectory()).
   std::string state_directory;
+  // What a block pelko appended earlier, found at the reply's end, is to
+  // this run (OwnBlockRuleOf the environment's PELKO_OWN_BLOCK).
+  OwnBlockRule own_block = OwnBlockRule::kAppend;
   // Whether the display can wait for a key (terminal::TerminalReachable):
   // without, option A ends where it would wait.
   bool terminal_reachable = true;
+  // Filled by the run, while its editor runs, with what a hang-up or SIGTERM
+  // must still store: the run's phrase changes, merged into the tag-phrase
+  // file under its lock as the end would; emptied when the run ends. The
+  // terminal calls it (terminal::TerminalOptions::before_hangup_exit). None:
+  // a run that no signal ends so (the tests).
+  std::function<void()>* on_hangup = nullptr;
 };
 
 // Runs pelko over the display; args are the arguments after the program's
@@ -45,8 +59,11 @@ struct PelkoOptions {
 // err), and the view shows an empty reply. Otherwise the usage line and the
 // chooser's message go to out; a failed append or a failed write of the
 // configuration (one that is not exactly a record, or is gone, is never
-// written) gives one line on err, written after the screen is given back. Out of memory escapes as
-// std::bad_alloc for the caller to end with.
+// written) gives one line on err, written after the screen is given back.
+// Every block appended is remembered in the state directory; under
+// OwnBlockRule::kRequired a reply that does not end with a remembered block
+// ends the run at once with 0, before the chooser, nothing written. Out of
+// memory escapes as std::bad_alloc for the caller to end with.
 int PelkoMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
               std::ostream& err, const PelkoOptions& options = {});
 

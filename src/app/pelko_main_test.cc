@@ -165,8 +165,8 @@ TEST(PelkoMainTest, AFailedSignOffIsReportedOnceAfterTheRun) {
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_EQ(LineCount(run.err), 1) << c.what << ": " << run.err;
     EXPECT_NE(run.err.find(c.reply + ": " + c.reason), std::string::npos) << run.err;
-    // The record is written back all the same.
-    EXPECT_EQ(Reread(dir, "c.pko").StatusColor, 0x70) << c.what;
+    // A block that went nowhere spends no pick: the record stays as it was.
+    EXPECT_EQ(dir.Read("c.pko"), RecordText(SampleWithTagLine())) << c.what;
   }
 }
 
@@ -179,7 +179,7 @@ TEST(PelkoMainTest, AnUnwritableReplyEndsWithStatus1) {
   ASSERT_EQ(chmod(config.c_str(), 0666), 0);
   EXPECT_EQ(RunUnprivileged({reply, config, "a"}, reply + ": Permission denied"), 1);
   EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n");
-  EXPECT_EQ(Reread(dir, "c.pko").StatusColor, 0x70);
+  EXPECT_EQ(dir.Read("c.pko"), RecordText(SampleWithTagLine()));
 }
 
 TEST(PelkoMainTest, AReplyThatIsNoFileIsRefusedAtOnce) {
@@ -354,6 +354,86 @@ TEST(PelkoMainTest, ARecordMovedAwayDuringTheRunIsNotMadeAgain) {
   EXPECT_EQ(dir.Read("reply.txt"), "--\r\n" + SampleBlock()) << "signed all the same";
 }
 
+// A file shorter than a record is no record: refused before any screen,
+// with the reply and the file as they were, whether the block would go to
+// the reply or to standard output.
+TEST(PelkoMainTest, AFileShorterThanARecordIsRefusedBeforeAnyScreen) {
+  TempDir dir;
+  for (const std::size_t size : {0, 1, 100, 300, 447}) {
+    for (const bool to_output : {false, true}) {
+      SCOPED_TRACE(std::to_string(size) + (to_output ? " bytes, to standard output" : " bytes"));
+      const std::string bytes = std::string(size, '\x01');
+      const std::string config = dir.Write("c.pko", bytes);
+      dir.Write("reply.txt", "answer\n");
+      RunResult run = RunPelko({to_output ? "-" : dir.Path("reply.txt"), config, "sa"});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "pelko: " + config + ": not a configuration record (" +
+                             std::to_string(size) + " bytes)\n");
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(dir.Read("c.pko"), bytes);
+      EXPECT_EQ(dir.Read("reply.txt"), "answer\n");
+    }
+  }
+}
+
+// A sig or tag-phrase file that is there but cannot be read is told in one
+// line naming it and the reason. Option A would sign without it unseen: it
+// signs nothing, writes nothing and ends with status 1.
+TEST(PelkoMainTest, AnUnreadableSigOrTagPhraseFileIsToldAndOptionASignsNothing) {
+  struct Case {
+    const char* what;
+    bool sig;   // else the tag-phrase file
+    bool drop;  // mode 000, read by a user without privileges; else a directory
+  };
+  const Case cases[] = {
+      {"a sig that is a directory", true, false},
+      {"a tag-phrase file that is a directory", false, false},
+      {"a sig of mode 000", true, true},
+      {"a tag-phrase file of mode 000", false, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool automatic : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (automatic ? ", option A" : ", interactive"));
+      TempDir dir;
+      const std::string file = dir.Path(c.sig ? "SIG" : "TAGS");
+      if (c.drop) {
+        dir.Write(c.sig ? "SIG" : "TAGS", "Hidden\r\n");
+        ASSERT_EQ(chmod(file.c_str(), 0), 0);
+      } else {
+        fs::create_directory(file);
+      }
+      config::ConfigRecord record = SampleWithTagLine();
+      record.SigFile.Assign(c.sig ? file : dir.Write("SIG", "Sig\r\n"));
+      record.PhraseFile.Assign(c.sig ? dir.Write("TAGS", "Phrase\r\n") : file);
+      const std::string config = dir.Write("c.pko", RecordText(record));
+      const std::string reply = dir.Write("reply.txt", "answer\r\n");
+      ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+      ASSERT_EQ(chmod(config.c_str(), 0666), 0);
+      ASSERT_EQ(chmod(reply.c_str(), 0666), 0);
+      const std::string line =
+          (c.sig ? "pelko: sig file not read: " : "pelko: tag-phrase file not read: ") + file +
+          ": " + (c.drop ? "Permission denied" : "Is a directory");
+      pelko::test_support::ChildRun child =
+          pelko::test_support::RunInChildWithReport(c.drop, [&](std::string& report) {
+            screen::HeadlessDisplay display;
+            if (!automatic) display.PushKeys({screen::key::F(10)});
+            std::ostringstream out;
+            std::ostringstream err;
+            const int status = PelkoMain({reply, config, automatic ? "a" : ""}, display, out, err);
+            report = err.str();
+            return status;
+          });
+      EXPECT_EQ(child.report, line + "\n");
+      EXPECT_EQ(child.code, automatic ? 1 : 0);
+      const bool signed_it = dir.Read("reply.txt") != "answer\r\n";
+      EXPECT_EQ(signed_it, !automatic);
+      if (automatic) {
+        EXPECT_EQ(dir.Read("c.pko"), RecordText(record));
+      }
+    }
+  }
+}
+
 TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
   TempDir dir;
   struct Case {
@@ -365,11 +445,8 @@ TEST(PelkoMainTest, ConfigurationFilesThatSupplyNothingStillRun) {
   for (std::size_t i = 0; i < random_bytes.size(); ++i) {
     random_bytes[i] = static_cast<char>((i * 151 + 17) % 256);
   }
-  // A short or long file may be anything but a record: it is not replaced.
-  // An empty one has nothing to lose.
-  const Case cases[] = {{"empty", "", nullptr},
-                        {"short", std::string(100, '\xFF'), "shorter than a configuration record"},
-                        {"long", std::string(1000, '\xFF'), "longer than a configuration record"},
+  // A long file may be anything but a record: it is not replaced.
+  const Case cases[] = {{"long", std::string(1000, '\xFF'), "longer than a configuration record"},
                         {"random bytes", random_bytes, nullptr}};
   for (const Case& c : cases) {
     dir.Write("reply.txt", "");
@@ -485,10 +562,9 @@ TEST(PelkoMainTest, ARecordsRelativeNamesAreFoundBesideItThenInTheCurrentDirecto
     }
     const std::string looked =
         " (looked in " + records.path().string() + "/ and in " + current.path().string() + "/)\n";
-    EXPECT_EQ(child.report, c.beside || c.current
-                                ? ""
-                                : "pelko: sig file not found: PELKO.SIG" + looked +
-                                      "pelko: tag-phrase file not found: PELKO.TAG" + looked);
+    // The tag-phrase file the run made with F2 is no longer said to be missing.
+    EXPECT_EQ(child.report,
+              c.beside || c.current ? "" : "pelko: sig file not found: PELKO.SIG" + looked);
     // The record keeps its names as they were.
     EXPECT_EQ(Reread(records, "PELKO.PKO").SigFile, "PELKO.SIG");
     EXPECT_EQ(Reread(records, "PELKO.PKO").PhraseFile, "PELKO.TAG");
@@ -517,6 +593,82 @@ TEST(PelkoMainTest, OptionARemembersItsPicksOnlyWhereTheCallerSays) {
     if (!kept) continue;
     for (std::size_t i = 1; i < picks.size(); ++i) {
       EXPECT_NE(picks[i], picks[i - 1]) << "run " << i << ": two phrases alternate";
+    }
+  }
+}
+
+// pelko-edit's re-edit: a reply that ends with the block a run appended
+// gets the new block in its place, or keeps the old one when the user
+// leaves; a reply with no block of ours the editor left unchanged is left
+// at once. A run that pelko-edit did not start appends as it always has.
+TEST(PelkoMainTest, ABlockOfOursIsReplacedOnlyWhenPelkoEditAsks) {
+  const std::string text = "> quoted\r\nanswer\r\n";
+  const std::string block = "--\r\n" + SampleBlock();
+  // The second run's record has a lower border: its block is another.
+  config::ConfigRecord lower = SampleWithTagLine();
+  lower.BorderHeight = 3;
+  const std::string edge = "+-+" + std::string(72, '-') + "+\r\n";
+  const std::string inner = "| |" + std::string(72, ' ') + "|\r\n";
+  const std::string other = "--\r\n" + edge + inner + inner + inner + edge;
+  const std::string sign = "a";  // option A: sign at once
+  const std::vector<uint16_t> leave = {key::kEsc, 'y'};
+  const struct Case {
+    const char* what;
+    OwnBlockRule rule;
+    std::string reply;           // before the second run
+    std::vector<uint16_t> keys;  // none: option A signs
+    std::string after;
+  } kCases[] = {
+      {"appended again", OwnBlockRule::kAppend, text + block, {}, text + block + other},
+      {"replaced", OwnBlockRule::kReplace, text + block, {}, text + other},
+      {"replaced, unchanged", OwnBlockRule::kRequired, text + block, {}, text + other},
+      {"left: the old block", OwnBlockRule::kRequired, text + block, leave, text + block},
+      {"not ours: appended",
+       OwnBlockRule::kReplace,
+       text + "--\r\nAnn\r\n",
+       {},
+       text + "--\r\nAnn\r\n" + other},
+      {"not ours, unchanged: left",
+       OwnBlockRule::kRequired,
+       text + "--\r\nAnn\r\n",
+       {},
+       text + "--\r\nAnn\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("PELKO.PKO", RecordText(SampleWithTagLine()));
+    PelkoOptions options;
+    options.state_directory = dir.Path("state");
+    // The first run signs a reply of its own, which puts the block in the memory.
+    dir.Write("first.txt", text);
+    RunResult first;
+    {
+      screen::HeadlessDisplay display;
+      std::ostringstream out;
+      std::ostringstream err;
+      first.status = PelkoMain({dir.Path("first.txt"), dir.Path("PELKO.PKO"), sign}, display, out,
+                               err, options);
+    }
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(dir.Read("first.txt"), text + block);
+
+    dir.Write("PELKO.PKO", RecordText(lower));
+    const std::string stored = dir.Read("PELKO.PKO");
+    dir.Write("reply.txt", c.reply);
+    options.own_block = c.rule;
+    screen::HeadlessDisplay display;
+    for (uint16_t k : c.keys) display.PushKey(k);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(PelkoMain({dir.Path("reply.txt"), dir.Path("PELKO.PKO"), c.keys.empty() ? sign : ""},
+                        display, out, err, options),
+              0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(dir.Read("reply.txt"), c.after);
+    if (c.reply == c.after && c.keys.empty()) {
+      EXPECT_EQ(display.KeyWaits(), 0) << "no screen";
+      EXPECT_EQ(dir.Read("PELKO.PKO"), stored) << "nothing written";
     }
   }
 }

@@ -210,6 +210,10 @@ TEST_F(RulePickTest, ExplainTellsWhichRuleChoseAndSignsNothing) {
             "no headers (the reply begins with no header block, and no --header): "
             "the record is chosen as without rules\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path("new reply")));
+
+  run = RunPelko({"--explain", dir_.Path("new reply")});
+  EXPECT_EQ(run.out, std::string(kUsageLine) + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("new reply")));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editor/reply_view.h"
 #include "phrases/phrase_list.h"
 #include "phrases/recent_picks_file.h"
+#include "platform/files.h"
 #include "sig/sig_block.h"
 
 namespace pelko::app {
@@ -37,10 +38,12 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
     frame.unloaded.push_back(
         config::NotFoundLine("sig", state.SigFileName.view(), state.record_directory));
   }
+  frame.phrase_file_not_found.clear();
   if (!phrases.found && !state.record.PhraseFile.empty()) {
-    frame.unloaded.push_back(
-        config::NotFoundLine("tag-phrase", state.record.PhraseFile.view(), state.record_directory));
+    frame.phrase_file_not_found =
+        config::NotFoundLine("tag-phrase", state.record.PhraseFile.view(), state.record_directory);
   }
+  frame.unreadable = false;
 
   state.phrase_file = phrases.path;
   state.phrases.PhrasesModified = false;
@@ -50,12 +53,14 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
       phrases::LoadPhraseList(state.phrases, state.phrase_file, state.mode());
   if (phrases.found && !phrases_read.ok()) {
     frame.unloaded.push_back("tag-phrase file not read: " + phrases_read.message());
+    frame.unreadable = true;
   }
   frame.recent_picks_file = phrases::RecentPicksFileFor(frame.state_directory, state.phrase_file);
   state.recent_picks = phrases::LoadRecentPicks(frame.recent_picks_file);
   const Status sig_read = sig::LoadSig(state.block, sig.path, state.mode());
   if (sig.found && !sig_read.ok()) {
     frame.unloaded.push_back("sig file not read: " + sig_read.message());
+    frame.unreadable = true;
   }
   state.reply_path = std::move(reply_path);
   state.reply_shown_name = std::move(reply_shown_name);
@@ -65,8 +70,14 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
   // A failed write does not stop the end of the run; the caller reports it.
-  Status saved = phrases::SavePhraseList(state.phrases, state.phrase_file, state.mode());
-  phrases::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
+  frame.PhraseNumber = state.CurrentPhrase;
+  Status saved =
+      phrases::SavePhraseList(state.phrases, state.phrase_file, state.mode(), frame.PhraseNumber);
+  // The run's own save may have made the file it did not find.
+  if (!frame.phrase_file_not_found.empty() && saved.ok() && platform::Exists(state.phrase_file)) {
+    frame.phrase_file_not_found.clear();
+  }
+  if (frame.keep_picks) phrases::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
   if (frame.SecondPage) {
     screen.ShowPage(0);
   } else {

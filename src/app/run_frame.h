@@ -27,8 +27,19 @@ struct RunFrame {
   phrases::RecentPicksFile recent_picks_file;
   // The files the record names that the start found nowhere
   // (config::NotFoundLine) or found but could not read, each told in one
-  // line when the run ends.
+  // line when the run ends; the tag-phrase file not found apart, since the
+  // run may make it.
   std::vector<std::string> unloaded;
+  std::string phrase_file_not_found;
+  // A file was there but could not be read: option A signs nothing then.
+  bool unreadable = false;
+  // Set by the caller before the end: whether the random pick's memory is
+  // written (not when the block signed with the pick did not reach the
+  // reader).
+  bool keep_picks = true;
+  // Set by the end: the number of the user's phrase (CurrentPhrase) in the
+  // tag-phrase file as written, for the record.
+  uint16_t PhraseNumber = 0;
   bool SecondPage = false;
   uint8_t cursor_column = 0;
   uint8_t cursor_row = 0;
@@ -54,12 +65,13 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
 
 // SavePhraseList to state.phrase_file (only when a phrase was added or edited, the
 // run's changes are applied to the file as it is now, under its lock; the
-// phrases are released in every case) and the recent random picks, when a
-// pick changed them (a failure there is dropped); then page 0 shown again, or restored
-// from the remembered image; then the cursor shape and position given back.
-// Returns how the rewrite of the tag-phrase file went (on failure its message
-// names the run's phrases), so that the caller can tell the user once the
-// screen is given back.
+// phrases are released in every case; frame.PhraseNumber the number of
+// state.CurrentPhrase in the file as written; a tag-phrase file made there
+// no longer told as not found) and, with frame.keep_picks, the recent
+// random picks, when a pick changed them (a failure there is dropped); then page 0 shown again, or
+// restored from the remembered image; then the cursor shape and position given back. Returns how
+// the rewrite of the tag-phrase file went (on failure its message names the run's phrases), so that
+// the caller can tell the user once the screen is given back.
 Status EndRun(editor::EditorState& state, RunFrame& frame);
 
 }  // namespace pelko::app

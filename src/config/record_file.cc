@@ -86,14 +86,22 @@ Status Named(Status status, std::string_view resolved, std::string_view file_nam
 }
 
 // A file that ends before the record does.
-Status ShortRecord(std::string_view file_name) {
-  return Status::Failed(EIO, std::string(file_name) + ": shorter than a configuration record");
+Status ShortRecord(std::string_view file_name, std::size_t size) {
+  return Status::Failed(EIO, std::string(file_name) + ": not a configuration record (" +
+                                 std::to_string(size) + " bytes)");
 }
 
 // A file that goes on after the record: something else, which a rewrite of
 // the record would cut.
 Status LongRecord(std::string_view file_name) {
   return Status::Failed(EIO, std::string(file_name) + ": longer than a configuration record");
+}
+
+// Do the two records differ in nothing but the phrase number?
+bool OnlyPhraseNumberDiffers(const RecordBytes& a, const RecordBytes& b) {
+  const auto at = static_cast<std::ptrdiff_t>(offset::kPhraseNumber);
+  return std::equal(a.begin(), a.begin() + at, b.begin()) &&
+         std::equal(a.begin() + at + 2, a.end(), b.begin() + at + 2);
 }
 
 // One byte more than a record, so that a longer file is told.
@@ -121,13 +129,26 @@ Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
   if (!now.ok()) return Named(now, path, file_name);
   // An empty file has nothing to lose; a short or long one may be anything.
   if (contents.empty()) return WriteBytes(file_name, wanted);
-  if (contents.size() < kRecordSize) return ShortRecord(file_name);
+  if (contents.size() < kRecordSize) return ShortRecord(file_name, contents.size());
   if (contents.size() > kRecordSize) return LongRecord(file_name);
-  RecordBytes bytes = ToBytes(contents);
+  const RecordBytes before = ToBytes(contents);
+  RecordBytes bytes = before;
   for (const Field& field : kFields) {
     if (SameField(wanted, loaded.bytes, field)) continue;
     std::copy_n(wanted.begin() + static_cast<std::ptrdiff_t>(field.at), field.size,
                 bytes.begin() + static_cast<std::ptrdiff_t>(field.at));
+  }
+  // Most runs change no more than the next phrase's number. Its two bytes
+  // lie in one sector, so they are written in place, unflushed: a crash
+  // leaves the old number or the new one, and an old number only shows
+  // another phrase next time. The write still dates the file, which keeps
+  // the chooser's newest-first order. A setting changes the record whole.
+  if (OnlyPhraseNumberDiffers(before, bytes)) {
+    const auto* number = reinterpret_cast<const char*>(bytes.data() + offset::kPhraseNumber);
+    if (platform::WriteInPlace(lock, path, offset::kPhraseNumber, std::string_view(number, 2))
+            .ok()) {
+      return Status::Ok();
+    }
   }
   return WriteBytes(file_name, bytes);
 }
@@ -140,19 +161,15 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   std::string contents;
   Status status = platform::ReadFile(file_name, contents, kReadLimit);
   loaded.bytes_read = status.ok();
-  bool empty_file = false;
+  loaded.size = contents.size();
   if (status.ok()) {
     // A longer file gives its first 448 bytes, as a record, and is never
-    // written; a shorter one leaves the filled values.
+    // written; a shorter one (an empty one too) leaves the filled values.
     if (contents.size() >= kRecordSize) record = DecodeRecord(ToBytes(contents));
     if (contents.size() > kRecordSize) status = LongRecord(file_name);
-    if (contents.size() < kRecordSize) {
-      empty_file = contents.empty();
-      status = ShortRecord(file_name);
-    }
+    if (contents.size() < kRecordSize) status = ShortRecord(file_name, contents.size());
   }
-  // An empty file has nothing to lose: the store may write it whole.
-  loaded.read = empty_file ? Status::Ok() : status;
+  loaded.read = status;
   loaded.bytes = EncodeRecord(record);
   // The block shows at most 10 lines; a height no program could have stored
   // must not become a line count.
@@ -169,6 +186,10 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   values.FormatActive = record.FormatOn != 0;
   values.TagLineShown = record.BorderOn != 0 && record.TagLineOn != 0;
   return status;
+}
+
+bool NotARecord(const LoadedRecord& loaded) {
+  return loaded.bytes_read && loaded.size < kRecordSize;
 }
 
 bool Unreadable(const LoadedRecord& loaded) {
@@ -204,7 +225,9 @@ Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRe
   loaded.bytes_read = loaded.read.ok();
   // A file that is not exactly a record could never be saved: say so now,
   // before the user makes changes that would be lost.
-  if (loaded.read.ok() && contents.size() < kRecordSize) loaded.read = ShortRecord(file_name);
+  if (loaded.read.ok() && contents.size() < kRecordSize) {
+    loaded.read = ShortRecord(file_name, contents.size());
+  }
   if (loaded.read.ok() && contents.size() > kRecordSize) loaded.read = LongRecord(file_name);
   if (!loaded.read.ok()) return loaded.read;
   loaded.bytes = ToBytes(contents);

@@ -7,7 +7,7 @@
 // file's lock, reads the record as it is now and changes there only the
 // fields that differ from what was read; every other byte stays as the
 // other program left it. A record that exists but could not be read, or is
-// not exactly a record (448 bytes; an empty file counts as none yet), is
+// not exactly a record (448 bytes; an empty file is none either), is
 // never written, and one that is gone is not made again.
 #pragma once
 
@@ -46,8 +46,9 @@ struct FoldBackValues {
 
 // What a load or open read, for the write that follows.
 struct LoadedRecord {
-  Status read;  // how the read went, for the write: Ok only for a record or an empty file
+  Status read;              // how the read went, for the write: Ok only for a record
   bool bytes_read = false;  // the file's bytes were read, whatever their count
+  std::size_t size = 0;     // how many bytes were read (at most a record's and one more)
   RecordBytes bytes{};      // the record as the file gave it; the filled values when it gave none
 };
 
@@ -62,6 +63,9 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
 // Whether the load found a file whose bytes it could not read at all (no
 // permission, not a regular file): the main program stops there.
 bool Unreadable(const LoadedRecord& loaded);
+// Whether the load found a file shorter than a record (an empty one too):
+// what it holds is no record, and the main program stops there.
+bool NotARecord(const LoadedRecord& loaded);
 
 // Folds the working values back into the record, then writes the fields in
 // which it now differs from what the load read onto the file as it is now

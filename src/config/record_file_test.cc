@@ -475,6 +475,37 @@ TEST_F(TwoWritersTest, PelkoEndingWhileSetupIsOpenIsKept) {
   EXPECT_EQ(after.BorderHeight, 0) << "the set-up's height rule";
 }
 
+TEST_F(TwoWritersTest, ANewPhraseNumberIsWrittenInPlaceAndASettingReplacesTheFile) {
+  auto inode = [this] {
+    struct stat st {};
+    stat(name_.c_str(), &st);
+    return st.st_ino;
+  };
+  const auto first = inode();
+  ConfigRecord record;
+  WorkingValues values;
+  LoadedRecord loaded;
+  ASSERT_TRUE(LoadRecord(name_, record, values, loaded).ok());
+  // The pick alone: the same file, its two bytes changed.
+  ASSERT_TRUE(PelkoStores(record, values, loaded, 300).ok());
+  EXPECT_EQ(inode(), first);
+  EXPECT_EQ(OnDisk().PhraseNumber, 300);
+  EXPECT_EQ(OnDisk().BorderWidth, 76);
+  // The same record once more: still in place, and still dated anew.
+  const std::string bytes = dir_.Read("PELKO.PKO");
+  ASSERT_TRUE(LoadRecord(name_, record, values, loaded).ok());
+  ASSERT_TRUE(PelkoStores(record, values, loaded, 300).ok());
+  EXPECT_EQ(inode(), first);
+  EXPECT_EQ(dir_.Read("PELKO.PKO"), bytes);
+  // A setting changed: the record is replaced whole, as every rewrite is.
+  ASSERT_TRUE(LoadRecord(name_, record, values, loaded).ok());
+  values.FormatActive = !values.FormatActive;
+  ASSERT_TRUE(PelkoStores(record, values, loaded, 301).ok());
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(OnDisk().PhraseNumber, 301);
+  EXPECT_EQ(OnDisk().FormatOn, values.FormatActive ? kFlagOn : kFlagOff);
+}
+
 TEST_F(TwoWritersTest, BytesNeitherChangedStayAsTheFileHasThem) {
   ConfigRecord pelko;
   WorkingValues values;
@@ -533,7 +564,7 @@ TEST(StoreRecordTest, ARecordThatCouldNotBeReadIsNeverStored) {
        [](const std::string& p) { return std::filesystem::is_fifo(p); }},
       {device, EINVAL, "not a regular file",
        [](const std::string& p) { return std::filesystem::is_character_file(p); }},
-      {shorter, EIO, "shorter than a configuration record",
+      {shorter, EIO, "not a configuration record (100 bytes)",
        [](const std::string& p) { return TempDir::ReadFileBytes(p) == std::string(100, 's'); }},
   };
   for (const Case& c : cases) {

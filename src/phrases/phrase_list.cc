@@ -77,11 +77,17 @@ Status WithChanges(const Status& failure, const std::vector<PhraseEdit>& edits,
   return failure.WithMessage(std::move(message));
 }
 
-Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, config::TextMode mode) {
+Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, config::TextMode mode,
+                          uint16_t& PhraseNumber) {
   const std::vector<PhraseEdit> edits = EditsOf(list);
   const std::vector<std::string_view> added = AddedOf(list);
-  Status status = RewritePhraseFile(
-      name, [&](std::string_view bytes) { return ApplyPhraseChanges(bytes, edits, added, mode); });
+  Status status = RewritePhraseFile(name, [&](std::string_view bytes) {
+    std::string written = ApplyPhraseChanges(bytes, edits, added, mode);
+    if (HasPhrase(list, PhraseNumber)) {
+      PhraseNumber = PhraseNumberInFile(list, PhraseNumber, written, mode);
+    }
+    return written;
+  });
   if (!status.ok()) return WithChanges(status, edits, added);
   return status;
 }
@@ -107,9 +113,31 @@ bool HasPhraseChanges(const TagPhraseList& list) {
   });
 }
 
+uint16_t PhraseNumberInFile(const TagPhraseList& list, uint16_t n, std::string_view bytes,
+                            config::TextMode mode) {
+  const std::string_view text = ReadPhrase(list, n).view();
+  TagPhraseList file;
+  ParsePhraseList(file, bytes, mode);
+  if (HasPhrase(file, n) && ReadPhrase(file, n).view() == text) return n;
+  const uint16_t count = file.PhraseCount();
+  for (uint16_t i = 1; i <= count; ++i) {
+    const uint16_t at = n > list.loaded_count ? static_cast<uint16_t>(count + 1 - i) : i;
+    if (ReadPhrase(file, at).view() == text) return at;
+  }
+  return n;
+}
+
 Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode) {
+  uint16_t none = 0;
+  return SavePhraseList(list, name, mode, none);
+}
+
+Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode,
+                      uint16_t& PhraseNumber) {
   Status status = Status::Ok();
-  if (list.PhrasesModified && HasPhraseChanges(list)) status = RewriteWithChanges(list, name, mode);
+  if (list.PhrasesModified && HasPhraseChanges(list)) {
+    status = RewriteWithChanges(list, name, mode, PhraseNumber);
+  }
   list.phrases.clear();
   list.edits.clear();
   list.loaded_count = 0;

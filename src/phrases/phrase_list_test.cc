@@ -157,6 +157,37 @@ TEST(AppendPhraseTest, NoPhraseBeginsWithAByteOrderMark) {
   EXPECT_EQ(StoredPhraseText(bom + "PC", kPc), bom + "PC");
 }
 
+// The number the record keeps is the one the user's phrase has in the file
+// as written, whatever another run added or an edit moved meanwhile.
+TEST(SavePhraseListTest, ThePhraseNumberIsTheOneTheFileGivesThePhrase) {
+  struct Case {
+    const char* name;
+    std::string loaded;
+    std::string on_disk;  // the file when the run ends
+    uint16_t current;     // 0: the phrase this run adds
+    uint16_t stored;
+  };
+  const Case cases[] = {
+      {"an added phrase after others added meanwhile", "A\r\nB\r\n", "A\r\nB\r\nX\r\nY\r\n", 0, 5},
+      {"a loaded phrase stays", "A\r\nB\r\n", "A\r\nB\r\nX\r\n", 2, 2},
+      {"a loaded phrase moved by an insert", "A\r\nB\r\n", "X\r\nA\r\nB\r\n", 2, 3},
+      {"nothing else changed", "A\r\n", "A\r\n", 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pelko::test_support::TempDir dir;
+    const std::string name = dir.Write("TAGS.TXT", c.loaded);
+    TagPhraseList list;
+    ASSERT_TRUE(LoadPhraseList(list, name, kPc).ok());
+    ASSERT_TRUE(AppendPhrase(list, "Mine", kPc));
+    list.PhrasesModified = true;
+    dir.Write("TAGS.TXT", c.on_disk);
+    uint16_t number = c.current == 0 ? list.PhraseCount() : c.current;
+    ASSERT_TRUE(SavePhraseList(list, name, kPc, number).ok());
+    EXPECT_EQ(number, c.stored);
+  }
+}
+
 TEST(SavePhraseListTest, ChangesOnDiskDuringTheRunAreKept) {
   pelko::test_support::TempDir dir;
   const std::string name = dir.Write("TAGS.TXT", "one\r\ntwo\r\n");

@@ -55,4 +55,21 @@ Status LockFile(std::string_view name, FileLock& lock) {
   return Failure(EAGAIN, name);
 }
 
+Status WriteInPlace(const FileLock& lock, std::string_view name, int64_t at,
+                    std::string_view bytes) {
+  if (!lock.held()) return Failure(EBADF, name);
+  OpenedFile file;
+  const Status opened = OpenRegularFile(name, FileAccess::kUpdate, file, name);
+  if (!opened.ok()) return opened;
+  struct stat locked {};
+  struct stat writing {};
+  if (::fstat(lock.file_.fd(), &locked) != 0 || ::fstat(file.handle.fd(), &writing) != 0 ||
+      locked.st_dev != writing.st_dev || locked.st_ino != writing.st_ino) {
+    return Failure(ESTALE, name);
+  }
+  if (const int error = WriteAllAt(file.handle, at, bytes); error != 0) return Failure(error, name);
+  if (const int error = file.handle.Close(); error != 0) return Failure(error, name);
+  return Status::Ok();
+}
+
 }  // namespace pelko::platform

@@ -9,6 +9,7 @@
 // once it returns the lock is on the file that the name names now.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "base/status.h"
@@ -24,6 +25,17 @@ class FileLock {
 
  private:
   friend Status LockFile(std::string_view name, FileLock& lock);
+
+  // Writes bytes at offset `at` of the locked file itself, in place and not
+  // flushed: only for a change that one sector holds, which a crash leaves as
+  // it was or as it was to be, never half of each. name must lead to the
+  // locked file (by the link rule, for writing); Failed, and nothing written,
+  // when it does not or cannot be opened for writing, so that the caller can
+  // rewrite the file whole instead.
+  Status WriteInPlace(const FileLock& lock, std::string_view name, int64_t at,
+                      std::string_view bytes);
+  friend Status WriteInPlace(const FileLock& lock, std::string_view name, int64_t at,
+                             std::string_view bytes);
   FileHandle file_;  // the locked file, open while the lock is held
 };
 
@@ -33,5 +45,14 @@ class FileLock {
 // with); Failed when it cannot be opened or is not a regular file. Opening
 // never blocks on a FIFO or a device.
 Status LockFile(std::string_view name, FileLock& lock);
+
+// Writes bytes at offset `at` of the locked file itself, in place and not
+// flushed: only for a change that one sector holds, which a crash leaves as
+// it was or as it was to be, never half of each. name must lead to the
+// locked file (by the link rule, for writing); Failed, and nothing written,
+// when it does not or cannot be opened for writing, so that the caller can
+// rewrite the file whole instead.
+Status WriteInPlace(const FileLock& lock, std::string_view name, int64_t at,
+                    std::string_view bytes);
 
 }  // namespace pelko::platform

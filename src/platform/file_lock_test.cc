@@ -55,6 +55,29 @@ TEST(FileLockTest, LocksTheFileTheNameNamesNow) {
   EXPECT_FALSE(FreeForOthers(name));
 }
 
+TEST(FileLockTest, WritesInPlaceOnlyIntoTheLockedFile) {
+  TempDir dir;
+  const std::string name = dir.Write("REC", "abcdef");
+  struct stat before {};
+  ASSERT_EQ(stat(name.c_str(), &before), 0);
+  FileLock lock;
+  ASSERT_TRUE(LockFile(name, lock).ok());
+  ASSERT_TRUE(WriteInPlace(lock, name, 2, "XY").ok());
+  EXPECT_EQ(dir.Read("REC"), "abXYef");
+  struct stat after {};
+  ASSERT_EQ(stat(name.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one";
+
+  // Replaced under the lock's holder: the new file is not the locked one.
+  const std::string fresh = dir.Write("REC.new", "123456");
+  ASSERT_EQ(std::rename(fresh.c_str(), name.c_str()), 0);
+  EXPECT_FALSE(WriteInPlace(lock, name, 2, "XY").ok());
+  EXPECT_EQ(dir.Read("REC"), "123456");
+  lock.Release();
+  EXPECT_FALSE(WriteInPlace(lock, name, 2, "XY").ok()) << "no lock, no write";
+  EXPECT_EQ(dir.Read("REC"), "123456");
+}
+
 TEST(FileLockTest, MissingAndOtherKindsHoldNothing) {
   TempDir dir;
   FileLock lock;

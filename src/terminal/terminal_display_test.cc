@@ -543,5 +543,31 @@ TEST(TerminalDisplayTest, EachClusterIsDrawnInTheColumnsTheModelGivesIt) {
   }
 }
 
+TEST(TerminalDisplayTest, ALocaleOtherThanUtf8GetsItsOwnSetAndLineDrawing) {
+  // The C locale's set is ASCII: the frame in the terminal's line-drawing
+  // set, what ASCII lacks as '?', and not one byte of UTF-8.
+  const test_support::ChildRun child =
+      test_support::RunInChildWithReport(false, [](std::string& report) {
+        setenv("LC_ALL", "C", 1);
+        PseudoTerminal pty;
+        TerminalDisplay display({"test", pty.path(), "xterm-256color"});
+        display.SetCursorShape(screen::HiddenCursor);
+        PutBox(display);
+        PutText(display, 2, 3, "Za\u017C\u00F3\u0142\u0107 \u65E5 ok");
+        display.Render();
+        report = pty.TakeOutput();
+        display.Close();
+        return 0;
+      });
+  ASSERT_EQ(child.code, 0);
+  const std::string& out = child.report;
+  for (unsigned char byte : out) EXPECT_LT(byte, 0x80) << "a byte of UTF-8 in " << out;
+  EXPECT_NE(out.find("\x1b(0"), std::string::npos) << "the line-drawing set: " << out;
+  EXPECT_NE(out.find("lq"), std::string::npos) << "its corner and line: " << out;
+  // Four letters ASCII lacks, and the ideograph's two columns.
+  EXPECT_NE(out.find("Za???? ?  ok"), std::string::npos) << out;
+  EXPECT_NE(out.find("ok"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace pelko::terminal

@@ -2,36 +2,54 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <iostream>
 #include <new>
 #include <sstream>
 
 #include "base/status.h"
+#include "platform/open_file.h"
 
 namespace pelko::terminal {
 
 namespace {
 
-// 0, or the error that stopped the write.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+// What the body writes to standard output, held until the terminal is
+// given back. A flush gives the terminal back at once and writes what is
+// held, so that the body learns whether its output was delivered before it
+// stores anything; a failed write fails the flush (the stream goes bad).
+class HeldOutput : public std::stringbuf {
+ public:
+  explicit HeldOutput(TerminalDisplay& display) : display_(display) {}
+
+  // Writes what is held; 0, or the error of the first write that failed.
+  int Deliver() {
+    const std::string held = str();
+    str("");
+    if (error_ == 0 && !held.empty()) {
+      std::cout.flush();
+      error_ = platform::WriteAll(STDOUT_FILENO, held);
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    return error_;
   }
-  return 0;
-}
+
+ protected:
+  int sync() override {
+    display_.Close();
+    return Deliver() == 0 ? 0 : -1;
+  }
+
+ private:
+  TerminalDisplay& display_;
+  int error_ = 0;
+};
 
 }  // namespace
 
 int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const ProgramBody& body) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   TerminalDisplay display(terminal);
-  std::ostringstream out;
+  HeldOutput held(display);
+  std::ostream out(&held);
   std::ostringstream err;
   int status = 0;
   try {
@@ -46,8 +64,7 @@ int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const 
   display.Close();
   // Standard output may be the terminal the screen was on, or what a
   // signature command gives the reader: a write that failed is a failure.
-  std::cout.flush();
-  if (int error = WriteAll(STDOUT_FILENO, out.str()); error != 0) {
+  if (int error = held.Deliver(); error != 0) {
     err << terminal.program_name << ": " << ErrorText("standard output", error) << "\n";
     if (status == 0) status = kOutputFailedStatus;
   }

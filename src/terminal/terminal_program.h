@@ -31,7 +31,9 @@ using ProgramBody =
 // memory"), NoTerminalError with kNoTerminalStatus ("no terminal: " and the
 // reason). What the body writes to out and err is held until the terminal
 // is closed; a failed write of out to standard output gives one line and,
-// when the body's status was 0, kOutputFailedStatus.
+// when the body's status was 0, kOutputFailedStatus. A flush of out gives
+// the terminal back and writes what out holds at once: out goes bad when
+// that write fails, so that the body can tell whether it was delivered.
 int RunOnTerminal(const TerminalOptions& terminal, int argc, char** argv, const ProgramBody& body);
 
 }  // namespace pelko::terminal

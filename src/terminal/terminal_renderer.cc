@@ -1,13 +1,17 @@
 #include "terminal/terminal_renderer.h"
 
 #include <curses.h>
+#include <langinfo.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/code_points.h"
 #include "terminal/terminal_cell_text.h"
 #include "terminal/terminal_colors.h"
 #include "terminal/terminal_frame.h"
@@ -26,6 +30,98 @@ attr_t CursesAttributes(const CellLook& look) {
   return attributes;
 }
 
+// The line-drawing character of the terminal's own set that stands for a
+// frame or block glyph of code page 437; null for any other.
+const cchar_t* LineDrawingOf(char32_t u) {
+  switch (u) {
+    case 0x2500:
+    case 0x2550:
+      return WACS_HLINE;
+    case 0x2502:
+    case 0x2551:
+      return WACS_VLINE;
+    case 0x250C:
+    case 0x2552:
+    case 0x2553:
+    case 0x2554:
+      return WACS_ULCORNER;
+    case 0x2510:
+    case 0x2555:
+    case 0x2556:
+    case 0x2557:
+      return WACS_URCORNER;
+    case 0x2514:
+    case 0x2558:
+    case 0x2559:
+    case 0x255A:
+      return WACS_LLCORNER;
+    case 0x2518:
+    case 0x255B:
+    case 0x255C:
+    case 0x255D:
+      return WACS_LRCORNER;
+    case 0x251C:
+    case 0x255E:
+    case 0x255F:
+    case 0x2560:
+      return WACS_LTEE;
+    case 0x2524:
+    case 0x2561:
+    case 0x2562:
+    case 0x2563:
+      return WACS_RTEE;
+    case 0x252C:
+    case 0x2564:
+    case 0x2565:
+    case 0x2566:
+      return WACS_TTEE;
+    case 0x2534:
+    case 0x2567:
+    case 0x2568:
+    case 0x2569:
+      return WACS_BTEE;
+    case 0x253C:
+    case 0x256A:
+    case 0x256B:
+    case 0x256C:
+      return WACS_PLUS;
+    case 0x2591:
+    case 0x2592:
+    case 0x2593:
+      return WACS_CKBOARD;
+    case 0x2588:
+    case 0x2584:
+    case 0x2580:
+    case 0x258C:
+    case 0x2590:
+      return WACS_BLOCK;
+    case 0x2191:
+    case 0x25B2:
+      return WACS_UARROW;
+    case 0x2193:
+    case 0x25BC:
+      return WACS_DARROW;
+    case 0x2190:
+    case 0x25C4:
+      return WACS_LARROW;
+    case 0x2192:
+    case 0x25BA:
+      return WACS_RARROW;
+    case 0x25A0:
+      return WACS_BULLET;
+    default:
+      return nullptr;
+  }
+}
+
+// Whether the locale's character set has u, in one column.
+bool CharsetHas(char32_t u) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, static_cast<wchar_t>(u), &state) != static_cast<std::size_t>(-1) &&
+         wcwidth(static_cast<wchar_t>(u)) == 1;
+}
+
 }  // namespace
 
 struct TerminalRenderer::Impl {
@@ -33,6 +129,9 @@ struct TerminalRenderer::Impl {
   void Render(const screen::VideoModel& model);
   // Returns the columns drawn: 2 for a wide glyph, which covers the next cell.
   int DrawCell(int row, int column, int shown_columns, const screen::Cell& cell);
+  // The same in a character set other than UTF-8: the frame in the
+  // terminal's line-drawing set, what the set lacks as '?'.
+  int DrawCellInCharset(int row, int column, int shown_columns, const screen::Cell& cell);
   void WriteJoinedCells();
 
   // A glyph the terminal is given by itself after curses' update, curses
@@ -55,6 +154,7 @@ struct TerminalRenderer::Impl {
                                                      int shown_columns);
 
   ClusterRules rules;
+  bool utf8 = true;  // the locale's character set, the terminal's
   ColorMode color_mode = ColorMode::kMonochrome;
   std::array<bool, screen::kRows> by_itself_rows{};  // page rows
   int first_row = 0;                                 // the page row at the terminal's top
@@ -79,9 +179,44 @@ void TerminalRenderer::Impl::SetUpColors() {
   }
 }
 
+int TerminalRenderer::Impl::DrawCellInCharset(int row, int column, int shown_columns,
+                                              const screen::Cell& cell) {
+  const int width = cell.glyph.IsWide() ? 2 : 1;
+  const CellLook look = LookOfAttribute(cell.attribute, color_mode);
+  const char32_t u = cell.glyph.CodePoint();
+  cchar_t curses_cell;
+  const cchar_t* shown = LineDrawingOf(u);
+  if (shown != nullptr) {
+    // The set's character with its own attribute (the line-drawing set),
+    // and the cell's look.
+    wchar_t text[CCHARW_MAX + 1] = {};
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    getcchar(shown, text, &attributes, &pair, nullptr);
+    setcchar(&curses_cell, text, attributes | CursesAttributes(look), static_cast<short>(look.pair),
+             nullptr);
+  } else {
+    wchar_t text[2] = {L'?', L'\0'};
+    if (cell.glyph.IsContinuation() || u == U' ') {
+      text[0] = L' ';
+    } else if (!IsControlCharacter(u) && CharsetHas(u)) {
+      text[0] = static_cast<wchar_t>(u);
+    }
+    setcchar(&curses_cell, text, CursesAttributes(look), static_cast<short>(look.pair), nullptr);
+  }
+  mvwadd_wch(stdscr, row, column, &curses_cell);
+  if (width == 2 && column + 1 < shown_columns) {
+    const wchar_t blank[2] = {L' ', L'\0'};
+    setcchar(&curses_cell, blank, CursesAttributes(look), static_cast<short>(look.pair), nullptr);
+    mvwadd_wch(stdscr, row, column + 1, &curses_cell);
+  }
+  return width;
+}
+
 int TerminalRenderer::Impl::DrawCell(int row, int column, int shown_columns,
                                      const screen::Cell& cell) {
   static_assert(kCellCodePoints == CCHARW_MAX);
+  if (!utf8) return DrawCellInCharset(row, column, shown_columns, cell);
   const int width = cell.glyph.IsWide() ? 2 : 1;
   const GlyphSending sending = SendingOf(cell.glyph, rules);
   if (sending.by_itself && column + width <= shown_columns) {
@@ -234,6 +369,8 @@ TerminalRenderer::~TerminalRenderer() = default;
 void TerminalRenderer::Start(const ClusterRules& rules) {
   impl_->SetUpColors();
   impl_->rules = rules;
+  const char* codeset = nl_langinfo(CODESET);
+  impl_->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   impl_->have_frame = false;
   impl_->by_itself_rows = {};
 }

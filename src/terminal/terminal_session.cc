@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -43,11 +44,10 @@ constexpr int kDefinedKeyBase = KEY_MAX + 0x1000;
 // counts as gone: one could be another reader taking the bytes first.
 constexpr int kEndOfFileReadsOfLostTerminal = 3;
 
-void UseUtf8Locale() {
+// The character set of the user's locale is the terminal's: curses draws in
+// it. A locale that cannot be set leaves the C library's own, 7-bit ASCII.
+void UseTheUsersLocale() {
   std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
 // A program that ends through exit() with the terminal open still gives it back.
@@ -72,6 +72,9 @@ struct TerminalSession::Impl {
   KeyInput Read(bool wait, const std::function<void()>& redraw);
   [[noreturn]] void NoTerminal(const std::string& reason);
   [[noreturn]] void EndProcess(int signal_number);
+  // Ends the process with 128 + signal_number, after before_hangup_exit for
+  // a hang-up or SIGTERM.
+  [[noreturn]] void ExitBySignal(int signal_number);
   void ActOnSignal();
   bool TerminalGone();
   void SetUpKeys();
@@ -113,7 +116,7 @@ void TerminalSession::Impl::Open() {
   static const bool registered = (std::atexit(RestoreAtExit), true);
   (void)registered;
   std::fflush(nullptr);
-  UseUtf8Locale();
+  UseTheUsersLocale();
 
   FILE* in = stdin;
   FILE* out = stdout;
@@ -290,12 +293,19 @@ void TerminalSession::Impl::Close() {
   int pending = SignalGuard::Pending();
   signals.reset();
   // A signal that came after the last key wait still ends the process.
-  if (pending != 0) std::_Exit(128 + pending);
+  if (pending != 0) ExitBySignal(pending);
+}
+
+void TerminalSession::Impl::ExitBySignal(int signal_number) {
+  if ((signal_number == SIGHUP || signal_number == SIGTERM) && options.before_hangup_exit) {
+    options.before_hangup_exit();
+  }
+  std::_Exit(128 + signal_number);
 }
 
 void TerminalSession::Impl::EndProcess(int signal_number) {
   Close();
-  std::_Exit(128 + signal_number);
+  ExitBySignal(signal_number);
 }
 
 void TerminalSession::Impl::ActOnSignal() {
