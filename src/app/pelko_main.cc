@@ -195,6 +195,7 @@ void StartEditing(Run& run, const CommandLine& command_line, const platform::Fil
   run.editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
 
   run.frame.state_directory = options.state_directory;
+  run.frame.faults = options.faults;
   // Standard output is no file to view or to take quoted lines from.
   StartRun(run.editor, run.frame, command_line.SecondPage,
            command_line.ReplyToOutput ? platform::FilePath() : command_line.reply_path,
@@ -221,7 +222,7 @@ bool Deliver(Run& run, const CommandLine& command_line, const OwnBlocks& own, st
   std::string block;
   Status appended =
       AppendSigBlock(command_line.reply_path, run.editor.mode(), run.record.CutLineOn != 0,
-                     BlockLines(run.block), own.blocks, &block);
+                     BlockLines(run.block), own.blocks, &block, run.frame.faults);
   if (appended.ok()) {
     SaveOwnBlock(own.file, block);
     return true;
@@ -245,7 +246,8 @@ void EndAndStore(Run& run, const platform::FilePath& path, bool store, Outcome& 
   if (store) {
     config::FoldBackValues values = editor::FoldBackValuesOf(run.editor);
     values.CurrentPhrase = run.frame.PhraseNumber;
-    Status stored = config::StoreRecord(path.view(), run.record, values, run.loaded);
+    Status stored =
+        config::StoreRecord(path.view(), run.record, values, run.loaded, run.frame.faults);
     if (!stored.ok()) {
       outcome.messages.push_back("the configuration was not written to " + stored.message());
     }
