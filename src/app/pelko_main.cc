@@ -155,12 +155,16 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // of the chooser; without one the choice is made as ever.
   const RulePick pick = PickByRules(command_line);
   for (const std::string& warning : pick.warnings) err << "pelko: " << warning << '\n';
-  const platform::FilePath config_path(
-      pick.choice.chosen
-          ? pick.RecordPath()
-          : chooser::ChooseConfigFile(run->screen, run->editor.popup_image, variant,
-                                      command_line.config_argument, command_line.NamedConfig,
-                                      to_output ? err : out, run->ExitStatus));
+  chooser::ConfigChoice choice;
+  if (pick.choice.chosen) {
+    choice.file = pick.RecordPath();
+  } else {
+    choice = chooser::ChooseConfigFile(run->screen, run->editor.popup_image, variant,
+                                       command_line.config_argument, command_line.NamedConfig,
+                                       to_output ? err : out);
+  }
+  run->ExitStatus = choice.ExitStatus;
+  const platform::FilePath config_path(choice.file);
   if (config_path.empty()) {
     // Standard output keeps its line; this one reaches a mail reader's user
     // through pelko-edit.
