@@ -177,8 +177,12 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     return run->ExitStatus;
   }
 
-  // The load's outcome is kept in run->loaded, which decides here and at the store.
-  config::LoadRecord(config_path.view(), run->record, run->values, run->loaded).IgnoreError();
+  {
+    config::RecordLoad load = config::LoadRecord(config_path.view());
+    run->record = load.record;
+    run->values = std::move(load.values);
+    run->loaded = std::move(load.loaded);
+  }
   // A record that is there but cannot be read, or is shorter than a record,
   // stops the run before its screen: signing with the filled values would
   // look like success.
