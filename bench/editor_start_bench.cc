@@ -3,8 +3,9 @@
 // tag-phrase file of 8192 phrases of 255 bytes, from the spawn to the last
 // byte of its first screen, then out through Shift-F10 and Y; against
 // minimal_screen, a bare ncursesw program that draws a full screen and ends
-// at the first key, run the same way. The two alternate in every iteration;
-// the counters are the medians in ms and their ratio.
+// at the first key, run the same way. The terminal answers a request for
+// the cursor's position at once, as a terminal of the same machine does. The two alternate in every
+// iteration; the counters are the medians in ms and their ratio.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/config_record.h"
@@ -69,6 +71,8 @@ struct Scene {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr std::string_view kWhereIsTheCursor = "\x1b[6n";
+
 // Spawns argv in a session of its own on the terminal and returns the time
 // from the spawn to the last byte of its first screen: the output goes quiet
 // for kQuiet once it has begun. Then types the key until the program ends
@@ -98,11 +102,23 @@ double FirstScreenMs(const std::vector<std::string>& args, pelko::test_support::
   Clock::time_point last_byte = start;
   bool begun = false;
   char buffer[8192];
+  std::string seen;
   while (!begun || Clock::now() - last_byte < kQuiet) {
     pollfd p{pty.master(), POLLIN, 0};
-    if (poll(&p, 1, 10) > 0 && read(pty.master(), buffer, sizeof buffer) > 0) {
+    const ssize_t n = poll(&p, 1, 10) > 0 ? read(pty.master(), buffer, sizeof buffer) : 0;
+    if (n > 0) {
       last_byte = Clock::now();
       begun = true;
+      // A terminal answers where its cursor is at once; this one reports
+      // the third column.
+      seen.append(buffer, static_cast<std::size_t>(n));
+      for (std::size_t at = seen.find(kWhereIsTheCursor); at != std::string::npos;
+           at = seen.find(kWhereIsTheCursor)) {
+        pty.Feed("\x1b[1;3R");
+        seen.erase(0, at + kWhereIsTheCursor.size());
+      }
+      if (seen.size() > kWhereIsTheCursor.size())
+        seen.erase(0, seen.size() - kWhereIsTheCursor.size());
     }
     if (Clock::now() - start > std::chrono::seconds(10)) throw std::runtime_error("no screen");
   }
