@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 #include "base/glyph_text.h"
 #include "config/config_record.h"
+#include "editor/key_table.h"
 #include "support/installed_files.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -107,13 +109,13 @@ TEST(ManualPages, PelkoNamesEveryKeyOfTheEditor) {
   ASSERT_NE(keys, std::string::npos) << text;
   ASSERT_NE(files, std::string::npos) << text;
   std::string section = text.substr(keys, files - keys);
-  const char* const kKeys[] = {
-      "F1",       "F2",       "F3",        "F4",         "F5",       "F6",      "F7",
-      "F8",       "F9",       "F10",       "Shift-F2",   "Shift-F6", "Ctrl-F6", "Shift-F7",
-      "Shift-F8", "Shift-F9", "Shift-F10", "Ctrl-F10",   "Alt-R",    "Up",      "Down",
-      "Left",     "Right",    "Ctrl-Left", "Ctrl-Right", "PgUp",     "PgDn",    "Home",
-      "End",      "Enter",    "Esc"};
-  for (const char* key : kKeys) EXPECT_TRUE(NamesWord(section, key)) << key << "\n" << section;
+  std::vector<std::string_view> names = {"Enter", "Esc"};  // read by the editor's loop itself
+  for (const editor::KeyCommand& command : editor::EditorKeyTable()) {
+    names.push_back(command.key_name);
+  }
+  for (std::string_view key : names) {
+    EXPECT_TRUE(NamesWord(section, std::string(key))) << key << "\n" << section;
+  }
 }
 
 // ---- The install tree -----------------------------------------------------

@@ -51,10 +51,11 @@ class SignalsEndToEndTest : public ::testing::Test {
 
   static std::string Binary(const char* name) { return std::string(PELKO_BINARY_DIR) + "/" + name; }
 
-  void ExpectFilesUnchanged() const {
+  // added: what the tag-phrase file gained at the end ("" for nothing).
+  void ExpectFilesUnchanged(const std::string& added = "") const {
     const std::string files[] = {phrases_, reply_, record_};
     for (std::size_t i = 0; i < before_.size(); ++i) {
-      EXPECT_EQ(TempDir::ReadFileBytes(files[i]), before_[i]) << files[i];
+      EXPECT_EQ(TempDir::ReadFileBytes(files[i]), before_[i] + (i == 0 ? added : "")) << files[i];
     }
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
@@ -100,7 +101,7 @@ TEST_F(SignalsEndToEndTest, PelkoEndedWhileItWaitsForAKey) {
     // Changes that an ordinary end would write: a new tag-phrase, a layout.
     tmux.SendKeys("F2");
     ASSERT_TRUE(tmux.WaitForText("Add Tag-Phrase:")) << tmux.Capture();
-    tmux.SendText("Never to be written");
+    tmux.SendText("Typed before the signal");
     tmux.SendKeys("Enter");
     ASSERT_TRUE(tmux.WaitForText("Add Tag-Phrase:", false)) << tmux.Capture();
     tmux.SendKeys("F8 F5");
@@ -108,7 +109,11 @@ TEST_F(SignalsEndToEndTest, PelkoEndedWhileItWaitsForAKey) {
     ASSERT_EQ(kill(*pid, signal.number), 0);
     ExpectTerminalGivenBack(tmux, 128 + signal.number);
     EXPECT_EQ(tmux.Capture().find("F10-Done"), std::string::npos) << tmux.Capture();
-    ExpectFilesUnchanged();
+    // A hang-up (the window closed) or SIGTERM keeps the phrases typed in
+    // the run; the reply and the record stay as they were.
+    const bool keeps = signal.number == SIGHUP || signal.number == SIGTERM;
+    ExpectFilesUnchanged(keeps ? "Typed before the signal\r\n" : "");
+    dir_.Write("conf/TAGS.TAG", before_[0]);
   }
 }
 

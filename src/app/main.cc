@@ -1,4 +1,5 @@
 // pelko: signs a mail or news reply with a composed sig-block.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,16 @@ int main(int argc, char** argv) {
   const bool to_output =
       argc > 1 &&
       pelko::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)).ReplyToOutput;
-  const pelko::terminal::TerminalOptions terminal{"pelko", to_output ? "/dev/tty" : "", ""};
+  // What the run must store when a hang-up or SIGTERM ends it.
+  std::function<void()> on_hangup;
+  const pelko::terminal::TerminalOptions terminal{"pelko", to_output ? "/dev/tty" : "", "",
+                                                  [&on_hangup] {
+                                                    if (on_hangup) on_hangup();
+                                                  }};
   const pelko::app::PelkoOptions options{
       .state_directory = pelko::platform::StateDirectory(),
-      .terminal_reachable = pelko::terminal::TerminalReachable(terminal)};
+      .terminal_reachable = pelko::terminal::TerminalReachable(terminal),
+      .on_hangup = &on_hangup};
   return pelko::terminal::RunOnTerminal(
       terminal, argc, argv,
       [&options](const std::vector<std::string>& args, pelko::screen::Display& display,

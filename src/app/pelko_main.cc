@@ -1,6 +1,7 @@
 #include "app/pelko_main.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,6 +33,23 @@ namespace pelko::app {
 namespace {
 
 constexpr std::size_t kBlankBorderChars = 16;
+
+// Holds what a hang-up must store in the program's slot for as long as it
+// lives, so that the slot never refers to a run that has ended.
+class HangupSave {
+ public:
+  HangupSave(std::function<void()>* slot, std::function<void()> save) : slot_(slot) {
+    if (slot_ != nullptr) *slot_ = std::move(save);
+  }
+  ~HangupSave() {
+    if (slot_ != nullptr) *slot_ = nullptr;
+  }
+  HangupSave(const HangupSave&) = delete;
+  HangupSave& operator=(const HangupSave&) = delete;
+
+ private:
+  std::function<void()>* slot_;
+};
 
 // What a run that cannot choose between several configuration files says
 // to do: name one with option S, or, when S named a pattern, which names
@@ -175,6 +193,14 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     for (const std::string& line : run->frame.unloaded) err << "pelko: " << line << '\n';
     return kInputUnreadableStatus;
   }
+  // A hang-up or SIGTERM while the editor waits ends the run without a
+  // block and leaves the reply and the record alone; the phrases typed in
+  // it are stored as the end would store them.
+  Run& current = *run;
+  const HangupSave hangup(options.on_hangup, [&current] {
+    phrases::SavePhraseList(current.phrases, current.editor.phrase_file, current.editor.mode())
+        .IgnoreError();
+  });
   editor::RunEditor(run->editor);
 
   // Failures are told once the screen is given back, so that they stay readable.

@@ -1,6 +1,7 @@
 // The main program from its first step to its exit status.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ struct PelkoOptions {
   // Whether the display can wait for a key (terminal::TerminalReachable):
   // without, option A ends where it would wait.
   bool terminal_reachable = true;
+  // Filled by the run, while its editor runs, with what a hang-up or SIGTERM
+  // must still store: the run's phrase changes, merged into the tag-phrase
+  // file under its lock as the end would; emptied when the run ends. The
+  // terminal calls it (terminal::TerminalOptions::before_hangup_exit). None:
+  // a run that no signal ends so (the tests).
+  std::function<void()>* on_hangup = nullptr;
 };
 
 // Runs pelko over the display; args are the arguments after the program's

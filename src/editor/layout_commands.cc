@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/attribute.h"
-
+#include "editor/main_screen_layout.h"
 #include "sig/char_set.h"
 #include "sig/sig_block.h"
 
@@ -13,11 +13,8 @@ namespace pelko::editor {
 
 namespace {
 
-constexpr uint8_t kRulerRow = 2;
 constexpr uint8_t kRulerLine = 0xC4;
 constexpr uint8_t kMarker = 0x1F;
-constexpr uint8_t kStatusRow = 24;
-constexpr int kMaxLines = 10;
 
 int LeftMarkerColumn(const EditorState& state) {
   return state.block.DividerColumn + state.layout.PhraseLeft;
@@ -113,10 +110,10 @@ bool MoveLeftMarginRight(EditorState& state) {
 }
 
 bool RaiseBorder(EditorState& state) {
-  if (!BorderOn(state) || state.block.LineCount >= kMaxLines) return false;
+  if (!BorderOn(state) || state.block.LineCount >= sig::kMaxBlockLines) return false;
   int n = BottomBorderLine(state);
   if (n < 1) return false;
-  for (int i = kMaxLines; i > n; --i) state.block.Line(i) = state.block.Line(i - 1);
+  for (int i = sig::kMaxBlockLines; i > n; --i) state.block.Line(i) = state.block.Line(i - 1);
   sig::SigLine& line = state.block.Line(n);
   int width = state.block.LineWidth;
   int divider = state.block.DividerColumn;
@@ -150,7 +147,7 @@ bool ToggleBorder(EditorState& state) {
   PutRulerCell(state, LeftMarkerColumn(state), kRulerLine);
   state.record.BorderOn = static_cast<uint8_t>(~state.record.BorderOn);
   state.TagLineShown = state.record.BorderOn != 0 && state.record.TagLineOn != 0;
-  for (int i = 1; i <= kMaxLines; ++i) {
+  for (int i = 1; i <= sig::kMaxBlockLines; ++i) {
     sig::SigLine& line = state.block.Line(i);
     line.SetLength(state.block.LineWidth);
     for (int p = 0; p < state.block.LineWidth; ++p)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text_lines.h"
+#include "editor/main_screen_layout.h"
 #include "phrases/recent_picks.h"
 
 namespace pelko::editor {
@@ -14,8 +15,6 @@ namespace {
 
 constexpr uint8_t kListLeft = 1;
 constexpr uint8_t kListRight = 78;
-constexpr uint8_t kListTopRow = 14;
-constexpr uint8_t kListBottomRow = 21;
 constexpr uint8_t kBarColumn = 79;
 constexpr screen::Rect kListWindow{kListLeft, kListTopRow, kListRight, kListBottomRow};
 constexpr std::size_t kRowWidth = 78;

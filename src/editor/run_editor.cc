@@ -6,6 +6,7 @@
 #include "editor/block_rows.h"
 #include "editor/key_table.h"
 #include "editor/layout_commands.h"
+#include "editor/main_screen_layout.h"
 #include "editor/phrase_browser.h"
 #include "editor/unattended_phrase.h"
 #include "screen/keys.h"
@@ -14,16 +15,13 @@ namespace pelko::editor {
 
 namespace {
 
-// The block rows: line i on row i + 2, so rows 3 to 12 hold lines 1 to 10.
-constexpr int kBlockRows = 10;
 constexpr screen::Rect kQuestionBox{12, 8, 68, 10};
 // The box and its shadow.
 constexpr screen::Rect kQuestionCovered{12, 8, 69, 11};
 
 void WriteBlockLines(EditorState& state, int last_line) {
   for (int i = 1; i <= last_line; ++i) {
-    PutBlockLine(state.screen, state.page, state.record.SigColor, static_cast<uint8_t>(i + 2),
-                 state.block.Line(i));
+    PutBlockLine(state.screen, state.page, state.record.SigColor, BlockRow(i), state.block.Line(i));
   }
 }
 
@@ -40,7 +38,7 @@ void RecomposeBlock(EditorState& state) {
   WriteBlockLines(state, count);
   if (count < kBlockRows) {
     state.screen.ScrollUp(0, state.record.SigColor,
-                          screen::Rect{1, static_cast<uint8_t>(count + 3), 78, 12});
+                          screen::Rect{1, BlockRow(count + 1), 78, kBlockBottomRow});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/block_rows.h"
+#include "editor/main_screen_layout.h"
 #include "editor/prompt_window.h"
 #include "sig/sig_block.h"
 #include "sig/tag_line.h"
@@ -16,7 +17,7 @@ bool ToggleTagLine(EditorState& state) {
   }
   // The tag-line's row: the one it left, or the one it now holds.
   const int line = state.TagLineShown ? block.LineCount : block.LineCount + 1;
-  const auto row = static_cast<uint8_t>(line + 2);
+  const uint8_t row = BlockRow(line);
   const uint8_t colour = state.record.SigColor;
   state.screen.ScrollUp(1, colour, screen::Rect{1, row, 78, row});
   if (state.TagLineShown) PutBlockLine(state.screen, state.page, colour, row, block.Line(line));

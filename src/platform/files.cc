@@ -64,21 +64,6 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string ExpandPath(std::string_view name) {
@@ -328,7 +313,7 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCa
   // not; EINVAL for an owner this system cannot name, as in a user
   // namespace): then the new file stays the writer's. The owner goes first,
   // since a change of owner clears the set-id bits that the mode puts back.
-  bool written = WriteAll(fd, bytes);
+  bool written = WriteAll(fd, bytes) == 0;
   if (written && replacing && fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM &&
       errno != EINVAL) {
     written = false;

@@ -137,6 +137,16 @@ int WriteAllAt(const FileHandle& file, int64_t at, std::string_view bytes) {
   return 0;
 }
 
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
 int TruncateFile(const FileHandle& file, int64_t size) {
   return ftruncate(file.fd(), size) == 0 ? 0 : errno;
 }

@@ -83,6 +83,9 @@ void RemoveEmptyFile(std::string_view path);
 // Reads bytes.size() bytes at `at`; a file that ends before them gives EIO.
 int ReadExactlyAt(const FileHandle& file, int64_t at, std::span<char> bytes);
 int WriteAllAt(const FileHandle& file, int64_t at, std::string_view bytes);
+// Writes all of bytes at the descriptor's own position (standard output, a
+// file just made); errno stays the error's.
+int WriteAll(int fd, std::string_view bytes);
 int TruncateFile(const FileHandle& file, int64_t size);
 int SyncFile(const FileHandle& file);
 

@@ -2,29 +2,16 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <iostream>
 #include <new>
 #include <sstream>
 
 #include "base/status.h"
+#include "platform/open_file.h"
 
 namespace pelko::terminal {
 
 namespace {
-
-// 0, or the error that stopped the write.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
 
 // What the body writes to standard output, held until the terminal is
 // given back. A flush gives the terminal back at once and writes what is
@@ -40,7 +27,7 @@ class HeldOutput : public std::stringbuf {
     str("");
     if (error_ == 0 && !held.empty()) {
       std::cout.flush();
-      error_ = WriteAll(STDOUT_FILENO, held);
+      error_ = platform::WriteAll(STDOUT_FILENO, held);
     }
     return error_;
   }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -72,6 +73,9 @@ struct TerminalSession::Impl {
   KeyInput Read(bool wait, const std::function<void()>& redraw);
   [[noreturn]] void NoTerminal(const std::string& reason);
   [[noreturn]] void EndProcess(int signal_number);
+  // Ends the process with 128 + signal_number, after before_hangup_exit for
+  // a hang-up or SIGTERM.
+  [[noreturn]] void ExitBySignal(int signal_number);
   void ActOnSignal();
   bool TerminalGone();
   void SetUpKeys();
@@ -293,12 +297,19 @@ void TerminalSession::Impl::Close() {
   int pending = SignalGuard::Pending();
   signals.reset();
   // A signal that came after the last key wait still ends the process.
-  if (pending != 0) std::_Exit(128 + pending);
+  if (pending != 0) ExitBySignal(pending);
+}
+
+void TerminalSession::Impl::ExitBySignal(int signal_number) {
+  if ((signal_number == SIGHUP || signal_number == SIGTERM) && options.before_hangup_exit) {
+    options.before_hangup_exit();
+  }
+  std::_Exit(128 + signal_number);
 }
 
 void TerminalSession::Impl::EndProcess(int signal_number) {
   Close();
-  std::_Exit(128 + signal_number);
+  ExitBySignal(signal_number);
 }
 
 void TerminalSession::Impl::ActOnSignal() {

@@ -22,6 +22,10 @@ struct TerminalOptions {
   std::string device;
   // TERM to use; empty means the environment's.
   std::string term;
+  // Called when a hang-up (the terminal lost too) or SIGTERM ends the
+  // process, once the terminal is given back and before the exit: what the
+  // program must still store (pelko's phrase changes). Empty: nothing.
+  std::function<void()> before_hangup_exit = nullptr;
 };
 
 // The terminal could not be taken; what() is the reason. Thrown by the key
