@@ -3,9 +3,11 @@
 // tag-phrase file of 8192 phrases of 255 bytes, from the spawn to the last
 // byte of its first screen, then out through Shift-F10 and Y; against
 // minimal_screen, a bare ncursesw program that draws a full screen and ends
-// at the first key, run the same way. The terminal answers a request for
-// the cursor's position at once, as a terminal of the same machine does. The two alternate in every
-// iteration; the counters are the medians in ms and their ratio.
+// at the first key, run the same way. The two alternate in every iteration;
+// the counters are the medians in ms and their ratio. The terminal answers
+// the cursor-position reports pelko asks for as it measures the terminal,
+// as xterm would; a second run has a terminal that does not answer, which
+// pelko waits for no longer than its bound.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -18,7 +20,6 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "config/config_record.h"
@@ -71,15 +72,16 @@ struct Scene {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kWhereIsTheCursor = "\x1b[6n";
-
 // Spawns argv in a session of its own on the terminal and returns the time
 // from the spawn to the last byte of its first screen: the output goes quiet
 // for kQuiet once it has begun. Then types the key until the program ends
 // (the first may come before the terminal is set up and be flushed), and
 // drops whatever it left unread.
+// With answer, each cursor-position report asked for is answered as xterm
+// answers the clusters pelko writes at the top left to measure the terminal.
 double FirstScreenMs(const std::vector<std::string>& args, pelko::test_support::PseudoTerminal& pty,
-                     const char* key) {
+                     const char* key, bool answer) {
+  static constexpr int kXtermColumns[] = {9, 5, 5, 2, 3};
   constexpr auto kQuiet = std::chrono::milliseconds(100);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -102,23 +104,22 @@ double FirstScreenMs(const std::vector<std::string>& args, pelko::test_support::
   Clock::time_point last_byte = start;
   bool begun = false;
   char buffer[8192];
-  std::string seen;
+  std::string asked;  // the output's tail, where a request may be cut
+  std::size_t answered = 0;
   while (!begun || Clock::now() - last_byte < kQuiet) {
     pollfd p{pty.master(), POLLIN, 0};
-    const ssize_t n = poll(&p, 1, 10) > 0 ? read(pty.master(), buffer, sizeof buffer) : 0;
-    if (n > 0) {
+    ssize_t n = 0;
+    if (poll(&p, 1, 10) > 0 && (n = read(pty.master(), buffer, sizeof buffer)) > 0) {
       last_byte = Clock::now();
       begun = true;
-      // A terminal answers where its cursor is at once; this one reports
-      // the third column.
-      seen.append(buffer, static_cast<std::size_t>(n));
-      for (std::size_t at = seen.find(kWhereIsTheCursor); at != std::string::npos;
-           at = seen.find(kWhereIsTheCursor)) {
-        pty.Feed("\x1b[1;3R");
-        seen.erase(0, at + kWhereIsTheCursor.size());
+      asked.append(buffer, static_cast<std::size_t>(n));
+      for (std::size_t at = asked.find("\x1b[6n"); answer && at != std::string::npos;
+           at = asked.find("\x1b[6n")) {
+        const int column = kXtermColumns[answered++ % std::size(kXtermColumns)];
+        pty.Feed("\x1b[1;" + std::to_string(column) + "R");
+        asked.erase(0, at + 4);
       }
-      if (seen.size() > kWhereIsTheCursor.size())
-        seen.erase(0, seen.size() - kWhereIsTheCursor.size());
+      if (asked.size() > 4) asked.erase(0, asked.size() - 4);
     }
     if (Clock::now() - start > std::chrono::seconds(10)) throw std::runtime_error("no screen");
   }
@@ -138,7 +139,7 @@ double Median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void BM_EditorStartAgainstMinimalCurses(benchmark::State& state) {
+void EditorStartAgainstMinimalCurses(benchmark::State& state, bool answer) {
   Scene scene;
   setenv("TERM", "xterm-256color", 1);
   setenv("XDG_STATE_HOME", scene.dir.Path("state").c_str(), 1);
@@ -148,8 +149,9 @@ void BM_EditorStartAgainstMinimalCurses(benchmark::State& state) {
   std::vector<double> pelko_ms;
   std::vector<double> minimal_ms;
   for (auto _ : state) {
-    const double editor = FirstScreenMs({pelko, scene.reply, scene.config}, pty, "\x1b[21;2~y");
-    minimal_ms.push_back(FirstScreenMs({minimal}, pty, "q"));
+    const double editor =
+        FirstScreenMs({pelko, scene.reply, scene.config}, pty, "\x1b[21;2~y", answer);
+    minimal_ms.push_back(FirstScreenMs({minimal}, pty, "q", answer));
     state.SetIterationTime(editor / 1e3);
     pelko_ms.push_back(editor);
   }
@@ -157,10 +159,21 @@ void BM_EditorStartAgainstMinimalCurses(benchmark::State& state) {
   state.counters["minimal_ms"] = Median(minimal_ms);
   state.counters["ratio"] = Median(minimal_ms) > 0 ? Median(pelko_ms) / Median(minimal_ms) : 0;
 }
+void BM_EditorStartAgainstMinimalCurses(benchmark::State& state) {
+  EditorStartAgainstMinimalCurses(state, true);
+}
 BENCHMARK(BM_EditorStartAgainstMinimalCurses)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(40);
+
+void BM_EditorStartOnATerminalThatDoesNotAnswer(benchmark::State& state) {
+  EditorStartAgainstMinimalCurses(state, false);
+}
+BENCHMARK(BM_EditorStartOnATerminalThatDoesNotAnswer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 }  // namespace
 

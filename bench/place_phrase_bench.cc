@@ -1,6 +1,7 @@
 // PlacePhrase runs after every command that changes the composition; a
 // 255-character phrase into a full bordered block must take far less than a
-// screen refresh (a few microseconds).
+// screen refresh (a few microseconds), and so must a long word broken by the
+// Unicode line-breaking rules.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -62,6 +63,35 @@ void BM_PlacePhrase255(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlacePhrase255)->Arg(0)->Arg(1)->Arg(2);
+
+// Unicode mode: a phrase of 128 ideographs, kana and full stops without a
+// blank, four times wider than a row, broken where the line-breaking rules
+// allow (ICU's library is loaded by the first placement, before the timing);
+// beside it the 255 characters above in Unicode mode, whose words all fit.
+void BM_PlaceLongCjkPhrase(benchmark::State& state) {
+  ConfigRecord record = BenchRecord();
+  record.UnicodeOn = pelko::config::kFlagOn;
+  SigBlock block = FullBlock(record);
+  pelko::sig::Layout layout;
+  layout.PhraseRight = 80;
+  layout.FormatActive = true;
+  std::string phrase;
+  if (state.range(0) == 0) {
+    for (int i = 0; i < 8; ++i) phrase += "吾輩は猫である。名前はまだ無い。";
+  } else {
+    while (phrase.size() < 255) phrase += "tag ~1phrase ^^words of several lengths ";
+    phrase.resize(255);
+  }
+  bool AutoMode = false;
+  const pelko::sig::PlacementArgs args{
+      .block = block, .record = record, .layout = layout, .AutoMode = AutoMode};
+  pelko::sig::PlacePhraseText(args, phrase);
+  for (auto _ : state) {
+    pelko::sig::PlacePhraseText(args, phrase);
+    benchmark::DoNotOptimize(block.lines.data());
+  }
+}
+BENCHMARK(BM_PlaceLongCjkPhrase)->Arg(0)->Arg(1);
 
 }  // namespace
 

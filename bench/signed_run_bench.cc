@@ -258,6 +258,29 @@ BENCHMARK(BM_SignatureCommandAgainstShuf)
     ->UseManualTime()
     ->Iterations(300);
 
+// The same when every phrase is a line of 48 ideographs and kana without a
+// blank, wider than the block's rows: each run breaks it, and so loads ICU's
+// line-breaking rules, which a run of phrases that fit never loads.
+void BM_SignatureCommandBreakingALongCjkLine(benchmark::State& state) {
+  Scene scene(pelko::config::TextMode::kUnicode);
+  std::string phrases;
+  for (int n = 0; n < kPhrases; ++n) {
+    for (int i = 0; i < 3; ++i) phrases += "吾輩は猫である。名前はまだ無い。";
+    phrases += "\n";
+  }
+  scene.dir.Write("PELKO.TAG", phrases);
+  scene.UseOwnStateDirectory();
+  const std::string out = scene.dir.Path("signature");
+  Alternate(state, {PelkoBinary(), "-", scene.config, "A"},
+            {"/bin/sh", "-c", "shuf -n 1 '" + scene.tags + "'"}, out, "pelko_ms", "sh_shuf_ms");
+  RunSignatureCommand({PelkoBinary(), "-", scene.config, "A"}, out);
+  CheckBlock(state, out);
+}
+BENCHMARK(BM_SignatureCommandBreakingALongCjkLine)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(300);
+
 // The same while another process keeps the disk busy: it writes 256 KiB
 // files beside the scene and flushes each, without a pause, for as long as
 // the benchmark runs.

@@ -1,13 +1,15 @@
 // pelko-edit as the mail and news readers run it: their editor command lines
-// through sh inside tmux, an editor that takes arguments of its own, a reply
-// whose name holds blanks, the configuration named as a file and as a
-// directory, an editor that changes nothing, a reply edited again after it
-// was signed, a pelko that fails before its screen, and no place for the
-// reply's copy.
+// through sh inside tmux, an editor that takes arguments of its own, replies
+// with every kind of name, the configuration named as a file and as a
+// directory, an editor that writes, empties, deletes or changes nothing, a
+// reply edited again after it was signed, a forward with someone else's
+// signature, a pelko that fails before its screen and the keys pressed at
+// the line that waits, and no place for the reply's copy.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,10 @@ const std::string kSigLine = "Mira Example";
 // A reader's world: bin/ holds pelko-edit beside pelko, as an install does;
 // conf/ two configuration records (so that a directory shows the chooser);
 // an editor stand-in that writes its arguments to a file, one per line, and
-// appends the text after --say to its last argument.
+// does to its last argument what its first says: --say TEXT appends a line,
+// --top TEXT puts one first, --empty and --blank leave it empty or with
+// blank lines only, --delete removes it; anything else changes nothing.
+// state/ is where pelko remembers its blocks.
 class ReaderWorld {
  public:
   ReaderWorld() {
@@ -58,7 +63,14 @@ class ReaderWorld {
                          "#!/bin/sh\n"
                          "for a; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
                          "for f; do :; done\n"
-                         "[ \"$1\" = --say ] && printf '%s\\n' \"$2\" >> \"$f\"\n"
+                         "case $1 in\n"
+                         "  --say) printf '%s\\n' \"$2\" >> \"$f\" ;;\n"
+                         "  --top) { printf '%s\\n' \"$2\"; cat -- \"$f\"; } > \"$f.new\" &&\n"
+                         "         mv -- \"$f.new\" \"$f\" ;;\n"
+                         "  --empty) : > \"$f\" ;;\n"
+                         "  --blank) printf '\\n \\t\\n\\r\\n' > \"$f\" ;;\n"
+                         "  --delete) rm -f -- \"$f\" ;;\n"
+                         "esac\n"
                          "exit 0\n");
     fs::permissions(editor_, fs::perms::owner_all);
     fs::create_directories(dir_.path() / "mail");
@@ -67,7 +79,9 @@ class ReaderWorld {
   const TempDir& dir() const { return dir_; }
   std::string Path(const std::string& name) const { return dir_.Path(name); }
   // The editor variable's value: the stand-in with options of its own.
-  std::string Editor() const { return ShellQuoted(editor_) + " --say " + ShellQuoted(kAnswer); }
+  std::string Editor(const std::string& action = "--say", const std::string& text = kAnswer) const {
+    return ShellQuoted(editor_) + " " + action + " " + ShellQuoted(text);
+  }
   std::vector<std::string> EditorArguments() const {
     std::vector<std::string> lines;
     std::string text = dir_.Read("args");
@@ -78,12 +92,13 @@ class ReaderWorld {
     return lines;
   }
 
-  // pelko-edit run as a reader without a terminal runs it: standard input
-  // from /dev/null, standard error with standard output.
+  // pelko-edit run from mail/ as a reader without a terminal runs it:
+  // standard input from /dev/null, standard error with standard output.
   test_support::CommandResult Edit(const std::string& variables,
                                    const std::string& arguments) const {
-    return RunCommand("env " + variables + " " + ShellQuoted(Path("bin/pelko-edit")) + " " +
-                      arguments + " </dev/null 2>&1");
+    return RunCommand("cd " + ShellQuoted(Path("mail")) + " && env " + variables + " " +
+                      StateHome() + " " + ShellQuoted(Path("bin/pelko-edit")) + " " + arguments +
+                      " </dev/null 2>&1");
   }
 
   // An 80 x 25 session running what the reader runs, from mail/, with the
@@ -91,11 +106,13 @@ class ReaderWorld {
   test_support::TmuxOptions Session(const std::string& variables,
                                     const std::string& reader_line) const {
     test_support::TmuxOptions options;
-    options.command = "cd " + ShellQuoted(Path("mail")) + " && env " + variables +
-                      " PATH=" + ShellQuoted(Path("bin")) + ":\"$PATH\" sh -c " +
+    options.command = "cd " + ShellQuoted(Path("mail")) + " && env " + variables + " " +
+                      StateHome() + " PATH=" + ShellQuoted(Path("bin")) + ":\"$PATH\" sh -c " +
                       ShellQuoted(reader_line) + "; echo EXIT=$?; sleep 60";
     return options;
   }
+
+  std::string StateHome() const { return "XDG_STATE_HOME=" + ShellQuoted(Path("state")); }
 
  private:
   TempDir dir_;
@@ -104,6 +121,15 @@ class ReaderWorld {
 
 std::string Appended(const std::string& before, const std::string& after) {
   return after.starts_with(before) ? after.substr(before.size()) : "";
+}
+
+// How often the reply holds the line.
+int Count(const std::string& text, const std::string& line) {
+  int n = 0;
+  for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+    ++n;
+  }
+  return n;
 }
 
 TEST(PelkoEdit, SignsWhatEachReaderHandsIt) {
@@ -259,6 +285,80 @@ TEST(PelkoEdit, AMissingConfigurationStaysOnScreenUntilEnter) {
   }
 }
 
+// Alpine asks whether to use the file (No by default) and tin drops the
+// follow-up when the editor command fails: once the editor saved the reply,
+// no key at the line that waits changes the status from 0. Without a
+// keyboard (standard input not a terminal) the line stays for a pause.
+TEST(PelkoEdit, NoKeyAtTheLineThatWaitsCostsTheReply) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  ReaderWorld world;
+  const struct Case {
+    const char* what;
+    const char* keys;   // at the line
+    const char* input;  // pelko-edit's standard input
+  } kCases[] = {
+      {"Enter", "Enter", ""},
+      {"Ctrl-C", "C-c", ""},
+      {"Ctrl-\\", "C-\\\\", ""},
+      {"Ctrl-D", "C-d", ""},
+      {"no keyboard", "", " </dev/null"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string reply = world.dir().Write("mail/reply", kQuoted);
+    // Straight from a shell that outlives the signal (a trap resets to the
+    // default in its children), as a reader does.
+    test_support::TmuxOptions session;
+    session.command = "trap : INT QUIT; cd " + ShellQuoted(world.Path("mail")) + " && env " +
+                      world.StateHome() + " VISUAL=" + ShellQuoted(world.Editor()) +
+                      " PELKO_CONFIG=" + ShellQuoted(world.Path("conf/NONE.PKO")) + " " +
+                      ShellQuoted(world.Path("bin/pelko-edit")) + " reply" + c.input +
+                      "; echo EXIT=$?; sleep 60";
+    Tmux reader(session);
+    ASSERT_TRUE(reader.WaitForText("pelko ended with status 2")) << reader.Capture();
+    EXPECT_FALSE(reader.WaitForText("EXIT=", true, std::chrono::milliseconds(300)));
+    if (*c.keys != '\0') reader.SendKeys(c.keys);
+    EXPECT_TRUE(reader.WaitForText("EXIT=0")) << reader.Capture();
+    EXPECT_EQ(TempDir::ReadFileBytes(reply), kQuoted + kAnswer + "\n");
+  }
+}
+
+// What the user sees again on a re-edit that changed nothing (the phrase
+// may be the reason for it): Esc keeps the old block byte for byte; a new
+// layout signed takes the old block's place.
+TEST(PelkoEdit, AReEditShowsTheScreenAgain) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  ReaderWorld world;
+  const std::string reply = world.dir().Write("mail/reply", kQuoted);
+  const std::string config = " PELKO_CONFIG=" + ShellQuoted(world.Path("conf/MAIL.PKO"));
+  // Each key once the text after it is on the screen.
+  const auto run = [&](const std::string& editor,
+                       const std::vector<std::pair<std::string, std::string>>& keys) {
+    Tmux reader(world.Session("VISUAL=" + ShellQuoted(editor) + config, "pelko-edit reply"));
+    ASSERT_TRUE(reader.WaitForText("F10-Done")) << reader.Capture();
+    for (const auto& [key, shown] : keys) {
+      reader.SendKeys(key);
+      ASSERT_TRUE(reader.WaitForText(shown)) << reader.Capture();
+    }
+    EXPECT_TRUE(reader.WaitForText("EXIT=0")) << reader.Capture();
+  };
+  run(world.Editor(), {{"F10", "EXIT="}});
+  const std::string signed_once = TempDir::ReadFileBytes(reply);
+  const std::string block = Appended(kQuoted + kAnswer + "\n", signed_once);
+  ASSERT_NE(block.find(kPhrase), std::string::npos) << signed_once;
+
+  run(world.Editor("--keep"), {{"Escape", "exit without adding"}, {"y", "EXIT="}});
+  EXPECT_EQ(TempDir::ReadFileBytes(reply), signed_once);
+
+  // F8: the phrase aligned anew, so the block differs.
+  run(world.Editor("--keep"), {{"F8", "F10-Done"}, {"F10", "EXIT="}});
+  const std::string after = TempDir::ReadFileBytes(reply);
+  const std::string new_block = Appended(kQuoted + kAnswer + "\n", after);
+  EXPECT_NE(new_block, block);
+  EXPECT_TRUE(new_block.starts_with("--\r\n")) << after;
+  EXPECT_EQ(Count(after, kPhrase), 1) << after;
+}
+
 // The line pelko-edit shows: standard output keeps what it always had.
 TEST(PelkoEdit, PelkoTellsAMissingConfigurationOnBothStreams) {
   TempDir dir;
@@ -305,10 +405,10 @@ TEST(PelkoEdit, CtrlCBelongsToTheEditor) {
     // Run straight from a shell that outlives the Ctrl-C (a trap resets to
     // the default in its children), without sh's own wrapper around it.
     test_support::TmuxOptions session;
-    session.command = "trap : INT; cd " + ShellQuoted(world.Path("mail")) +
-                      " && env VISUAL=" + ShellQuoted(ShellQuoted(taking)) + " " + variables +
-                      " PATH=" + ShellQuoted(world.Path("bin")) + ":\"$PATH\" pelko-edit " +
-                      ShellQuoted(reply) + "; echo EXIT=$?; sleep 60";
+    session.command = "trap : INT; cd " + ShellQuoted(world.Path("mail")) + " && env " +
+                      world.StateHome() + " VISUAL=" + ShellQuoted(ShellQuoted(taking)) + " " +
+                      variables + " PATH=" + ShellQuoted(world.Path("bin")) +
+                      ":\"$PATH\" pelko-edit " + ShellQuoted(reply) + "; echo EXIT=$?; sleep 60";
     Tmux reader(session);
     ASSERT_TRUE(reader.WaitForText("EDITING")) << reader.Capture();
     reader.SendKeys("C-c");
@@ -334,78 +434,131 @@ TEST(PelkoEdit, AFailingEditorEndsItWithItsStatus) {
   EXPECT_EQ(TempDir::ReadFileBytes(reply), kQuoted);
 }
 
-const std::string kSignedAlready =
-    "pelko-edit: the reply is signed already; delete its signature to sign anew\n";
-
-// mutt's "e" in the compose menu and a recalled draft run the editor again
-// on the signed reply.
-TEST(PelkoEdit, AReplyEditedAgainIsSignedOnce) {
+// Every name a reader may hand over, each as the last argument, and what
+// each editor action leaves: signed after a line was written; missing,
+// empty, only blank lines or unchanged, left exactly as the editor left it,
+// with nothing else made in the directory. Names starting with "-" come
+// after another argument, as tin gives them: alone they are options.
+TEST(PelkoEdit, EveryReplyNameAndEveryEditorAction) {
   ReaderWorld world;
-  const std::string reply = world.dir().Write("mail/reply", kQuoted);
   const std::string variables =
-      "VISUAL=" + ShellQuoted(world.Editor()) +
-      " PELKO_OPTIONS=-a PELKO_CONFIG=" + ShellQuoted(world.Path("conf/MAIL.PKO"));
-  test_support::CommandResult first = world.Edit(variables, ShellQuoted(reply));
-  EXPECT_EQ(first.status, 0) << first.output;
-  EXPECT_EQ(first.output, "");
-  const std::string signed_once = TempDir::ReadFileBytes(reply);
-  ASSERT_NE(signed_once.find(kPhrase), std::string::npos) << signed_once;
-
-  test_support::CommandResult second = world.Edit(variables, ShellQuoted(reply));
-  EXPECT_EQ(second.status, 0) << second.output;
-  EXPECT_EQ(second.output, kSignedAlready);
-  // The second edit's answer, and no second block.
-  EXPECT_EQ(TempDir::ReadFileBytes(reply), signed_once + kAnswer + "\n");
+      "PELKO_OPTIONS=-a PELKO_CONFIG=" + ShellQuoted(world.Path("conf/MAIL.PKO"));
+  const struct Name {
+    std::string name;         // in mail/
+    std::string before = "";  // the arguments in front of it
+  } kNames[] = {
+      {"reply"},           {"x=y.txt"},  // awk would take it for an assignment
+      {"reply to ann"},    {"it's \"quoted\""}, {"two\nlines"}, {"-"},
+      {"-lead.txt", "+1"}, {"--", "+1"},
+  };
+  const struct Action {
+    const char* what;
+    std::string editor;  // the stand-in's action
+    bool signs;
+    std::optional<std::string> after;  // the reply's bytes when not signed; none: gone
+  } kActions[] = {
+      {"write a line", "--say", true, {}},
+      {"empty it", "--empty", false, ""},
+      {"only blank lines", "--blank", false, "\n \t\n\r\n"},
+      {"delete it", "--delete", false, std::nullopt},
+      {"change nothing", "--keep", false, kQuoted},
+  };
+  for (const Name& n : kNames) {
+    for (const Action& a : kActions) {
+      SCOPED_TRACE(ShellQuoted(n.name) + ": " + a.what);
+      fs::remove_all(world.Path("mail"));
+      const std::string reply = world.dir().Write("mail/" + n.name, kQuoted);
+      test_support::CommandResult run =
+          world.Edit("VISUAL=" + ShellQuoted(world.Editor(a.editor)) + " " + variables,
+                     n.before + " " + ShellQuoted(n.name));
+      EXPECT_EQ(run.status, 0) << run.output;
+      EXPECT_EQ(run.output, "");
+      std::vector<std::string> made;
+      for (const auto& entry : fs::directory_iterator(world.Path("mail"))) {
+        made.push_back(entry.path().filename().string());
+      }
+      const bool kept = a.signs || a.after.has_value();
+      EXPECT_EQ(made, kept ? std::vector<std::string>{n.name} : std::vector<std::string>{});
+      if (!kept) continue;
+      const std::string after = TempDir::ReadFileBytes(reply);
+      if (a.signs) {
+        const std::string block = Appended(kQuoted + kAnswer + "\n", after);
+        EXPECT_TRUE(block.starts_with("--\r\n")) << after;
+        EXPECT_EQ(Count(after, kPhrase), 1) << after;
+      } else {
+        EXPECT_EQ(after, *a.after);
+      }
+    }
+  }
 }
 
-// What the reply ends with after the editor, and whether pelko signs it:
-// the last separator line of the record's mode, with either line end,
-// followed by at most the 10 lines of the largest block, is a signature.
-TEST(PelkoEdit, AReplyEndingInASignatureIsNotSignedAgain) {
+// A forward or the reader's own signature ends with someone's "-- ": it is
+// the message's text, and the block follows it, once.
+TEST(PelkoEdit, AnotherPersonsSignatureIsText) {
   ReaderWorld world;
   config::ConfigRecord unicode = test_support::SampleRecord(world.Path("phrases.txt"));
   unicode.SigFile.Assign(world.Path("sig.txt"));
   unicode.UnicodeOn = 1;
   world.dir().Write("unicode/MAIL.PKO", test_support::RecordText(unicode));
-  // With the editor's answer, nine lines make ten after the separator.
-  std::string nine_lines;
-  for (int i = 1; i <= 9; ++i) nine_lines += "line " + std::to_string(i) + "\n";
   const struct Case {
     const char* what;
-    const char* config;  // under the world's directory
-    std::string tail;    // after the quote, before the editor's answer
-    bool signed_already;
+    std::string reply;  // as the reader hands it
   } kCases[] = {
-      {"a reader's own signature", "unicode/MAIL.PKO", "-- \nMira\n", true},
-      {"with CR LF", "unicode/MAIL.PKO", "-- \r\nMira\r\n", true},
-      {"ten lines after it", "unicode/MAIL.PKO", "-- \n" + nine_lines, true},
-      {"eleven lines after it", "unicode/MAIL.PKO", "-- \nline 0\n" + nine_lines, false},
-      {"an earlier signature, then more text", "unicode/MAIL.PKO",
-       "-- \nMira\n" + nine_lines + nine_lines, false},
-      {"PC mode's separator in Unicode mode", "unicode/MAIL.PKO", "--\r\nMira\r\n", false},
-      {"a quoted separator", "unicode/MAIL.PKO", "> -- \n> Ann\n", false},
-      {"PC mode", "conf/MAIL.PKO", "--\r\nMira\r\n", true},
-      {"Unicode mode's separator in PC mode", "conf/MAIL.PKO", "-- \r\nMira\r\n", false},
-      {"a directory of PC-mode records", "conf", "--\r\nMira\r\n", true},
-      {"a record that is not there", "conf/NONE.PKO", "-- \nMira\n", true},
+      {"an inline forward",
+       "----- Forwarded message from Ann <ann@example.org> -----\n\nMinutes attached.\n\n"
+       "-- \nAnn Other\nann@example.org\n\n----- End forwarded message -----\n"},
+      {"a pasted message", "Ann wrote this:\n\nMinutes attached.\n-- \nAnn Other\n"},
+      {"the reader's own signature", kQuoted + "\n-- \nMira (the reader's)\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    const std::string before = kQuoted + c.tail;
-    const std::string reply = world.dir().Write("mail/reply", before);
-    test_support::CommandResult run =
-        world.Edit("VISUAL=" + ShellQuoted(world.Editor()) +
-                       " PELKO_OPTIONS=-a PELKO_CONFIG=" + ShellQuoted(world.Path(c.config)),
-                   ShellQuoted(reply));
+    const std::string reply = world.dir().Write("mail/reply", c.reply);
+    test_support::CommandResult run = world.Edit(
+        "VISUAL=" + ShellQuoted(world.Editor("--top", "FYI.")) +
+            " PELKO_OPTIONS=-a PELKO_CONFIG=" + ShellQuoted(world.Path("unicode/MAIL.PKO")),
+        "reply");
     EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
     const std::string after = TempDir::ReadFileBytes(reply);
-    if (c.signed_already) {
-      EXPECT_EQ(run.output, kSignedAlready);
-      EXPECT_EQ(after, before + kAnswer + "\n");
-    } else {
-      EXPECT_EQ(run.output, "");
-      EXPECT_NE(Appended(before + kAnswer + "\n", after).find(kPhrase), std::string::npos) << after;
-    }
+    const std::string block = Appended("FYI.\n" + c.reply, after);
+    EXPECT_TRUE(block.starts_with("-- \n")) << after;
+    EXPECT_NE(block.find(kSigLine), std::string::npos) << after;
+    EXPECT_EQ(Count(after, kPhrase), 1) << after;
+  }
+}
+
+// mutt's "e" in the compose menu and a recalled draft run the editor again
+// on the signed reply: signed again, it still ends with one block of ours.
+TEST(PelkoEdit, AReplyEditedAgainEndsWithOneBlockOfOurs) {
+  ReaderWorld world;
+  const std::string reply = world.dir().Write("mail/reply", kQuoted);
+  const std::string variables =
+      "PELKO_OPTIONS=-a PELKO_CONFIG=" + ShellQuoted(world.Path("conf/MAIL.PKO"));
+  test_support::CommandResult first =
+      world.Edit("VISUAL=" + ShellQuoted(world.Editor()) + " " + variables, "reply");
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(first.output, "");
+  const std::string signed_once = TempDir::ReadFileBytes(reply);
+  const std::string block = Appended(kQuoted + kAnswer + "\n", signed_once);
+  ASSERT_NE(block.find(kPhrase), std::string::npos) << signed_once;
+
+  const struct Edit {
+    const char* what;
+    std::string editor;
+    std::string after;
+  } kEdits[] = {
+      {"a line above", world.Editor("--top", "Hello,"), "Hello,\n" + signed_once},
+      {"nothing changed", world.Editor("--keep"), "Hello,\n" + signed_once},
+      // Below the block the block is not at the end: that is a new reply's.
+      {"a line below", world.Editor("--say", "PS"), "Hello,\n" + signed_once + "PS\n" + block},
+  };
+  for (const Edit& e : kEdits) {
+    SCOPED_TRACE(e.what);
+    test_support::CommandResult run =
+        world.Edit("VISUAL=" + ShellQuoted(e.editor) + " " + variables, "reply");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(TempDir::ReadFileBytes(reply), e.after);
   }
 }
 

@@ -282,4 +282,46 @@ TEST(UnicodeBlockTest, EveryCodePointOfTheSigAndPhraseIsSigned) {
   }
 }
 
+// Words wider than the phrase's rows: a line of 48 ideographs without a
+// blank, a word of 52 letters and a long address are broken, never cut.
+// Every code point of each reaches the signed block, and the frame keeps
+// its width.
+TEST(UnicodeBlockTest, AWordWiderThanTheBorderIsBrokenNotCut) {
+  const std::vector<std::string> sig = {"Ann", "B.", "C.", "D.", "F."};
+  std::string ideographs;
+  for (int i = 0; i < 24; ++i) ideographs += "\u6F22\u5B57";
+  const std::string phrases[] = {
+      ideographs,
+      "Pneumonoultramicroscopicsilicovolcanoconiosisxyzabcd",
+      "See https://example.org/some/very/long/path/that/does/not/fit/here.html ok",
+  };
+  // What is left of a block without its frame, blanks, sig and tag-line.
+  auto phrase_text = [&sig](const std::string& block) {
+    std::string text;
+    for (const Glyph& g : pelko::SplitGlyphs(block)) {
+      const char32_t u = g.CodePoint();
+      if (u == U' ' || u == U'\n' || (u >= 0x2500 && u <= 0x25FF)) continue;
+      g.AppendTo(text);
+    }
+    for (const std::string& cut : {std::string("--"), std::string("Pelko3.30Signed.")}) {
+      if (const std::size_t at = text.find(cut); at != std::string::npos)
+        text.erase(at, cut.size());
+    }
+    for (const std::string& line : sig) text.erase(text.find(line), line.size());
+    return text;
+  };
+  for (const std::string& phrase : phrases) {
+    for (const Layout& layout : kLayouts) {
+      const std::string what = Describe(layout) + ": " + phrase;
+      const std::string block = SignedBlock(layout, config::TextMode::kUnicode, LfLines(sig),
+                                            "; one phrase\n" + phrase + "\n", "> quoted\n");
+      CheckUnicodeBlock(block, layout, what);
+      if (layout.CharSet != 0) continue;  // the 7-bit set makes the phrase ASCII
+      std::string expected = phrase;
+      std::erase(expected, ' ');
+      EXPECT_EQ(phrase_text(block), expected) << what << "\n" << block;
+    }
+  }
+}
+
 }  // namespace

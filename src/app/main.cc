@@ -1,4 +1,5 @@
 // pelko: signs a mail or news reply with a composed sig-block.
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
                                                   }};
   const pelko::app::PelkoOptions options{
       .state_directory = pelko::platform::StateDirectory(),
+      .own_block = pelko::app::OwnBlockRuleOf(std::getenv(pelko::app::kOwnBlockVariable)),
       .terminal_reachable = pelko::terminal::TerminalReachable(terminal),
       .on_hangup = &on_hangup};
   return pelko::terminal::RunOnTerminal(

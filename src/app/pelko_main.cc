@@ -9,6 +9,7 @@
 #include "app/block_text.h"
 #include "app/command_line.h"
 #include "app/explain.h"
+#include "app/own_blocks_file.h"
 #include "app/rule_pick.h"
 #include "app/run_frame.h"
 #include "app/sign_off.h"
@@ -127,6 +128,17 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     err << "pelko: " << reply.message() << '\n';
     return kReplyRefusedStatus;
   }
+  // The blocks of ours that signing may replace, when pelko-edit asks for it.
+  const std::string own_blocks_file = OwnBlocksFileIn(options.state_directory);
+  const std::vector<OwnBlock> own = options.own_block == OwnBlockRule::kAppend || to_output
+                                        ? std::vector<OwnBlock>()
+                                        : LoadOwnBlocks(own_blocks_file);
+  // An unchanged reply with no block of ours stays unsigned, so that the
+  // reader can still abort an unmodified message.
+  if (options.own_block == OwnBlockRule::kRequired &&
+      (to_output || !EndsWithOwnBlock(command_line.reply_path, own))) {
+    return 0;
+  }
 
   run->screen.DirectVideo = command_line.DirectVideo;
   run->screen.MarkCursor = command_line.MarkCursor;
@@ -216,12 +228,16 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     out << SignOffText(run->editor.mode(), "", run->record.CutLineOn != 0, BlockLines(run->block));
     delivered = static_cast<bool>(out.flush());
   } else if (run->editor.SignFlag) {
-    Status appended = AppendSigBlock(command_line.reply_path, run->editor.mode(),
-                                     run->record.CutLineOn != 0, BlockLines(run->block));
+    std::string block;
+    Status appended =
+        AppendSigBlock(command_line.reply_path, run->editor.mode(), run->record.CutLineOn != 0,
+                       BlockLines(run->block), own, &block);
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message());
       run->ExitStatus = kSignOffFailedStatus;
       delivered = false;
+    } else {
+      SaveOwnBlock(own_blocks_file, block);
     }
   }
   const bool store = delivered && !nothing_fits;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/own_blocks.h"
 #include "screen/display.h"
 
 namespace pelko::app {
@@ -27,8 +28,12 @@ inline constexpr int kNothingFitsStatus = 1;
 // What the caller gives the run from the host. Empty, as in tests: nothing
 // is remembered between runs.
 struct PelkoOptions {
-  // Where the recent random picks are kept (platform::StateDirectory()).
+  // Where the recent random picks and the blocks appended are remembered
+  // (platform::StateDirectory()).
   std::string state_directory;
+  // What a block pelko appended earlier, found at the reply's end, is to
+  // this run (OwnBlockRuleOf the environment's PELKO_OWN_BLOCK).
+  OwnBlockRule own_block = OwnBlockRule::kAppend;
   // Whether the display can wait for a key (terminal::TerminalReachable):
   // without, option A ends where it would wait.
   bool terminal_reachable = true;
@@ -54,8 +59,11 @@ struct PelkoOptions {
 // err), and the view shows an empty reply. Otherwise the usage line and the
 // chooser's message go to out; a failed append or a failed write of the
 // configuration (one that is not exactly a record, or is gone, is never
-// written) gives one line on err, written after the screen is given back. Out of memory escapes as
-// std::bad_alloc for the caller to end with.
+// written) gives one line on err, written after the screen is given back.
+// Every block appended is remembered in the state directory; under
+// OwnBlockRule::kRequired a reply that does not end with a remembered block
+// ends the run at once with 0, before the chooser, nothing written. Out of
+// memory escapes as std::bad_alloc for the caller to end with.
 int PelkoMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
               std::ostream& err, const PelkoOptions& options = {});
 

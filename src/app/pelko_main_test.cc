@@ -597,5 +597,81 @@ TEST(PelkoMainTest, OptionARemembersItsPicksOnlyWhereTheCallerSays) {
   }
 }
 
+// pelko-edit's re-edit: a reply that ends with the block a run appended
+// gets the new block in its place, or keeps the old one when the user
+// leaves; a reply with no block of ours the editor left unchanged is left
+// at once. A run that pelko-edit did not start appends as it always has.
+TEST(PelkoMainTest, ABlockOfOursIsReplacedOnlyWhenPelkoEditAsks) {
+  const std::string text = "> quoted\r\nanswer\r\n";
+  const std::string block = "--\r\n" + SampleBlock();
+  // The second run's record has a lower border: its block is another.
+  config::ConfigRecord lower = SampleWithTagLine();
+  lower.BorderHeight = 3;
+  const std::string edge = "+-+" + std::string(72, '-') + "+\r\n";
+  const std::string inner = "| |" + std::string(72, ' ') + "|\r\n";
+  const std::string other = "--\r\n" + edge + inner + inner + inner + edge;
+  const std::string sign = "a";  // option A: sign at once
+  const std::vector<uint16_t> leave = {key::kEsc, 'y'};
+  const struct Case {
+    const char* what;
+    OwnBlockRule rule;
+    std::string reply;           // before the second run
+    std::vector<uint16_t> keys;  // none: option A signs
+    std::string after;
+  } kCases[] = {
+      {"appended again", OwnBlockRule::kAppend, text + block, {}, text + block + other},
+      {"replaced", OwnBlockRule::kReplace, text + block, {}, text + other},
+      {"replaced, unchanged", OwnBlockRule::kRequired, text + block, {}, text + other},
+      {"left: the old block", OwnBlockRule::kRequired, text + block, leave, text + block},
+      {"not ours: appended",
+       OwnBlockRule::kReplace,
+       text + "--\r\nAnn\r\n",
+       {},
+       text + "--\r\nAnn\r\n" + other},
+      {"not ours, unchanged: left",
+       OwnBlockRule::kRequired,
+       text + "--\r\nAnn\r\n",
+       {},
+       text + "--\r\nAnn\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("PELKO.PKO", RecordText(SampleWithTagLine()));
+    PelkoOptions options;
+    options.state_directory = dir.Path("state");
+    // The first run signs a reply of its own, which puts the block in the memory.
+    dir.Write("first.txt", text);
+    RunResult first;
+    {
+      screen::HeadlessDisplay display;
+      std::ostringstream out;
+      std::ostringstream err;
+      first.status = PelkoMain({dir.Path("first.txt"), dir.Path("PELKO.PKO"), sign}, display, out,
+                               err, options);
+    }
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(dir.Read("first.txt"), text + block);
+
+    dir.Write("PELKO.PKO", RecordText(lower));
+    const std::string stored = dir.Read("PELKO.PKO");
+    dir.Write("reply.txt", c.reply);
+    options.own_block = c.rule;
+    screen::HeadlessDisplay display;
+    for (uint16_t k : c.keys) display.PushKey(k);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(PelkoMain({dir.Path("reply.txt"), dir.Path("PELKO.PKO"), c.keys.empty() ? sign : ""},
+                        display, out, err, options),
+              0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(dir.Read("reply.txt"), c.after);
+    if (c.reply == c.after && c.keys.empty()) {
+      EXPECT_EQ(display.KeyWaits(), 0) << "no screen";
+      EXPECT_EQ(dir.Read("PELKO.PKO"), stored) << "nothing written";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelko::app

@@ -52,10 +52,33 @@ std::string ReplyEnd(const platform::FileHandle& file, int64_t end) {
   return bytes;
 }
 
+// The length of the block of own the open file ends with; 0 when none or
+// the end cannot be read.
+std::size_t OwnBlockLength(const platform::OpenedFile& file, std::span<const OwnBlock> own) {
+  if (own.empty() || !file.readable) return 0;
+  std::string tail(static_cast<std::size_t>(
+                       std::min<int64_t>(file.size, static_cast<int64_t>(LongestOwnBlock(own)))),
+                   '\0');
+  if (platform::ReadExactlyAt(file.handle, file.size - static_cast<int64_t>(tail.size()), tail) !=
+      0) {
+    return 0;
+  }
+  return OwnBlockAtEnd(tail, own);
+}
+
 }  // namespace
 
+bool EndsWithOwnBlock(const platform::FilePath& reply_path, std::span<const OwnBlock> own) {
+  platform::OpenedFile file;
+  if (!platform::OpenRegularFile(reply_path.view(), platform::FileAccess::kRead, file).ok()) {
+    return false;
+  }
+  return OwnBlockLength(file, own) > 0;
+}
+
 Status AppendSigBlock(const platform::FilePath& reply_path, config::TextMode mode, bool cut_line,
-                      std::span<const std::span<const Glyph>> lines) {
+                      std::span<const std::span<const Glyph>> lines, std::span<const OwnBlock> own,
+                      std::string* written) {
   // Read access too: the end of the file is searched for the mark. A reply
   // the user may only append to is signed without that search.
   platform::OpenedFile file;
@@ -65,21 +88,25 @@ Status AppendSigBlock(const platform::FilePath& reply_path, config::TextMode mod
   const platform::FileHandle& handle = file.handle;
 
   const int64_t size = file.size;
-  const int64_t window = std::min<int64_t>(size, static_cast<int64_t>(kMarkWindow));
+  const std::size_t replaced = OwnBlockLength(file, own);
+  const int64_t window = replaced > 0 ? static_cast<int64_t>(replaced)
+                                      : std::min<int64_t>(size, static_cast<int64_t>(kMarkWindow));
   std::string tail(static_cast<std::size_t>(window), '\0');
   // A tail that cannot be read holds no mark to cut at. In Unicode mode byte
   // 26 is text: the block goes after the reply's last byte.
-  if (mode == config::TextMode::kUnicode || !file.readable ||
+  if ((replaced == 0 && mode == config::TextMode::kUnicode) || !file.readable ||
       platform::ReadExactlyAt(handle, size - window, tail) != 0) {
     tail.clear();
   }
-  std::size_t mark = tail.find(kEndOfFileMark);
+  // Our own block is cut whole; otherwise the cut is at the first mark.
+  const std::size_t mark = replaced > 0 ? 0 : tail.find(kEndOfFileMark);
   const int64_t start =
-      mark == std::string::npos ? size : size - window + static_cast<int64_t>(mark);
+      tail.empty() || mark == std::string::npos ? size : size - window + static_cast<int64_t>(mark);
   // What the cut removes, kept to put the file back after a failure.
-  const std::string removed = mark == std::string::npos ? std::string() : tail.substr(mark);
+  const std::string removed = start == size ? std::string() : tail.substr(mark);
+  const std::string reply_end = ReplyEnd(handle, start);
   // A block is a few kilobytes at most: built whole, then written.
-  const std::string text = SignOffText(mode, ReplyEnd(handle, start), cut_line, lines);
+  const std::string text = SignOffText(mode, reply_end, cut_line, lines);
 
   int error = 0;
   if (start < size) error = platform::TruncateFile(handle, start);
@@ -100,6 +127,7 @@ Status AppendSigBlock(const platform::FilePath& reply_path, config::TextMode mod
   if (const int closed = file.handle.Close(); closed != 0) {
     return PosixError(reply_path.view(), closed);
   }
+  if (written != nullptr) *written = text.substr(ChooseSignOffEnds(mode, reply_end).mend.size());
   return Status::Ok();
 }
 

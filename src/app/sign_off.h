@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/own_blocks.h"
 #include "base/glyph.h"
 #include "base/status.h"
 #include "config/config_record.h"
@@ -33,7 +34,19 @@ inline constexpr std::size_t kAppendBufferSize = 4096;
 // The reply is opened as OpenRegularFile opens it (only a regular file,
 // links under the link rule). A failure gives the system's error ("name:
 // text") and puts the file back as it was before the append.
+//
+// own: blocks pelko appended before (own_blocks.h). When the reply ends with
+// one of them, the new block is written in its place, with the line ends of
+// what precedes it and no mark looked for (the first sign-off dealt with
+// that), so the reply still ends with exactly one block of ours. written,
+// when given, gets the block's bytes as they went out, without the mend:
+// what the memory of own blocks keeps.
 Status AppendSigBlock(const platform::FilePath& reply_path, config::TextMode mode, bool cut_line,
-                      std::span<const std::span<const Glyph>> lines);
+                      std::span<const std::span<const Glyph>> lines,
+                      std::span<const OwnBlock> own = {}, std::string* written = nullptr);
+
+// Whether the reply ends with one of own, byte for byte; false when it
+// cannot be read.
+bool EndsWithOwnBlock(const platform::FilePath& reply_path, std::span<const OwnBlock> own);
 
 }  // namespace pelko::app

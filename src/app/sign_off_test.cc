@@ -30,14 +30,15 @@ const std::string kBlockText = "+----+\r\n| hi |\r\n+----+\r\n";
 
 // Signs with lines given as CP437 bytes (PC mode) or UTF-8 (Unicode mode).
 Status AppendSigBlock(const std::string& reply, bool cut_line,
-                      const std::vector<std::string>& lines, TextMode mode = TextMode::kPc) {
+                      const std::vector<std::string>& lines, TextMode mode = TextMode::kPc,
+                      const std::vector<OwnBlock>& own = {}, std::string* written = nullptr) {
   std::vector<Row> rows;
   for (const std::string& line : lines) {
     rows.push_back(mode == TextMode::kPc ? Row::FromCp437(line) : Row(SplitGlyphs(line)));
   }
   std::vector<std::span<const Glyph>> views;
   for (const Row& row : rows) views.push_back(row.view());
-  return app::AppendSigBlock(platform::FilePath(reply), mode, cut_line, views);
+  return app::AppendSigBlock(platform::FilePath(reply), mode, cut_line, views, own, written);
 }
 
 TEST(AppendSigBlockTest, EndOfFileMarkRule) {
@@ -224,6 +225,77 @@ TEST(AppendSigBlockTest, AFullDiskPutsTheReplyBack) {
       EXPECT_EQ(dir.Read("reply.txt"), original);
     }
   }
+}
+
+// A re-edited reply that still ends with the block pelko appended gets the
+// new block in its place; any other signature stays and the block follows.
+TEST(AppendSigBlockTest, OurOwnBlockAtTheEndIsReplaced) {
+  const std::vector<OwnBlock> own = {OwnBlockOf("--\r\nold\r\n"), OwnBlockOf("-- \nold\n"),
+                                     OwnBlockOf("-- \r\nold\r\n")};
+  const struct Case {
+    const char* what;
+    TextMode mode;
+    std::string reply;
+    std::string after;
+    bool ours;  // the reply ends with a block of own
+  } kCases[] = {
+      {"PC mode", TextMode::kPc, "Yes.\r\n--\r\nold\r\n", "Yes.\r\n--\r\nnew\r\n", true},
+      {"Unicode mode", TextMode::kUnicode, "Yes.\n-- \nold\n", "Yes.\n-- \nnew\n", true},
+      {"CR LF", TextMode::kUnicode, "Yes.\r\n-- \r\nold\r\n", "Yes.\r\n-- \r\nnew\r\n", true},
+      {"nothing but the block", TextMode::kUnicode, "-- \nold\n", "-- \nnew\n", true},
+      // The mark was cut at the first sign-off; one further up is text.
+      {"a mark above the block", TextMode::kPc, "\x1AYes.\r\n--\r\nold\r\n",
+       "\x1AYes.\r\n--\r\nnew\r\n", true},
+      {"someone else's signature", TextMode::kUnicode, "Fwd.\n-- \nAnn\n",
+       "Fwd.\n-- \nAnn\n-- \nnew\n", false},
+      {"our block, then text", TextMode::kUnicode, "Yes.\n-- \nold\nPS\n",
+       "Yes.\n-- \nold\nPS\n-- \nnew\n", false},
+      {"our block changed", TextMode::kUnicode, "Yes.\n-- \nOld\n", "Yes.\n-- \nOld\n-- \nnew\n",
+       false},
+  };
+  for (const Case& c : kCases) {
+    TempDir dir;
+    const std::string path = dir.Write("reply.txt", c.reply);
+    std::string written;
+    Status status = AppendSigBlock(path, true, {"new"}, c.mode, own, &written);
+    ASSERT_TRUE(status.ok()) << c.what << ": " << status.message();
+    EXPECT_EQ(dir.Read("reply.txt"), c.after) << c.what;
+    EXPECT_TRUE(c.after.ends_with(written)) << c.what;
+    EXPECT_TRUE(written.starts_with(c.mode == TextMode::kPc ? "--\r\n" : "-- ")) << c.what;
+  }
+  for (const Case& c : kCases) {
+    TempDir dir;
+    EXPECT_EQ(EndsWithOwnBlock(platform::FilePath(dir.Write("reply.txt", c.reply)), own), c.ours)
+        << c.what;
+  }
+}
+
+// What the memory keeps is the block as written, without the line end the
+// reply lacked.
+TEST(AppendSigBlockTest, TheBlockWrittenLeavesOutTheMend) {
+  TempDir dir;
+  const std::string path = dir.Write("reply.txt", "no line end");
+  std::string written;
+  ASSERT_TRUE(AppendSigBlock(path, true, {"new"}, TextMode::kUnicode, {}, &written).ok());
+  EXPECT_EQ(dir.Read("reply.txt"), "no line end\n-- \nnew\n");
+  EXPECT_EQ(written, "-- \nnew\n");
+}
+
+TEST(AppendSigBlockTest, AFullDiskPutsBackTheBlockThatWasReplaced) {
+  TempDir dir;
+  const std::string old_block = "-- \nold\n";
+  const std::string original = "Yes.\n" + old_block;
+  const std::string path = dir.Write("reply.txt", original);
+  int error = pelko::test_support::RunInChild(false, [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{5000, 5000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return AppendSigBlock(path, true, std::vector<std::string>(40, std::string(200, 'x')),
+                          TextMode::kUnicode, {OwnBlockOf(old_block)})
+        .error();
+  });
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(dir.Read("reply.txt"), original);
 }
 
 }  // namespace
