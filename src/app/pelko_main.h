@@ -58,10 +58,10 @@ struct PelkoOptions {
 // record (N bytes)"), and when option A finds the sig or tag-phrase file there but unreadable
 // (its line on err, nothing signed or written). A block that was not delivered (a failed append,
 // or out failing at the flush that delivers it) stores neither the record nor the recent
-// picks; the phrase changes are stored in every case, the tag-phrase file before the record. A reply named "-" is standard output: out gets the block, the bytes an
-// empty reply would get, and nothing else (the chooser's message goes to
-// err), and the view shows an empty reply. Otherwise the usage line and the
-// chooser's message go to out; a failed append or a failed write of the
+// picks; the phrase changes are stored in every case, the tag-phrase file before the record. A
+// reply named "-" is standard output: out gets the block, the bytes an empty reply would get, and
+// nothing else (the chooser's message goes to err), and the view shows an empty reply. Otherwise
+// the usage line and the chooser's message go to out; a failed append or a failed write of the
 // configuration (one that is not exactly a record, or is gone, is never
 // written) gives one line on err, written after the screen is given back.
 // Every block appended is remembered in the state directory; under
