@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/own_blocks.h"
+#include "platform/fault_plan.h"
 #include "screen/display.h"
 
 namespace pelko::app {
@@ -37,6 +38,8 @@ struct PelkoOptions {
   // Whether the display can wait for a key (terminal::TerminalReachable):
   // without, option A ends where it would wait.
   bool terminal_reachable = true;
+  // The faults a test plans for the run's writes; none in the program.
+  const platform::FaultPlan* faults = nullptr;
   // Filled by the run, while its editor runs, with what a hang-up or SIGTERM
   // must still store: the run's phrase changes, merged into the tag-phrase
   // file under its lock as the end would; emptied when the run ends. The
