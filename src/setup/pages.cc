@@ -328,7 +328,8 @@ void EndPage(screen::Screen& screen, SetupState& state) {
   state.page_item = RunMenu(screen, handle, drawn, menu, state.page_item);
   if (state.page_item == 1) {
     // Onto the record as it is now: what a pelko run stored meanwhile stays.
-    Status saved = config::SaveRecord(state.config_file_name, state.record, state.loaded);
+    Status saved =
+        config::SaveRecord(state.config_file_name, state.record, state.loaded, state.faults);
     if (!saved.ok()) {
       state.failure = saved;
       return;
