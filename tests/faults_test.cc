@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,8 @@
 
 #include "app/pelko_main.h"
 #include "config/config_record.h"
+#include "phrases/recent_picks_file.h"
+#include "platform/fault_plan.h"
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "setup/setup_main.h"
@@ -35,7 +38,7 @@ using test_support::TempDir;
 namespace fs = std::filesystem;
 namespace key = screen::key;
 
-enum class WritePath { kSignOff, kRecordStore, kPhraseRewrite, kSetupSave };
+enum class WritePath { kSignOff, kRecordStore, kPhraseRewrite, kRecentPicks, kSetupSave };
 enum class Fault { kNone, kFullDisk, kReadOnlyFile, kReadOnlyDirectory, kVanishedDirectory };
 
 const char* Name(WritePath path) {
@@ -46,6 +49,8 @@ const char* Name(WritePath path) {
       return "record store";
     case WritePath::kPhraseRewrite:
       return "tag-phrase rewrite";
+    case WritePath::kRecentPicks:
+      return "recent picks";
     case WritePath::kSetupSave:
       return "set-up save";
   }
@@ -84,10 +89,14 @@ struct Files {
   explicit Files(const TempDir& dir)
       : reply(dir.Path("reply/REPLY.TXT")),
         record(dir.Path("conf/C.PKO")),
-        phrases(dir.Path("tags/TAGS.TAG")) {}
+        phrases(dir.Path("tags/TAGS.TAG")),
+        state(dir.Path("state")),
+        picks(phrases::RecentPicksFileFor(state, phrases).path) {}
   std::string reply;
   std::string record;
   std::string phrases;
+  std::string state;  // the recent picks' directory
+  std::string picks;
 };
 
 std::string ReplyText() {
@@ -113,6 +122,8 @@ std::string Target(WritePath path, const Files& files) {
       return files.record;
     case WritePath::kPhraseRewrite:
       return files.phrases;
+    case WritePath::kRecentPicks:
+      return files.picks;
   }
   return "";
 }
@@ -129,6 +140,8 @@ rlim_t SizeLimit(WritePath path) {
       return 200;
     case WritePath::kPhraseRewrite:
       return 1000;
+    case WritePath::kRecentPicks:
+      break;
   }
   return RLIM_INFINITY;
 }
@@ -139,6 +152,36 @@ struct ChildResult {
   bool screen_given_back = false;
   std::string err;
 };
+
+// The program's logic for the path, with its keys: the one file chosen and
+// saved in the set-up, a phrase added in pelko, or the block signed, or a
+// phrase picked at random and signed (option A) for the recent picks.
+int RunPath(WritePath path, const Files& files, screen::HeadlessDisplay& display, std::ostream& out,
+            std::ostream& err, const platform::FaultPlan* faults = nullptr) {
+  if (path == WritePath::kSetupSave) {
+    // The one file, End SetUp, Save Changes.
+    display.PushKeys({key::kEnter, key::kEnd, key::kEnter, key::kEnter});
+    return setup::SetupMain({fs::path(files.record).parent_path().string() + "/"}, display, out,
+                            err, faults);
+  }
+  app::PelkoOptions options;
+  options.faults = faults;
+  if (path == WritePath::kRecentPicks) {
+    options.state_directory = files.state;
+    return app::PelkoMain({files.reply, files.record, "A"}, display, out, err, options);
+  }
+  if (path == WritePath::kPhraseRewrite) {
+    display.PushKey(key::F(2));
+    display.PushText("A phrase of my own");
+    display.PushKey(key::kEnter);
+  }
+  if (path == WritePath::kSignOff) {
+    display.PushKey(key::F(10));
+  } else {
+    display.PushKeys({key::kEsc, screen::CharKey('y')});
+  }
+  return app::PelkoMain({files.reply, files.record}, display, out, err, options);
+}
 
 // Runs the program's logic for the path in a child under the fault.
 ChildResult RunChild(WritePath path, Fault fault, const Files& files) {
@@ -164,24 +207,7 @@ ChildResult RunChild(WritePath path, Fault fault, const Files& files) {
         std::ostringstream out, err;
         int status = 0;
         try {
-          if (path == WritePath::kSetupSave) {
-            // The one file, End SetUp, Save Changes.
-            display.PushKeys({key::kEnter, key::kEnd, key::kEnter, key::kEnter});
-            status = setup::SetupMain({fs::path(files.record).parent_path().string() + "/"},
-                                      display, out, err);
-          } else {
-            if (path == WritePath::kPhraseRewrite) {
-              display.PushKey(key::F(2));
-              display.PushText("A phrase of my own");
-              display.PushKey(key::kEnter);
-            }
-            if (path == WritePath::kSignOff) {
-              display.PushKey(key::F(10));
-            } else {
-              display.PushKeys({key::kEsc, screen::CharKey('y')});
-            }
-            status = app::PelkoMain({files.reply, files.record}, display, out, err);
-          }
+          status = RunPath(path, files, display, out, err);
         } catch (const screen::KeysExhausted&) {
           return 252;
         }
@@ -252,6 +278,8 @@ std::string Original(WritePath path, const Scene& scene) {
       return scene.record;
     case WritePath::kPhraseRewrite:
       return scene.phrases;
+    case WritePath::kRecentPicks:
+      break;  // what an earlier run left
   }
   return "";
 }
@@ -269,6 +297,8 @@ std::string Message(WritePath path, const std::string& target, int error) {
              "; this run's phrases were added \"A phrase of my own\"\n";
     case WritePath::kSetupSave:
       return "pelko-setup: " + reason + " (error " + std::to_string(error) + ")\n";
+    case WritePath::kRecentPicks:
+      break;  // a memory that could not be kept is no loss worth a word
   }
   return "";
 }
@@ -290,79 +320,257 @@ struct Case {
   int error;  // 0: the write succeeds in spite of the fault
 };
 
-TEST(FaultsTest, EveryWritePathUnderEveryFault) {
-  const Case cases[] = {
-      {WritePath::kSignOff, Fault::kFullDisk, EFBIG},
-      {WritePath::kSignOff, Fault::kReadOnlyFile, EACCES},
-      // Appending needs no write permission on the directory.
-      {WritePath::kSignOff, Fault::kReadOnlyDirectory, 0},
-      {WritePath::kSignOff, Fault::kVanishedDirectory, ENOENT},
-      {WritePath::kRecordStore, Fault::kFullDisk, EFBIG},
-      {WritePath::kRecordStore, Fault::kReadOnlyFile, EACCES},
-      {WritePath::kRecordStore, Fault::kReadOnlyDirectory, EACCES},
-      {WritePath::kRecordStore, Fault::kVanishedDirectory, ENOENT},
-      {WritePath::kPhraseRewrite, Fault::kFullDisk, EFBIG},
-      {WritePath::kPhraseRewrite, Fault::kReadOnlyFile, EACCES},
-      {WritePath::kPhraseRewrite, Fault::kReadOnlyDirectory, EACCES},
-      {WritePath::kPhraseRewrite, Fault::kVanishedDirectory, ENOENT},
-      {WritePath::kSetupSave, Fault::kFullDisk, EFBIG},
-      {WritePath::kSetupSave, Fault::kReadOnlyFile, EACCES},
-      {WritePath::kSetupSave, Fault::kReadOnlyDirectory, EACCES},
-      {WritePath::kSetupSave, Fault::kVanishedDirectory, ENOENT},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(Name(c.path)) + " under " + Name(c.fault));
-    // The same run without a fault: what a successful write leaves.
-    Scene control;
-    ChildResult clean = RunChild(c.path, Fault::kNone, control.files);
-    ASSERT_TRUE(clean.exited);
-    ASSERT_EQ(clean.status, 0) << clean.err;
-    ASSERT_EQ(clean.err, "");
-    const std::string written = TempDir::ReadFileBytes(Target(c.path, control.files));
-    ASSERT_NE(written, Original(c.path, control));
-
-    Scene scene;
-    scene.Apply(c.path, c.fault);
-    ChildResult run = RunChild(c.path, c.fault, scene.files);
-    ASSERT_TRUE(run.exited) << "killed by a signal";
-    ASSERT_LT(run.status, 250) << "the child could not set the fault up";
-    const std::string target = Target(c.path, scene.files);
-    const std::string after = TempDir::ReadFileBytes(scene.After(c.path, c.fault));
-    // The set-up ends at once on a failure; its main gives the terminal back
-    // before the message (signals_e2e_test shows it on the binary).
-    if (c.path != WritePath::kSetupSave) {
-      EXPECT_TRUE(run.screen_given_back);
-    }
-    if (c.error == 0) {
-      EXPECT_EQ(run.status, 0);
-      EXPECT_EQ(run.err, "");
-      EXPECT_EQ(after, written);
-      continue;
-    }
-    EXPECT_EQ(after, Original(c.path, scene));
-    EXPECT_EQ(run.err, Message(c.path, target, c.error));
-    switch (c.path) {
-      case WritePath::kSignOff:
-        EXPECT_EQ(run.status, app::kSignOffFailedStatus);
-        break;
-      case WritePath::kSetupSave:
-        EXPECT_EQ(run.status, c.error);
-        break;
-      default:
-        EXPECT_EQ(run.status, 0);
-        break;
-    }
-    EXPECT_EQ(LeftOvers(fs::path(scene.After(c.path, c.fault)).parent_path()),
-              std::vector<std::string>{});
-    if (c.fault == Fault::kVanishedDirectory) {
-      EXPECT_FALSE(fs::exists(fs::path(target).parent_path())) << "made again";
-    }
-    // The other files are as a clean run leaves them.
-    if (c.path != WritePath::kSignOff && c.path != WritePath::kSetupSave) {
-      EXPECT_EQ(TempDir::ReadFileBytes(scene.files.reply), scene.reply);
+// "SignOffUnderFullDisk": the row's name, for ctest.
+std::string Identifier(const char* words) {
+  std::string name;
+  bool upper = true;
+  for (const char* p = words; *p != '\0'; ++p) {
+    if (*p == ' ' || *p == '-') {
+      upper = true;
+    } else {
+      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+      upper = false;
     }
   }
+  return name;
 }
+
+class FaultsTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FaultsTest, EveryWritePathUnderEveryFault) {
+  const Case& c = GetParam();
+  // The same run without a fault: what a successful write leaves.
+  Scene control;
+  ChildResult clean = RunChild(c.path, Fault::kNone, control.files);
+  ASSERT_TRUE(clean.exited);
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  ASSERT_EQ(clean.err, "");
+  const std::string written = TempDir::ReadFileBytes(Target(c.path, control.files));
+  ASSERT_NE(written, Original(c.path, control));
+
+  Scene scene;
+  scene.Apply(c.path, c.fault);
+  ChildResult run = RunChild(c.path, c.fault, scene.files);
+  ASSERT_TRUE(run.exited) << "killed by a signal";
+  ASSERT_LT(run.status, 250) << "the child could not set the fault up";
+  const std::string target = Target(c.path, scene.files);
+  const std::string after = TempDir::ReadFileBytes(scene.After(c.path, c.fault));
+  // The set-up ends at once on a failure; its main gives the terminal back
+  // before the message (signals_e2e_test shows it on the binary).
+  if (c.path != WritePath::kSetupSave) {
+    EXPECT_TRUE(run.screen_given_back);
+  }
+  if (c.error == 0) {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(after, written);
+    return;
+  }
+  EXPECT_EQ(after, Original(c.path, scene));
+  EXPECT_EQ(run.err, Message(c.path, target, c.error));
+  switch (c.path) {
+    case WritePath::kSignOff:
+      EXPECT_EQ(run.status, app::kSignOffFailedStatus);
+      break;
+    case WritePath::kSetupSave:
+      EXPECT_EQ(run.status, c.error);
+      break;
+    default:
+      EXPECT_EQ(run.status, 0);
+      break;
+  }
+  EXPECT_EQ(LeftOvers(fs::path(scene.After(c.path, c.fault)).parent_path()),
+            std::vector<std::string>{});
+  if (c.fault == Fault::kVanishedDirectory) {
+    EXPECT_FALSE(fs::exists(fs::path(target).parent_path())) << "made again";
+  }
+  // The other files are as a clean run leaves them.
+  if (c.path != WritePath::kSignOff && c.path != WritePath::kSetupSave) {
+    EXPECT_EQ(TempDir::ReadFileBytes(scene.files.reply), scene.reply);
+  }
+}
+
+const Case kCases[] = {
+    {WritePath::kSignOff, Fault::kFullDisk, EFBIG},
+    {WritePath::kSignOff, Fault::kReadOnlyFile, EACCES},
+    // Appending needs no write permission on the directory.
+    {WritePath::kSignOff, Fault::kReadOnlyDirectory, 0},
+    {WritePath::kSignOff, Fault::kVanishedDirectory, ENOENT},
+    {WritePath::kRecordStore, Fault::kFullDisk, EFBIG},
+    {WritePath::kRecordStore, Fault::kReadOnlyFile, EACCES},
+    {WritePath::kRecordStore, Fault::kReadOnlyDirectory, EACCES},
+    {WritePath::kRecordStore, Fault::kVanishedDirectory, ENOENT},
+    {WritePath::kPhraseRewrite, Fault::kFullDisk, EFBIG},
+    {WritePath::kPhraseRewrite, Fault::kReadOnlyFile, EACCES},
+    {WritePath::kPhraseRewrite, Fault::kReadOnlyDirectory, EACCES},
+    {WritePath::kPhraseRewrite, Fault::kVanishedDirectory, ENOENT},
+    {WritePath::kSetupSave, Fault::kFullDisk, EFBIG},
+    {WritePath::kSetupSave, Fault::kReadOnlyFile, EACCES},
+    {WritePath::kSetupSave, Fault::kReadOnlyDirectory, EACCES},
+    {WritePath::kSetupSave, Fault::kVanishedDirectory, ENOENT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Disk, FaultsTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& row) {
+                           return Identifier(Name(row.param.path)) + "Under" +
+                                  Identifier(Name(row.param.fault));
+                         });
+
+// The same writes with one host call failing through the platform's fault
+// seam, in the test's own process: the file is as it was before the run or
+// as a clean run leaves it, never in between, and the user is told what
+// became of it.
+struct PlannedCase {
+  WritePath path;
+  platform::HostCall call;
+  int error;
+  bool written = false;  // the write still took place (the call comes after it)
+};
+
+const char* Name(platform::HostCall call) {
+  using platform::HostCall;
+  switch (call) {
+    case HostCall::kLock:
+      return "lock";
+    case HostCall::kRead:
+      return "read";
+    case HostCall::kCreateTemp:
+      return "create temp";
+    case HostCall::kWrite:
+      return "write";
+    case HostCall::kChown:
+      return "chown";
+    case HostCall::kChmod:
+      return "chmod";
+    case HostCall::kSync:
+      return "sync";
+    case HostCall::kClose:
+      return "close";
+    case HostCall::kRename:
+      return "rename";
+    case HostCall::kTruncate:
+      return "truncate";
+  }
+  return "?";
+}
+
+struct PlannedRun {
+  int status = -1;
+  std::string err;
+  bool screen_given_back = false;
+};
+
+PlannedRun RunPlanned(WritePath path, const Files& files, const platform::FaultPlan* faults) {
+  screen::HeadlessDisplay display;
+  const screen::ScreenImage start_page = display.Page(0);
+  std::ostringstream out, err;
+  PlannedRun run;
+  run.status = RunPath(path, files, display, out, err, faults);
+  run.err = err.str();
+  run.screen_given_back = display.Page(0) == start_page;
+  return run;
+}
+
+class PlannedFaultTest : public ::testing::TestWithParam<PlannedCase> {};
+
+TEST_P(PlannedFaultTest, TheFileIsBeforeOrAfterAndTheUserIsTold) {
+  const PlannedCase& c = GetParam();
+  // What a clean run leaves. The cut of the reply comes only with an
+  // end-of-file mark to cut at.
+  Scene control;
+  const bool marked = c.call == platform::HostCall::kTruncate;
+  if (marked) control.dir.Write("reply/REPLY.TXT", control.reply + "\x1A");
+  if (c.path == WritePath::kRecentPicks) RunPlanned(c.path, control.files, nullptr);
+  const PlannedRun clean = RunPlanned(c.path, control.files, nullptr);
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  ASSERT_EQ(clean.err, "");
+  const std::string written = TempDir::ReadFileBytes(Target(c.path, control.files));
+
+  Scene scene;
+  if (marked) scene.dir.Write("reply/REPLY.TXT", scene.reply + "\x1A");
+  // The recent picks are rewritten over those of an earlier run.
+  if (c.path == WritePath::kRecentPicks) RunPlanned(c.path, scene.files, nullptr);
+  const std::string target = Target(c.path, scene.files);
+  const std::string before = TempDir::ReadFileBytes(target);
+  ASSERT_FALSE(before.empty());
+  const platform::FaultPlan plan{{{c.call, target, c.error}}};
+  const PlannedRun run = RunPlanned(c.path, scene.files, &plan);
+  if (c.path != WritePath::kSetupSave) {
+    EXPECT_TRUE(run.screen_given_back);
+  }
+  const std::string after = TempDir::ReadFileBytes(target);
+  EXPECT_EQ(LeftOvers(fs::path(target).parent_path()), std::vector<std::string>{});
+  if (c.written) {
+    EXPECT_EQ(after, written);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    return;
+  }
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(run.err, Message(c.path, target, c.error));
+  switch (c.path) {
+    case WritePath::kSignOff:
+      EXPECT_EQ(run.status, app::kSignOffFailedStatus);
+      break;
+    case WritePath::kSetupSave:
+      EXPECT_EQ(run.status, c.error);
+      break;
+    default:
+      EXPECT_EQ(run.status, 0);
+      break;
+  }
+}
+
+using platform::HostCall;
+const PlannedCase kPlannedCases[] = {
+    {WritePath::kSignOff, HostCall::kWrite, ENOSPC},
+    {WritePath::kSignOff, HostCall::kSync, EIO},
+    {WritePath::kSignOff, HostCall::kTruncate, EIO},
+    // Flushed to the disk, the block is there: a failed close loses nothing.
+    {WritePath::kSignOff, HostCall::kClose, EIO, true},
+    {WritePath::kRecordStore, HostCall::kLock, ENOLCK},
+    {WritePath::kRecordStore, HostCall::kRead, EIO},
+    {WritePath::kRecordStore, HostCall::kCreateTemp, ENOSPC},
+    {WritePath::kRecordStore, HostCall::kWrite, ENOSPC},
+    {WritePath::kRecordStore, HostCall::kChown, EIO},
+    {WritePath::kRecordStore, HostCall::kChmod, EIO},
+    {WritePath::kRecordStore, HostCall::kSync, EIO},
+    {WritePath::kRecordStore, HostCall::kClose, EIO},
+    {WritePath::kRecordStore, HostCall::kRename, EXDEV},
+    {WritePath::kPhraseRewrite, HostCall::kLock, ENOLCK},
+    {WritePath::kPhraseRewrite, HostCall::kRead, EIO},
+    {WritePath::kPhraseRewrite, HostCall::kCreateTemp, ENOSPC},
+    {WritePath::kPhraseRewrite, HostCall::kWrite, ENOSPC},
+    {WritePath::kPhraseRewrite, HostCall::kChown, EIO},
+    {WritePath::kPhraseRewrite, HostCall::kChmod, EIO},
+    {WritePath::kPhraseRewrite, HostCall::kSync, EIO},
+    {WritePath::kPhraseRewrite, HostCall::kClose, EIO},
+    {WritePath::kPhraseRewrite, HostCall::kRename, EXDEV},
+    // Not flushed to the disk: a crash loses only a memory.
+    {WritePath::kRecentPicks, HostCall::kLock, ENOLCK},
+    {WritePath::kRecentPicks, HostCall::kRead, EIO},
+    {WritePath::kRecentPicks, HostCall::kCreateTemp, ENOSPC},
+    {WritePath::kRecentPicks, HostCall::kWrite, ENOSPC},
+    {WritePath::kRecentPicks, HostCall::kChown, EIO},
+    {WritePath::kRecentPicks, HostCall::kChmod, EIO},
+    {WritePath::kRecentPicks, HostCall::kClose, EIO},
+    {WritePath::kRecentPicks, HostCall::kRename, EXDEV},
+    {WritePath::kSetupSave, HostCall::kLock, ENOLCK},
+    {WritePath::kSetupSave, HostCall::kRead, EIO},
+    {WritePath::kSetupSave, HostCall::kCreateTemp, ENOSPC},
+    {WritePath::kSetupSave, HostCall::kWrite, ENOSPC},
+    {WritePath::kSetupSave, HostCall::kChown, EIO},
+    {WritePath::kSetupSave, HostCall::kChmod, EIO},
+    {WritePath::kSetupSave, HostCall::kSync, EIO},
+    {WritePath::kSetupSave, HostCall::kClose, EIO},
+    {WritePath::kSetupSave, HostCall::kRename, EXDEV},
+};
+
+INSTANTIATE_TEST_SUITE_P(Seam, PlannedFaultTest, ::testing::ValuesIn(kPlannedCases),
+                         [](const ::testing::TestParamInfo<PlannedCase>& row) {
+                           return Identifier(Name(row.param.path)) + "Failing" +
+                                  Identifier(Name(row.param.call));
+                         });
 
 }  // namespace
 }  // namespace pelko

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -85,6 +86,21 @@ std::string RenderedText(const std::string& page) {
   return joined;
 }
 
+// Every run of blanks and line ends made one blank, none at either end.
+std::string Collapsed(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t';
+    if (!blank) {
+      out += c;
+    } else if (!out.empty() && out.back() != ' ') {
+      out += ' ';
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 bool IsNamePart(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-';
 }
@@ -115,6 +131,57 @@ TEST(ManualPages, PelkoNamesEveryKeyOfTheEditor) {
   }
   for (std::string_view key : names) {
     EXPECT_TRUE(NamesWord(section, std::string(key))) << key << "\n" << section;
+  }
+}
+
+// The page as plain text on long lines without hyphenation, every run of
+// blanks and line ends made one blank, so that a recipe reads as typed.
+std::string FlatText(const std::string& page) {
+  return Collapsed(RunCommand("groff -t -man -Tascii -rHY=0 -rLL=250n -P-cbou " +
+                              ShellQuoted(kSourceDir + "/" + page) + " 2>/dev/null")
+                       .output);
+}
+
+// The lines of the README's plain code blocks (not those of a script, whose
+// fence names its language) from the heading from to the heading to.
+std::vector<std::string> ReadmeBlockLines(const std::string& from, const std::string& to) {
+  const std::string readme = test_support::TempDir::ReadFileBytes(kSourceDir + "/README.md");
+  const std::size_t start = readme.find("\n" + from + "\n");
+  const std::size_t end = readme.find("\n" + to + "\n", start);
+  EXPECT_NE(start, std::string::npos) << from;
+  EXPECT_NE(end, std::string::npos) << to;
+  std::vector<std::string> lines;
+  if (start == std::string::npos || end == std::string::npos) return lines;
+  std::istringstream section(readme.substr(start, end - start));
+  enum { kText, kPlain, kScript } where = kText;
+  for (std::string line; std::getline(section, line);) {
+    if (line.starts_with("```")) {
+      where = where != kText ? kText : line == "```" ? kPlain : kScript;
+    } else if (where == kPlain && !line.empty()) {
+      lines.push_back(Collapsed(line));
+    }
+  }
+  return lines;
+}
+
+// Every reader's line the README gives is in the manual pages as it stands
+// there: pelko(1) has both ways, pelko-edit(1) the editor's.
+TEST(ManualPages, HoldTheReadmesReaderRecipes) {
+  ASSERT_TRUE(HaveCommand("groff")) << "groff is missing: scripts/install-deps installs it";
+  const std::string pelko = FlatText("docs/man/pelko.1");
+  const std::string edit = FlatText("docs/man/pelko-edit.1");
+  const std::vector<std::string> wrapper =
+      ReadmeBlockLines("### The editor wrapper", "### The signature command");
+  const std::vector<std::string> command =
+      ReadmeBlockLines("### The signature command", "## The keys");
+  EXPECT_GE(wrapper.size(), 4u);
+  EXPECT_GE(command.size(), 4u);
+  for (const std::string& line : wrapper) {
+    EXPECT_NE(pelko.find(line), std::string::npos) << "pelko(1) lacks: " << line;
+    EXPECT_NE(edit.find(line), std::string::npos) << "pelko-edit(1) lacks: " << line;
+  }
+  for (const std::string& line : command) {
+    EXPECT_NE(pelko.find(line), std::string::npos) << "pelko(1) lacks: " << line;
   }
 }
 

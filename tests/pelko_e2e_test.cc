@@ -742,5 +742,43 @@ TEST(PelkoUnicodeScreenTest, TheFramesRightEdgeStaysInItsColumn) {
   EXPECT_NE(reply.find("\U0001FA75"), std::string::npos) << reply;
 }
 
+// In a locale whose character set is not UTF-8 the screen is drawn in that
+// set: the frame in the terminal's line-drawing set, '?' for each cluster
+// ASCII lacks, and no byte of UTF-8 (tmux would show it as the cluster).
+TEST(PelkoUnicodeScreenTest, ALocaleWithoutUtf8GetsNoUtf8) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (!fs::exists(kPelko)) GTEST_SKIP() << kPelko << " is not built";
+  test_support::TempDir dir;
+  const std::string examples = std::string(PELKO_SOURCE_DIR) + "/examples";
+  for (const char* name : {"PELKO.PKO", "REPLY.TXT"}) {
+    fs::copy_file(examples + "/" + name, dir.path() / name);
+  }
+  fs::create_directory(dir.path() / "state");
+  dir.Write("PELKO.SIG", "Mira \u65E5\u672C family\n");
+  dir.Write("PELKO.TAG", "Fam \U0001F44D\U0001F3FD x \u00E9t\u00E9\n");
+  Tmux tmux(Tmux::Shell(dir.path().string()));
+  tmux.RunInShell("env LC_ALL=C " + test_support::ShellQuoted(kPelko) + " REPLY.TXT PELKO.PKO",
+                  dir.Path("state"));
+  ASSERT_TRUE(tmux.WaitForText("F10-Done")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForQuiet());
+  const std::vector<std::string> lines = tmux.Lines();
+  ASSERT_GE(lines.size(), 25u) << tmux.Capture();
+  for (int row = 0; row < 23; ++row) {
+    EXPECT_EQ(ColumnsOf(lines[row]).back(), 80) << "row " << row << ": " << lines[row];
+  }
+  const std::string screen = tmux.Capture();
+  // tmux gives a cell of the line-drawing set back as the set's letter.
+  EXPECT_EQ(lines[0].rfind("lqqq", 0), 0u) << "the frame: " << screen;
+  // A '?' and a blank for each wide glyph.
+  EXPECT_NE(screen.find("Mira ? ?  family"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Fam ? ?  x ?t?"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("\U0001F44D"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("\u65E5"), std::string::npos) << screen;
+  tmux.SendKeys("F10");
+  ASSERT_TRUE(tmux.WaitForPrompt()) << tmux.Capture();
+  // The block as signed is UTF-8 all the same: it goes to the reply.
+  EXPECT_NE(dir.Read("REPLY.TXT").find("\u65E5\u672C"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pelko

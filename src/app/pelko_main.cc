@@ -191,6 +191,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   run->editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
 
   run->frame.state_directory = options.state_directory;
+  run->frame.faults = options.faults;
   // Standard output is no file to view or to take quoted lines from.
   StartRun(run->editor, run->frame, command_line.SecondPage,
            to_output ? platform::FilePath() : command_line.reply_path,
@@ -231,7 +232,7 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     std::string block;
     Status appended =
         AppendSigBlock(command_line.reply_path, run->editor.mode(), run->record.CutLineOn != 0,
-                       BlockLines(run->block), own, &block);
+                       BlockLines(run->block), own, &block, options.faults);
     if (!appended.ok()) {
       messages.push_back("pelko: the sig-block was not appended to " + appended.message());
       run->ExitStatus = kSignOffFailedStatus;
@@ -253,7 +254,8 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   if (store) {
     config::FoldBackValues values = editor::FoldBackValuesOf(run->editor);
     values.CurrentPhrase = run->frame.PhraseNumber;
-    Status stored = config::StoreRecord(config_path.view(), run->record, values, run->loaded);
+    Status stored =
+        config::StoreRecord(config_path.view(), run->record, values, run->loaded, options.faults);
     if (!stored.ok()) {
       messages.push_back("pelko: the configuration was not written to " + stored.message());
     }

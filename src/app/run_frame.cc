@@ -71,13 +71,15 @@ Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
   // A failed write does not stop the end of the run; the caller reports it.
   frame.PhraseNumber = state.CurrentPhrase;
-  Status saved =
-      phrases::SavePhraseList(state.phrases, state.phrase_file, state.mode(), frame.PhraseNumber);
+  Status saved = phrases::SavePhraseList(state.phrases, state.phrase_file, state.mode(),
+                                         frame.PhraseNumber, frame.faults);
   // The run's own save may have made the file it did not find.
   if (!frame.phrase_file_not_found.empty() && saved.ok() && platform::Exists(state.phrase_file)) {
     frame.phrase_file_not_found.clear();
   }
-  if (frame.keep_picks) phrases::SaveRecentPicks(frame.recent_picks_file, state.recent_picks);
+  if (frame.keep_picks) {
+    phrases::SaveRecentPicks(frame.recent_picks_file, state.recent_picks, frame.faults);
+  }
   if (frame.SecondPage) {
     screen.ShowPage(0);
   } else {

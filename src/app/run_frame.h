@@ -12,6 +12,7 @@
 #include "base/status.h"
 #include "editor/editor_state.h"
 #include "phrases/recent_picks_file.h"
+#include "platform/fault_plan.h"
 #include "platform/file_path.h"
 #include "screen/display.h"
 
@@ -23,6 +24,9 @@ struct RunFrame {
   // Set by the caller: where the recent random picks are kept; empty: the
   // run has no such memory.
   std::string state_directory;
+  // Set by the caller: the faults a test plans for the writes at the end;
+  // none in a program's run.
+  const platform::FaultPlan* faults = nullptr;
   // The memory file of this run's tag-phrase file.
   phrases::RecentPicksFile recent_picks_file;
   // The files the record names that the start found nowhere

@@ -78,12 +78,12 @@ bool EndsWithOwnBlock(const platform::FilePath& reply_path, std::span<const OwnB
 
 Status AppendSigBlock(const platform::FilePath& reply_path, config::TextMode mode, bool cut_line,
                       std::span<const std::span<const Glyph>> lines, std::span<const OwnBlock> own,
-                      std::string* written) {
+                      std::string* written, const platform::FaultPlan* faults) {
   // Read access too: the end of the file is searched for the mark. A reply
   // the user may only append to is signed without that search.
   platform::OpenedFile file;
   const Status opened =
-      platform::OpenRegularFile(reply_path.view(), platform::FileAccess::kUpdate, file);
+      platform::OpenRegularFile(reply_path.view(), platform::FileAccess::kUpdate, file, {}, faults);
   if (!opened.ok()) return opened;
   const platform::FileHandle& handle = file.handle;
 
@@ -124,9 +124,9 @@ Status AppendSigBlock(const platform::FilePath& reply_path, config::TextMode mod
     }
     return PosixError(reply_path.view(), error);
   }
-  if (const int closed = file.handle.Close(); closed != 0) {
-    return PosixError(reply_path.view(), closed);
-  }
+  // Flushed to the disk, the block is there: a close that fails now loses
+  // nothing, and telling the user it was not appended would be false.
+  file.handle.Close();
   if (written != nullptr) *written = text.substr(ChooseSignOffEnds(mode, reply_end).mend.size());
   return Status::Ok();
 }

@@ -11,6 +11,7 @@
 #include "base/glyph.h"
 #include "base/status.h"
 #include "config/config_record.h"
+#include "platform/fault_plan.h"
 #include "platform/file_path.h"
 
 namespace pelko::app {
@@ -33,7 +34,8 @@ inline constexpr std::size_t kAppendBufferSize = 4096;
 // block never joins its last line. Writes go out through a 4096-byte buffer.
 // The reply is opened as OpenRegularFile opens it (only a regular file,
 // links under the link rule). A failure gives the system's error ("name:
-// text") and puts the file back as it was before the append.
+// text") and puts the file back as it was before the append. The calls on
+// the reply fail as faults plans (a test's seam).
 //
 // own: blocks pelko appended before (own_blocks.h). When the reply ends with
 // one of them, the new block is written in its place, with the line ends of
@@ -43,7 +45,8 @@ inline constexpr std::size_t kAppendBufferSize = 4096;
 // what the memory of own blocks keeps.
 Status AppendSigBlock(const platform::FilePath& reply_path, config::TextMode mode, bool cut_line,
                       std::span<const std::span<const Glyph>> lines,
-                      std::span<const OwnBlock> own = {}, std::string* written = nullptr);
+                      std::span<const OwnBlock> own = {}, std::string* written = nullptr,
+                      const platform::FaultPlan* faults = nullptr);
 
 // Whether the reply ends with one of own, byte for byte; false when it
 // cannot be read.

@@ -72,9 +72,11 @@ bool SameField(const RecordBytes& a, const RecordBytes& b, const Field& field) {
   return std::equal(from(a, field.at + 1), from(a, field.at + 1 + length), from(b, field.at + 1));
 }
 
-Status WriteBytes(std::string_view file_name, const RecordBytes& bytes) {
+Status WriteBytes(std::string_view file_name, const RecordBytes& bytes,
+                  const platform::FaultPlan* faults) {
   return platform::WriteFileAtomically(
-      file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+      platform::NameCase::kBlind, platform::Flush::kToDisk, faults);
 }
 
 // The status with the name as the caller gave it in place of the resolved one.
@@ -110,7 +112,7 @@ constexpr std::size_t kReadLimit = kRecordSize + 1;
 }  // namespace
 
 Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
-                    const LoadedRecord& loaded) {
+                    const LoadedRecord& loaded, const platform::FaultPlan* faults) {
   // What could not be read is not known, so nothing of it may be replaced.
   if (!loaded.read.ok() && !loaded.read.missing()) return loaded.read;
   const RecordBytes wanted = EncodeRecord(record);
@@ -121,14 +123,14 @@ Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
   // onto an existing file only.
   const std::string path = platform::ResolveName(file_name);
   platform::FileLock lock;
-  const Status locked = platform::LockFile(path, lock);
+  const Status locked = platform::LockFile(path, lock, faults);
   if (!locked.ok()) return Named(locked, path, file_name);
 
   std::string contents;
-  Status now = platform::ReadFile(path, contents, kReadLimit);
+  Status now = platform::ReadFile(path, contents, kReadLimit, platform::NameCase::kBlind, faults);
   if (!now.ok()) return Named(now, path, file_name);
   // An empty file has nothing to lose; a short or long one may be anything.
-  if (contents.empty()) return WriteBytes(file_name, wanted);
+  if (contents.empty()) return WriteBytes(file_name, wanted, faults);
   if (contents.size() < kRecordSize) return ShortRecord(file_name, contents.size());
   if (contents.size() > kRecordSize) return LongRecord(file_name);
   const RecordBytes before = ToBytes(contents);
@@ -145,12 +147,13 @@ Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
   // the chooser's newest-first order. A setting changes the record whole.
   if (OnlyPhraseNumberDiffers(before, bytes)) {
     const auto* number = reinterpret_cast<const char*>(bytes.data() + offset::kPhraseNumber);
-    if (platform::WriteInPlace(lock, path, offset::kPhraseNumber, std::string_view(number, 2))
+    if (platform::WriteInPlace(lock, path, offset::kPhraseNumber, std::string_view(number, 2),
+                               faults)
             .ok()) {
       return Status::Ok();
     }
   }
-  return WriteBytes(file_name, bytes);
+  return WriteBytes(file_name, bytes, faults);
 }
 
 Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values,
@@ -197,7 +200,7 @@ bool Unreadable(const LoadedRecord& loaded) {
 }
 
 Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values,
-                   const LoadedRecord& loaded) {
+                   const LoadedRecord& loaded, const platform::FaultPlan* faults) {
   uint8_t LineCount = values.LineCount;
   if (values.TagLineShown) {
     record.TagLineOn = kFlagOn;
@@ -216,7 +219,7 @@ Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldB
                                 : values.SigFileName.view());
   record.PhraseNumber = values.CurrentPhrase;
   record.CharSet = values.CharSet;
-  return WriteChanges(file_name, record, loaded);
+  return WriteChanges(file_name, record, loaded, faults);
 }
 
 Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRecord& loaded) {
@@ -241,8 +244,9 @@ Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRe
   return Status::Ok();
 }
 
-Status SaveRecord(std::string_view file_name, const ConfigRecord& record, LoadedRecord& loaded) {
-  Status saved = WriteChanges(file_name, record, loaded);
+Status SaveRecord(std::string_view file_name, const ConfigRecord& record, LoadedRecord& loaded,
+                  const platform::FaultPlan* faults) {
+  Status saved = WriteChanges(file_name, record, loaded, faults);
   if (saved.ok()) {
     loaded.read = Status::Ok();
     loaded.bytes = EncodeRecord(record);

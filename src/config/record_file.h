@@ -17,6 +17,7 @@
 #include "base/short_string.h"
 #include "base/status.h"
 #include "config/config_record.h"
+#include "platform/fault_plan.h"
 
 namespace pelko::config {
 
@@ -72,7 +73,7 @@ bool NotARecord(const LoadedRecord& loaded);
 // (WriteChanges). The load's failure when it failed other than by a missing
 // file: nothing is written then.
 Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values,
-                   const LoadedRecord& loaded);
+                   const LoadedRecord& loaded, const platform::FaultPlan* faults = nullptr);
 
 // The set-up utility's read: the first 448 bytes, then Version the programs'
 // own (kPelkoVersion),
@@ -81,7 +82,8 @@ Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldB
 Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRecord& loaded);
 // The set-up utility's write: WriteChanges of the record as it stands; once
 // written, the record is what later saves compare with.
-Status SaveRecord(std::string_view file_name, const ConfigRecord& record, LoadedRecord& loaded);
+Status SaveRecord(std::string_view file_name, const ConfigRecord& record, LoadedRecord& loaded,
+                  const platform::FaultPlan* faults = nullptr);
 
 // Under the file's lock: reads the record as it is now and replaces in it
 // every field (a text by its meaningful characters) in which record differs
@@ -90,7 +92,8 @@ Status SaveRecord(std::string_view file_name, const ConfigRecord& record, Loaded
 // file, or when the file is not there (Missing: no record is made), cannot
 // be locked or read now, or is shorter or longer than a record: the result
 // says why.
+// The lock, the read and the write fail as faults plans (a test's seam).
 Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
-                    const LoadedRecord& loaded);
+                    const LoadedRecord& loaded, const platform::FaultPlan* faults = nullptr);
 
 }  // namespace pelko::config

@@ -95,8 +95,14 @@ bool LoadTypedSig(EditorState& state, std::string_view typed) {
 
 bool LoadSigCommand(EditorState& state) {
   std::string text(state.SigFileName.view());
-  AskText(state, PromptRows::kOne, "Load Sig:", text, decltype(state.SigFileName)::kCapacity);
-  if (!text.empty()) LoadTypedSig(state, text);
+  const screen::LineEnd end =
+      AskText(state, PromptRows::kOne, "Load Sig:", text, decltype(state.SigFileName)::kCapacity);
+  // A name the field cut names another file: the old sig stays, and why is said.
+  if (end == screen::LineEnd::kEnterCut) {
+    ShowMessage(state.popup(), state.record.MessageColor, kSigNameCut);
+  } else if (!text.empty()) {
+    LoadTypedSig(state, text);
+  }
   AfterLoadSig(state);
   return true;
 }

@@ -22,10 +22,13 @@ namespace pelko::editor {
 // A file whose full path is longer than the record's 78 bytes is not loaded:
 // kSigPathTooLong, and nothing changes. A file found that cannot be read:
 // kSigNotRead with the system's reason ("File not read: Permission
-// denied"), and nothing changes.
+// denied"), and nothing changes. A name typed past what the field holds
+// (screen::LineEnd::kEnterCut): kSigNameCut, and nothing changes.
 bool LoadSigCommand(EditorState& state);
 
 inline constexpr std::string_view kSigPathTooLong = "Path longer than 78 bytes";
+// A name typed past what the field holds: the old sig is kept.
+inline constexpr std::string_view kSigNameCut = "Name longer than the field: the old sig is kept";
 inline constexpr std::string_view kSigNotRead = "File not read";
 
 }  // namespace pelko::editor

@@ -162,6 +162,22 @@ TEST_F(LoadSigCommandTest, AFullPathTheRecordCannotHoldIsRefused) {
   }
 }
 
+// A name typed past the prompt's field: the end of it is not there, so the
+// old sig stays and the message says why.
+TEST_F(LoadSigCommandTest, ANameTypedPastTheFieldIsRefused) {
+  const std::string file = std::string(90, 'n') + ".sig";
+  dir.Write(file.substr(0, 75), "cut\r");
+  ScopedDirectory in(dir.path());
+  name().Assign("KEPT.SIG");
+  Type(file);
+  display.PushKey(key::kEsc);
+  Load();
+  EXPECT_EQ(name().str(), "KEPT.SIG");
+  EXPECT_EQ(Line(1).substr(0, 8), "John Doe") << "the old sig stays";
+  std::string row = display.ShotRow(display.shots.size() - 1, 9);
+  EXPECT_NE(row.find(std::string(kSigNameCut)), std::string::npos) << row;
+}
+
 TEST_F(LoadSigCommandTest, AFileFoundButNotReadIsRefusedWithTheReason) {
   // Permissions stop only an unprivileged user: the command runs as one.
   const std::string sig = dir.Write("locked.sig", "locked\r");

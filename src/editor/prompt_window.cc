@@ -20,14 +20,15 @@ screen::PromptWindow WindowOf(const EditorState& state, PromptRows rows, std::st
 
 }  // namespace
 
-void AskText(EditorState& state, PromptRows rows, std::string_view title, ShortString<255>& text) {
-  screen::PromptBox(state.screen, state.prompt, WindowOf(state, rows, title), text);
+screen::LineEnd AskText(EditorState& state, PromptRows rows, std::string_view title,
+                        ShortString<255>& text) {
+  return screen::PromptBox(state.screen, state.prompt, WindowOf(state, rows, title), text);
 }
 
-void AskText(EditorState& state, PromptRows rows, std::string_view title, std::string& stored,
-             std::size_t capacity_bytes) {
-  screen::PromptBox(state.screen, state.prompt, WindowOf(state, rows, title), stored,
-                    screen::PromptRuleOf(state.mode(), capacity_bytes));
+screen::LineEnd AskText(EditorState& state, PromptRows rows, std::string_view title,
+                        std::string& stored, std::size_t capacity_bytes) {
+  return screen::PromptBox(state.screen, state.prompt, WindowOf(state, rows, title), stored,
+                           screen::PromptRuleOf(state.mode(), capacity_bytes));
 }
 
 }  // namespace pelko::editor

@@ -61,6 +61,32 @@ TEST(RunEditorTest, AUnicodePhraseIsPlacedAsItsGlyphs) {
   EXPECT_EQ(DisplayWidth(f.block.Line(2).view()), 60);
 }
 
+// A line of 48 ideographs without a blank is broken over the rows: every
+// one of them is on the screen, and the frame stays whole.
+TEST(RunEditorTest, AWordWiderThanARowIsBrokenOnTheScreen) {
+  EditorFixture f(EditorSetup{.phrases = 0, .stored_phrase = 1, .border_height = 4});
+  f.record.UnicodeOn = config::kFlagOn;
+  std::string ideographs;
+  for (int i = 0; i < 24; ++i) ideographs += "漢字";
+  phrases::ParsePhraseList(f.phrases, ideographs + "\n", config::TextMode::kUnicode);
+  f.display.PushKey(key::F(10));
+  RunEditor(f.state);
+  ASSERT_EQ(f.block.LineCount, 7);  // four inner lines, the tag-line last
+  const int bottom = 6;
+  std::string shown;
+  for (int line = 1; line <= f.block.LineCount; ++line) {
+    const int row = line + 2;  // block line i stands on row i + 2 from column 1
+    for (int column = 1; column <= 60; ++column) {
+      const Glyph& g = f.display.CellAt(0, column, row).glyph;
+      if (g.Width() == 2) g.AppendTo(shown);
+    }
+    if (line > 1 && line < bottom) {
+      EXPECT_EQ(f.Char(60, row), ']') << "row " << row;
+    }
+  }
+  EXPECT_EQ(shown, ideographs);
+}
+
 TEST(RunEditorTest, StoredZeroPlacesTheFirstPhrase) {
   EditorFixture f(EditorSetup{.phrases = 5, .stored_phrase = 0});
   f.display.PushKey(key::F(10));

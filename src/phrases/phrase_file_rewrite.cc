@@ -4,8 +4,10 @@
 
 namespace pelko::phrases {
 
-Status RewritePhraseFile(std::string_view name, const PhraseFileChange& change) {
-  return platform::RewriteLocked(name, change);
+Status RewritePhraseFile(std::string_view name, const PhraseFileChange& change,
+                         const platform::FaultPlan* faults) {
+  return platform::RewriteLocked(name, change, platform::NameCase::kBlind, platform::Flush::kToDisk,
+                                 faults);
 }
 
 }  // namespace pelko::phrases

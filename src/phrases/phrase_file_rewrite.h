@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "platform/fault_plan.h"
 
 namespace pelko::phrases {
 
@@ -19,7 +20,9 @@ using PhraseFileChange = std::function<std::string(std::string_view bytes)>;
 
 // platform::RewriteLocked on the tag-phrase file: the lock, the read, change
 // called once, the write unless nothing changed, a missing file made where
-// the link rule puts it and removed again when nothing was written into it.
-Status RewritePhraseFile(std::string_view name, const PhraseFileChange& change);
+// the link rule puts it and removed again when nothing was written into it;
+// each host call fails as faults plans (a test's seam).
+Status RewritePhraseFile(std::string_view name, const PhraseFileChange& change,
+                         const platform::FaultPlan* faults = nullptr);
 
 }  // namespace pelko::phrases

@@ -78,16 +78,19 @@ Status WithChanges(const Status& failure, const std::vector<PhraseEdit>& edits,
 }
 
 Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, config::TextMode mode,
-                          uint16_t& PhraseNumber) {
+                          uint16_t& PhraseNumber, const platform::FaultPlan* faults) {
   const std::vector<PhraseEdit> edits = EditsOf(list);
   const std::vector<std::string_view> added = AddedOf(list);
-  Status status = RewritePhraseFile(name, [&](std::string_view bytes) {
-    std::string written = ApplyPhraseChanges(bytes, edits, added, mode);
-    if (HasPhrase(list, PhraseNumber)) {
-      PhraseNumber = PhraseNumberInFile(list, PhraseNumber, written, mode);
-    }
-    return written;
-  });
+  Status status = RewritePhraseFile(
+      name,
+      [&](std::string_view bytes) {
+        std::string written = ApplyPhraseChanges(bytes, edits, added, mode);
+        if (HasPhrase(list, PhraseNumber)) {
+          PhraseNumber = PhraseNumberInFile(list, PhraseNumber, written, mode);
+        }
+        return written;
+      },
+      faults);
   if (!status.ok()) return WithChanges(status, edits, added);
   return status;
 }
@@ -133,10 +136,10 @@ Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMo
 }
 
 Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode,
-                      uint16_t& PhraseNumber) {
+                      uint16_t& PhraseNumber, const platform::FaultPlan* faults) {
   Status status = Status::Ok();
   if (list.PhrasesModified && HasPhraseChanges(list)) {
-    status = RewriteWithChanges(list, name, mode, PhraseNumber);
+    status = RewriteWithChanges(list, name, mode, PhraseNumber, faults);
   }
   list.phrases.clear();
   list.edits.clear();

@@ -20,6 +20,7 @@
 
 #include "base/status.h"
 #include "config/config_record.h"
+#include "platform/fault_plan.h"
 
 namespace pelko::phrases {
 
@@ -106,8 +107,9 @@ Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMo
 // 0 for none) becomes that phrase's number in the file as written: another
 // run may have added phrases before this run's own, and an edit may have
 // moved one. Unchanged when nothing was written or the phrase is not found.
+// Its host calls fail as faults plans (a test's seam).
 Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode,
-                      uint16_t& PhraseNumber);
+                      uint16_t& PhraseNumber, const platform::FaultPlan* faults = nullptr);
 
 // The number in the file's bytes (read in mode) of phrase n of list: n when
 // the file's phrase n has its text; else, for a phrase this run added, the

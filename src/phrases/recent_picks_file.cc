@@ -43,7 +43,8 @@ RecentPicks LoadRecentPicks(RecentPicksFile& file) {
   return ParseRecentPicks(text, file.key);
 }
 
-void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent) {
+void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent,
+                     const platform::FaultPlan* faults) {
   if (file.path.empty() || !recent.changed) return;
   const platform::PathParts parts = platform::SplitPath(file.path);
   if (!platform::MakeStateDirectory(parts.directory).ok()) return;
@@ -57,7 +58,8 @@ void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent) {
         bytes.size() > kMaxRecentPicksBytes ? RecentPicks{} : ParseRecentPicks(bytes, file.key);
     return FormatRecentPicks(MergeRecentPicks(recent, now), file.key);
   };
-  platform::RewriteLocked(file.path, merge, platform::NameCase::kExact, platform::Flush::kSkipped)
+  platform::RewriteLocked(file.path, merge, platform::NameCase::kExact, platform::Flush::kSkipped,
+                          faults)
       .IgnoreError();
 }
 

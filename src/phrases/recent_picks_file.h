@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "phrases/recent_picks.h"
+#include "platform/fault_plan.h"
 
 namespace pelko::phrases {
 
@@ -36,7 +37,9 @@ RecentPicks LoadRecentPicks(RecentPicksFile& file);
 
 // When the picks changed: the state directory made if missing, then the
 // run's picks merged into the memory as it is then (MergeRecentPicks),
-// under its lock, and the file replaced atomically. Failures are dropped.
-void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent);
+// under its lock, and the file replaced atomically. Failures are dropped;
+// the rewrite's host calls fail as faults plans (a test's seam).
+void SaveRecentPicks(const RecentPicksFile& file, const RecentPicks& recent,
+                     const platform::FaultPlan* faults = nullptr);
 
 }  // namespace pelko::phrases

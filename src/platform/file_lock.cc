@@ -28,7 +28,7 @@ void FileLock::Release() {
   file_.Close();  // closing the last descriptor drops the flock
 }
 
-Status LockFile(std::string_view name, FileLock& lock) {
+Status LockFile(std::string_view name, FileLock& lock, const FaultPlan* faults) {
   lock.Release();
   const std::string path(name);
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
@@ -39,6 +39,9 @@ Status LockFile(std::string_view name, FileLock& lock) {
     struct stat locked {};
     if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
       return NotRegularFile(name, S_ISDIR(locked.st_mode));
+    }
+    if (const int planned = PlannedError(faults, HostCall::kLock, name); planned != 0) {
+      return Failure(planned, name);
     }
     while (::flock(fd, LOCK_EX) != 0) {
       if (errno == EINTR) continue;
@@ -55,11 +58,11 @@ Status LockFile(std::string_view name, FileLock& lock) {
   return Failure(EAGAIN, name);
 }
 
-Status WriteInPlace(const FileLock& lock, std::string_view name, int64_t at,
-                    std::string_view bytes) {
+Status WriteInPlace(const FileLock& lock, std::string_view name, int64_t at, std::string_view bytes,
+                    const FaultPlan* faults) {
   if (!lock.held()) return Failure(EBADF, name);
   OpenedFile file;
-  const Status opened = OpenRegularFile(name, FileAccess::kUpdate, file, name);
+  const Status opened = OpenRegularFile(name, FileAccess::kUpdate, file, name, faults);
   if (!opened.ok()) return opened;
   struct stat locked {};
   struct stat writing {};

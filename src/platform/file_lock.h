@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "platform/fault_plan.h"
 #include "platform/open_file.h"
 
 namespace pelko::platform {
@@ -24,7 +25,7 @@ class FileLock {
   void Release();
 
  private:
-  friend Status LockFile(std::string_view name, FileLock& lock);
+  friend Status LockFile(std::string_view name, FileLock& lock, const FaultPlan* faults);
 
   // Writes bytes at offset `at` of the locked file itself, in place and not
   // flushed: only for a change that one sector holds, which a crash leaves as
@@ -33,9 +34,9 @@ class FileLock {
   // when it does not or cannot be opened for writing, so that the caller can
   // rewrite the file whole instead.
   Status WriteInPlace(const FileLock& lock, std::string_view name, int64_t at,
-                      std::string_view bytes);
+                      std::string_view bytes, const FaultPlan* faults);
   friend Status WriteInPlace(const FileLock& lock, std::string_view name, int64_t at,
-                             std::string_view bytes);
+                             std::string_view bytes, const FaultPlan* faults);
   FileHandle file_;  // the locked file, open while the lock is held
 };
 
@@ -43,16 +44,17 @@ class FileLock {
 // followed, as a rewrite follows them). Missing when there is no such file
 // (nothing is held: a file that does not exist yet has nobody to share it
 // with); Failed when it cannot be opened or is not a regular file. Opening
-// never blocks on a FIFO or a device.
-Status LockFile(std::string_view name, FileLock& lock);
+// never blocks on a FIFO or a device. The lock fails as faults plans for name.
+Status LockFile(std::string_view name, FileLock& lock, const FaultPlan* faults = nullptr);
 
 // Writes bytes at offset `at` of the locked file itself, in place and not
 // flushed: only for a change that one sector holds, which a crash leaves as
 // it was or as it was to be, never half of each. name must lead to the
 // locked file (by the link rule, for writing); Failed, and nothing written,
 // when it does not or cannot be opened for writing, so that the caller can
-// rewrite the file whole instead.
-Status WriteInPlace(const FileLock& lock, std::string_view name, int64_t at,
-                    std::string_view bytes);
+// rewrite the file whole instead. The write and the close fail as faults
+// plans for name.
+Status WriteInPlace(const FileLock& lock, std::string_view name, int64_t at, std::string_view bytes,
+                    const FaultPlan* faults = nullptr);
 
 }  // namespace pelko::platform

@@ -214,12 +214,15 @@ std::string ResolveName(std::string_view name, NameCase match) {
   return resolved;
 }
 
-Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes,
-                NameCase match) {
+Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes, NameCase match,
+                const FaultPlan* faults) {
   contents.clear();
   OpenedFile file;
   const Status opened = OpenRegularFile(ResolveName(name, match), FileAccess::kRead, file, name);
   if (!opened.ok()) return opened;
+  if (const int planned = PlannedError(faults, HostCall::kRead, name); planned != 0) {
+    return PosixError(name, planned);
+  }
   const int fd = file.handle.fd();
   // The size the file has is read straight into place, so that it costs
   // little more than the copy from the kernel; whatever the file has grown
@@ -276,10 +279,18 @@ std::string ResolveNameForWriting(std::string_view name, NameCase match) {
 }
 
 Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCase match,
-                           Flush flush) {
+                           Flush flush, const FaultPlan* faults) {
   std::string target;
   const Status followed = FollowLinks(name, ResolveNameForWriting(name, match), target);
   if (!followed.ok()) return followed;
+  // The host call, or the failure a test planned for it on this file.
+  const auto call = [&](HostCall planned, auto&& make) -> int {
+    if (const int error = PlannedError(faults, planned, target); error != 0) {
+      errno = error;
+      return -1;
+    }
+    return make();
+  };
 
   mode_t mode = NewFileMode();
   struct stat old;
@@ -303,28 +314,35 @@ Status WriteFileAtomically(std::string_view name, std::string_view bytes, NameCa
   std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   std::string temp = directory + "." + base + ".XXXXXX";
-  FileHandle file(mkstemp(temp.data()));
+  FileHandle file(call(HostCall::kCreateTemp, [&] { return mkstemp(temp.data()); }));
   if (!file.is_open()) {
     return PosixError(name, errno);
   }
+  file.PlanFaults(faults, target);
   const int fd = file.fd();
 
   // The old owner and group, when this run may give them (EPERM when it may
   // not; EINVAL for an owner this system cannot name, as in a user
   // namespace): then the new file stays the writer's. The owner goes first,
   // since a change of owner clears the set-id bits that the mode puts back.
-  bool written = WriteAll(fd, bytes) == 0;
-  if (written && replacing && fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM &&
-      errno != EINVAL) {
+  bool written = call(HostCall::kWrite, [&] { return WriteAll(fd, bytes) == 0 ? 0 : -1; }) == 0;
+  if (written && replacing &&
+      call(HostCall::kChown, [&] { return fchown(fd, old.st_uid, old.st_gid); }) != 0 &&
+      errno != EPERM && errno != EINVAL) {
     written = false;
   }
-  written = written && fchmod(fd, mode) == 0 && (flush == Flush::kSkipped || fsync(fd) == 0);
+  written = written && call(HostCall::kChmod, [&] { return fchmod(fd, mode); }) == 0;
   int e = written ? 0 : errno;
+  if (written && flush == Flush::kToDisk) {
+    e = SyncFile(file);
+    written = e == 0;
+  }
   if (const int closed = file.Close(); closed != 0 && written) {
     written = false;
     e = closed;
   }
-  if (written && rename(temp.c_str(), target.c_str()) != 0) {
+  if (written &&
+      call(HostCall::kRename, [&] { return rename(temp.c_str(), target.c_str()); }) != 0) {
     written = false;
     e = errno;
   }

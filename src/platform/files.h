@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "platform/fault_plan.h"
 
 namespace pelko::platform {
 
@@ -75,8 +76,9 @@ std::string ResolveNameForWriting(std::string_view name, NameCase match = NameCa
 // exists but cannot be read or is not a regular file (EISDIR for a
 // directory; EINVAL, "not a regular file", for a device, FIFO or socket,
 // which the read never waits on). contents is empty unless ok.
+// The read fails as faults plans for name.
 Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes = SIZE_MAX,
-                NameCase match = NameCase::kBlind);
+                NameCase match = NameCase::kBlind, const FaultPlan* faults = nullptr);
 
 // Does an ordinary file (or anything else) exist under this name?
 bool Exists(std::string_view name, NameCase match = NameCase::kBlind);
@@ -105,7 +107,10 @@ std::optional<FileIdentity> IdentityOf(std::string_view name);
 // (Flush::kToDisk); a file whose loss in a crash costs nothing may skip that
 // (Flush::kSkipped): it is still replaced whole or not at all.
 enum class Flush { kToDisk, kSkipped };
+// Each host call of the write fails as faults plans for the file it writes
+// (the name after ResolveNameForWriting and the links).
 Status WriteFileAtomically(std::string_view name, std::string_view bytes,
-                           NameCase match = NameCase::kBlind, Flush flush = Flush::kToDisk);
+                           NameCase match = NameCase::kBlind, Flush flush = Flush::kToDisk,
+                           const FaultPlan* faults = nullptr);
 
 }  // namespace pelko::platform

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "platform/fault_plan.h"
 #include "platform/files.h"
 
 namespace pelko::platform {
@@ -27,8 +28,10 @@ using FileChange = std::function<std::string(std::string_view bytes)>;
 // it empty or the write fails: a missing file and an empty result make
 // nothing. A file that exists but cannot be locked or read is left as it
 // is, and change is not called. The status is the lock's, the read's or the
-// write's failure, Ok otherwise.
+// write's failure, Ok otherwise. The lock, the read and the write fail as
+// faults plans for the file.
 Status RewriteLocked(std::string_view name, const FileChange& change,
-                     NameCase match = NameCase::kBlind, Flush flush = Flush::kToDisk);
+                     NameCase match = NameCase::kBlind, Flush flush = Flush::kToDisk,
+                     const FaultPlan* faults = nullptr);
 
 }  // namespace pelko::platform

@@ -35,14 +35,24 @@ Status NotRegularFile(std::string_view name, bool directory) {
   return Status::Failed(EINVAL, std::string(name) + ": not a regular file");
 }
 
-FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      plan_(std::exchange(other.plan_, nullptr)),
+      planned_file_(std::move(other.planned_file_)) {}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
+    plan_ = std::exchange(other.plan_, nullptr);
+    planned_file_ = std::move(other.planned_file_);
   }
   return *this;
+}
+
+void FileHandle::PlanFaults(const FaultPlan* plan, std::string_view file) {
+  plan_ = plan;
+  planned_file_ = plan == nullptr ? std::string() : std::string(file);
 }
 
 FileHandle::~FileHandle() {
@@ -52,11 +62,13 @@ FileHandle::~FileHandle() {
 int FileHandle::Close() {
   if (fd_ < 0) return 0;
   const int result = close(std::exchange(fd_, -1));
+  // A planned failure still closes: a close that fails has let the file go.
+  if (const int planned = PlannedError(HostCall::kClose); planned != 0) return planned;
   return result == 0 ? 0 : errno;
 }
 
 Status OpenRegularFile(std::string_view path, FileAccess access, OpenedFile& file,
-                       std::string_view name) {
+                       std::string_view name, const FaultPlan* faults) {
   if (name.empty()) name = path;
   file = OpenedFile{};
   std::string target;
@@ -78,6 +90,7 @@ Status OpenRegularFile(std::string_view path, FileAccess access, OpenedFile& fil
   if (fstat(fd, &st) != 0) return PosixError(name, errno);
   if (!S_ISREG(st.st_mode)) return NotRegular(name, st.st_mode);
   file.handle = std::move(handle);
+  file.handle.PlanFaults(faults, path);
   file.size = st.st_size;
   return Status::Ok();
 }
@@ -127,6 +140,7 @@ int ReadExactlyAt(const FileHandle& file, int64_t at, std::span<char> bytes) {
 }
 
 int WriteAllAt(const FileHandle& file, int64_t at, std::string_view bytes) {
+  if (const int planned = file.PlannedError(HostCall::kWrite); planned != 0) return planned;
   while (!bytes.empty()) {
     const ssize_t n = pwrite(file.fd(), bytes.data(), bytes.size(), at);
     if (n < 0 && errno == EINTR) continue;
@@ -148,10 +162,12 @@ int WriteAll(int fd, std::string_view bytes) {
 }
 
 int TruncateFile(const FileHandle& file, int64_t size) {
+  if (const int planned = file.PlannedError(HostCall::kTruncate); planned != 0) return planned;
   return ftruncate(file.fd(), size) == 0 ? 0 : errno;
 }
 
 int SyncFile(const FileHandle& file) {
+  if (const int planned = file.PlannedError(HostCall::kSync); planned != 0) return planned;
   return fsync(file.fd()) == 0 ? 0 : errno;
 }
 

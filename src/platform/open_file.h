@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "platform/fault_plan.h"
 
 namespace pelko::platform {
 
@@ -30,8 +31,18 @@ class FileHandle {
   // Closes now: 0, or the error a late write reports at the close.
   int Close();
 
+  // The calls on this file (the services below and the close) fail as plan
+  // says for file; a test's seam, none by default.
+  void PlanFaults(const FaultPlan* plan, std::string_view file);
+  // The error the plan gives call, or 0.
+  int PlannedError(HostCall call) const {
+    return platform::PlannedError(plan_, call, planned_file_);
+  }
+
  private:
   int fd_ = -1;
+  const FaultPlan* plan_ = nullptr;
+  std::string planned_file_;
 };
 
 enum class FileAccess {
@@ -52,8 +63,9 @@ struct OpenedFile {
 // (EISDIR), is a device, FIFO or socket (EINVAL, "not a regular file") or is
 // reached through a link the link rule refuses (EACCES). Messages name name
 // (path when empty).
+// The handle's calls fail as faults plans for path.
 Status OpenRegularFile(std::string_view path, FileAccess access, OpenedFile& file,
-                       std::string_view name = {});
+                       std::string_view name = {}, const FaultPlan* faults = nullptr);
 
 // What OpenRegularFile would say of path, found without opening it (so that
 // no device is touched): Ok for a regular file, Missing when nothing is

@@ -149,7 +149,12 @@ class FieldEditor {
 
   // Typing guard: the cursor inside the field, and room for the glyph.
   void Type(const Glyph& g) {
-    if (full_ || field_.RowOf(layout_.CellOf(pos_)) > field_.bottom) return;
+    if (full_) return;
+    // Behind the field's last cell: refused as a glyph that does not fit.
+    if (field_.RowOf(layout_.CellOf(pos_)) > field_.bottom) {
+      full_ = true;
+      return;
+    }
     if (Replace(pos_, g)) ++pos_;
   }
 
@@ -196,6 +201,9 @@ class FieldEditor {
 
   // Esc: the text as it came in, the screen left as it is.
   void GiveBack(const std::vector<Glyph>& text) { working_ = text; }
+  // A typed glyph was refused since the cursor last moved or Backspace last
+  // took one off.
+  bool Cut() const { return full_; }
   std::vector<Glyph> Take() { return std::move(working_); }
 
  private:
@@ -313,9 +321,10 @@ void ToggleCursorMark(Screen& screen, uint8_t page) {
   display.WriteCharAttr(page, cell.glyph, cell.attribute ^ kMarkMask, 1);
 }
 
-void EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, uint8_t page,
-              Rect area, uint8_t attribute) {
+LineEnd EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, uint8_t page,
+                 Rect area, uint8_t attribute) {
   FieldEditor editor(screen, rule, page, area, attribute, text);
+  LineEnd end = LineEnd::kEnter;
   for (;;) {
     editor.ShowCursor();
     const KeyPress press = screen.ReadKey();
@@ -327,9 +336,11 @@ void EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, u
     if (TypesAGlyph(press.code)) {
       editor.Type(Cp437ShownGlyph(character));
     } else if (IsEnterKey(press.code)) {
+      end = editor.Cut() ? LineEnd::kEnterCut : LineEnd::kEnter;
       break;
     } else if (IsEscKey(press.code)) {
       editor.GiveBack(text);
+      end = LineEnd::kEsc;
       break;
     } else if (IsBackspaceKey(press.code)) {
       editor.Backspace();
@@ -340,17 +351,20 @@ void EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, u
   }
   text = editor.Take();
   screen.SetCursorShape(HiddenCursor);
+  return end;
 }
 
-void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area, uint8_t attribute) {
+LineEnd EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area,
+                 uint8_t attribute) {
   const FieldRule rule = FieldRule::Cp437();
   std::vector<Glyph> glyphs = FieldGlyphs(rule.encoding, text.view());
-  EditLine(screen, glyphs, rule, page, area, attribute);
+  const LineEnd end = EditLine(screen, glyphs, rule, page, area, attribute);
   text = ShortString<255>(FieldBytes(rule, glyphs, text.view()));
+  return end;
 }
 
-void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
-               std::vector<Glyph>& text, const FieldRule& rule) {
+LineEnd PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
+                  std::vector<Glyph>& text, const FieldRule& rule) {
   const auto [page, box, attribute, prompt] = window;
   const auto [left, top, right, bottom] = box;
   const uint8_t save_right = static_cast<uint8_t>(right + 1);
@@ -363,25 +377,29 @@ void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
   title.Append(prompt);
   title.Append(' ');
   screen.PutString(page, attribute, static_cast<uint8_t>(left + 1), top, title);
-  EditLine(screen, text, rule, page,
-           Rect{static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + 1),
-                static_cast<uint8_t>(right - 1), static_cast<uint8_t>(bottom - 1)},
-           attribute);
+  const LineEnd end =
+      EditLine(screen, text, rule, page,
+               Rect{static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + 1),
+                    static_cast<uint8_t>(right - 1), static_cast<uint8_t>(bottom - 1)},
+               attribute);
   screen.RestoreRect(page, Rect{left, top, save_right, save_bottom}, *state.image);
+  return end;
 }
 
-void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window, std::string& stored,
-               const FieldRule& rule) {
+LineEnd PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
+                  std::string& stored, const FieldRule& rule) {
   std::vector<Glyph> glyphs = FieldGlyphs(rule.encoding, stored);
-  PromptBox(screen, state, window, glyphs, rule);
+  const LineEnd end = PromptBox(screen, state, window, glyphs, rule);
   stored = FieldBytes(rule, glyphs, stored);
+  return end;
 }
 
-void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
-               ShortString<255>& text) {
+LineEnd PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
+                  ShortString<255>& text) {
   std::string stored(text.view());
-  PromptBox(screen, state, window, stored, FieldRule::Cp437());
+  const LineEnd end = PromptBox(screen, state, window, stored, FieldRule::Cp437());
   text = ShortString<255>(stored);
+  return end;
 }
 
 }  // namespace pelko::screen

@@ -72,23 +72,35 @@ struct PromptWindow {
   std::string_view prompt{};
 };
 
+// How an edit ended.
+enum class LineEnd {
+  kEnter,  // Enter took the text
+  // Enter took a text that had refused a typed glyph (the field or the
+  // text full) since the cursor last moved or Backspace last took one off:
+  // the end of what was typed, a paste's, is not in it. A name cut so names
+  // another file; a caller of file names keeps the old one then.
+  kEnterCut,
+  kEsc,  // Esc gave the text back as it came in
+};
+
 // Opens a framed, shadowed window over the box with the prompt on its top
 // line, edits text in its inside, and restores what the window covered.
 // After Esc text is as it came in. The text holds glyphs, no continuations.
-void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
-               std::vector<Glyph>& text, const FieldRule& rule);
+LineEnd PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
+                  std::vector<Glyph>& text, const FieldRule& rule);
 // Stored bytes edited under the rule (FieldGlyphs, then FieldBytes).
-void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window, std::string& stored,
-               const FieldRule& rule);
+LineEnd PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
+                  std::string& stored, const FieldRule& rule);
 // A text of CP437 bytes, taking what CP437 holds, up to 255 characters.
-void PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
-               ShortString<255>& text);
+LineEnd PromptBox(Screen& screen, PromptState& state, const PromptWindow& window,
+                  ShortString<255>& text);
 
 // The editor alone, over the field (left, top) to (right, bottom) of area;
 // column right is never written.
-void EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, uint8_t page,
-              Rect area, uint8_t attribute);
-void EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area, uint8_t attribute);
+LineEnd EditLine(Screen& screen, std::vector<Glyph>& text, const FieldRule& rule, uint8_t page,
+                 Rect area, uint8_t attribute);
+LineEnd EditLine(Screen& screen, ShortString<255>& text, uint8_t page, Rect area,
+                 uint8_t attribute);
 
 // With MarkCursor on, inverts the colours of the cell under the page's cursor
 // (attribute exclusive-or 0x7F) through the per-cell services; else nothing.

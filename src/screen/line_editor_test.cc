@@ -182,6 +182,35 @@ TEST_P(LineEditorTest, OneRowFieldStopsWhenFull) {
   EXPECT_EQ(Last().row, 9);
 }
 
+// Enter says whether typed glyphs were dropped at the field's end since the
+// cursor last moved or Backspace last took one off: a file name cut so is no
+// name to use.
+TEST_P(LineEditorTest, TheEndSaysWhetherTypedGlyphsWereDropped) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::vector<uint16_t> after;
+    LineEnd end;
+  };
+  const Case cases[] = {
+      {"a text that fits", "abc", {key::kEnter}, LineEnd::kEnter},
+      {"exactly full", std::string(75, 'a'), {key::kEnter}, LineEnd::kEnter},
+      {"one past the field", std::string(76, 'a'), {key::kEnter}, LineEnd::kEnterCut},
+      {"a paste past it", std::string(106, 'a'), {key::kEnter}, LineEnd::kEnterCut},
+      {"Backspace after it", std::string(80, 'a'), {key::kBackspace, key::kEnter}, LineEnd::kEnter},
+      {"a move after it", std::string(80, 'a'), {key::kLeft, key::kEnter}, LineEnd::kEnter},
+      {"Esc", std::string(80, 'a'), {key::kEsc}, LineEnd::kEsc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    display.PushText(c.typed);
+    for (uint16_t k : c.after) display.PushKey(k);
+    ShortString<255> text;
+    EXPECT_EQ(EditLine(screen, text, 0, screen::Rect{kL, kT, kR, kT}, kAttr), c.end);
+    EXPECT_EQ(display.KeysLeft(), 0u);
+  }
+}
+
 TEST_P(LineEditorTest, ThreeRowFieldWrapsAndBackspacesAcrossRows) {
   display.PushText(std::string(75, 'a') + "b");
   EXPECT_EQ(Edit("", {key::kEnter}, 11), std::string(75, 'a') + "b");

@@ -4,6 +4,7 @@
 
 #include "base/strings.h"
 #include "config/record_file.h"
+#include "config/record_names.h"
 #include "platform/files.h"
 #include "screen/line_editor.h"
 #include "screen/prompt_rule.h"
@@ -35,16 +36,18 @@ struct PageWindow {
 // Edits a text field of the record in a prompt window from (3, top) to
 // (76, top + 2), in the record's mode as it is now.
 template <std::size_t N>
-void PromptField(screen::Screen& screen, SetupState& state, ShortString<N>& field, uint8_t top,
-                 std::string_view prompt) {
+screen::LineEnd PromptField(screen::Screen& screen, SetupState& state, ShortString<N>& field,
+                            uint8_t top, std::string_view prompt) {
   std::string text(field.view());
   const screen::PromptWindow window{.page = kPage,
                                     .box = screen::Rect{3, top, 76, static_cast<uint8_t>(top + 2)},
                                     .attribute = kPromptColor,
                                     .prompt = prompt};
-  screen::PromptBox(screen, state.prompt, window, text,
-                    screen::PromptRuleOf(config::TextModeOf(state.record), N));
+  const screen::LineEnd end =
+      screen::PromptBox(screen, state.prompt, window, text,
+                        screen::PromptRuleOf(config::TextModeOf(state.record), N));
   if (text != field.view()) field.Assign(text);
+  return end;
 }
 
 // Shows text in the prompt's place until a key, then gives the place back.
@@ -60,21 +63,30 @@ void ShowInPromptPlace(screen::Screen& screen, uint8_t top, std::string_view tex
   screen.RestoreRect(kPage, box, under);
 }
 
-// A name whose full path does not fit the record is refused, and the old one
-// kept: cut, it would name a file that exists nowhere.
+// Esc changes nothing. A name typed past the field, or whose full path does
+// not fit the record, is refused, and the old one kept: cut, it would name
+// a file that exists nowhere. A relative name is found as pelko finds it,
+// beside the record first.
 void PromptFileName(screen::Screen& screen, SetupState& state, ShortString<78>& field, uint8_t top,
                     std::string_view prompt) {
   ShortString<78> typed = field;
-  PromptField(screen, state, typed, top, prompt);
+  const screen::LineEnd end = PromptField(screen, state, typed, top, prompt);
+  if (end == screen::LineEnd::kEsc) return;
+  if (end == screen::LineEnd::kEnterCut) {
+    ShowInPromptPlace(screen, top, kNameCut);
+    return;
+  }
+  const std::string found =
+      typed.empty() ? std::string()
+                    : config::FindBesideRecord(typed.view(),
+                                               config::RecordDirectoryOf(state.config_file_name))
+                          .path;
   const config::TextMode mode = config::TextModeOf(state.record);
-  if (const std::optional<ShortString<78>> full = ExpandedFileName(typed.view(), mode)) {
+  if (const std::optional<ShortString<78>> full = ExpandedFileName(found, mode)) {
     field = *full;
     return;
   }
   ShowInPromptPlace(screen, top, kPathTooLong);
-  if (const std::optional<ShortString<78>> old = ExpandedFileName(field.view(), mode)) {
-    field = *old;
-  }
 }
 
 using ItemText = std::string (*)(const config::ConfigRecord&);
@@ -316,7 +328,8 @@ void EndPage(screen::Screen& screen, SetupState& state) {
   state.page_item = RunMenu(screen, handle, drawn, menu, state.page_item);
   if (state.page_item == 1) {
     // Onto the record as it is now: what a pelko run stored meanwhile stays.
-    Status saved = config::SaveRecord(state.config_file_name, state.record, state.loaded);
+    Status saved =
+        config::SaveRecord(state.config_file_name, state.record, state.loaded, state.faults);
     if (!saved.ok()) {
       state.failure = saved;
       return;

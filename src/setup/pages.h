@@ -32,6 +32,9 @@ std::optional<ShortString<78>> ExpandedFileName(std::string_view name,
                                                 config::TextMode mode = config::TextMode::kPc);
 inline constexpr std::string_view kPathTooLong =
     "The full path is longer than 78 bytes: the name is not changed";
+// A name typed past what the prompt's field holds.
+inline constexpr std::string_view kNameCut =
+    "The name is longer than the field: the name is not changed";
 
 // The item texts of the pages, from the record's current values.
 std::string SignatureItems(const config::ConfigRecord& record);

@@ -314,15 +314,51 @@ TEST(SetupPages, RelativeSigFileBecomesAFullUpperCasePath) {
   EXPECT_EQ(state.record.SigFile.str(), full.substr(0, 78));
 }
 
-TEST(SetupPages, PhraseFileIsExpandedEvenAfterEsc) {
-  HeadlessDisplay display;
-  SetupState state;
-  state.record.PhraseFile = ShortString<78>("/tmp/x/../phrases.txt");
-  display.PushKeys({key::kDown, key::kEnter});
-  display.PushText("zz");
-  display.PushKeys({key::kEsc});
-  ASSERT_FALSE(RunPage(display, state, PhrasesPage, {}));
-  EXPECT_EQ(state.record.PhraseFile, "/TMP/PHRASES.TXT");
+// Change File from a directory deeper than the record's name could hold,
+// with the record elsewhere: Esc changes nothing (and says nothing), a name
+// typed past the field is refused with the old one kept, and a relative
+// name is found beside the record first.
+TEST(SetupPages, ChangeFileEscChangesNothingACutNameIsRefusedARelativeOneIsBesideTheRecord) {
+  test_support::TempDir dir;
+  const std::string deep = dir.Path(std::string(72, 'd'));
+  std::filesystem::create_directory(deep);
+  dir.Write("rec/PELKO.SIG", "Beside\r\n");
+  const std::string record_file = dir.Path("rec/C.PKO");
+  const std::string beside = Upcased(dir.Path("rec/PELKO.SIG"));
+  ASSERT_LE(beside.size(), 78u);
+  struct Case {
+    const char* name;
+    std::string typed;
+    uint16_t end;
+    std::string_view message;  // shown in the prompt's place; "" for none
+    std::string stored;        // "" for the old name, PELKO.SIG
+  };
+  const Case cases[] = {
+      {"Esc after typing", "zz", key::kEsc, "", ""},
+      {"Esc alone", "", key::kEsc, "", ""},
+      {"a name past the field", "/" + std::string(105, 'p'), key::kEnter, kNameCut, ""},
+      {"a relative name", "", key::kEnter, "", beside},
+  };
+  for (const Case& c : cases) {
+    const int code = test_support::RunInChild(false, [&] {
+      if (chdir(deep.c_str()) != 0) return 10;
+      HeadlessDisplay display;
+      SetupState state;
+      state.config_file_name = record_file;
+      state.record.SigFile = ShortString<78>("PELKO.SIG");
+      display.PushKeys({key::kDown, key::kEnter});
+      display.PushText(c.typed);
+      display.PushKeys({c.end});
+      if (RunPage(display, state, SignaturePage, {})) return 11;  // the page waits for a key
+      const std::string shown = CellsText(display, 0, 4, 7, static_cast<int>(kNameCut.size()));
+      const bool message = shown == kNameCut || shown.starts_with(kPathTooLong.substr(0, 20));
+      if (message != !c.message.empty()) return 12;
+      if (!c.message.empty() && shown != c.message) return 13;
+      if (state.record.SigFile.str() != (c.stored.empty() ? "PELKO.SIG" : c.stored)) return 14;
+      return 0;
+    });
+    EXPECT_EQ(code, 0) << c.name;
+  }
 }
 
 TEST(SetupPages, SignaturePromptWindow) {

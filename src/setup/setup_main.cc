@@ -35,7 +35,7 @@ int Fail(const Status& status, std::ostream& err) {
 }  // namespace
 
 int SetupMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, const platform::FaultPlan* faults) {
   screen::Screen screen(display);
   SetupOptions options = ParseSetupCommandLine(args);
   if (options.UsageRequest || options.VersionRequest) {
@@ -57,6 +57,7 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
   screen.SaveScreen(kPage, start_image);
 
   SetupState state;
+  state.faults = faults;
   screen::ScreenImage unused_popup{};
   int chooser_status = 0;
   std::string searched;

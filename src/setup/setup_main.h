@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault_plan.h"
 #include "screen/display.h"
 
 namespace pelko::setup {
@@ -21,7 +22,9 @@ inline constexpr const char* kMainMenuItems =
 // case the one-line message naming it is written to err. When no file is
 // found, one line on err names the pattern searched and the status is 0. The caller gives
 // the terminal back before showing err, so that the message stays readable.
+// The save's host calls fail as faults plans (a test's seam; none in the
+// program).
 int SetupMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
-              std::ostream& err);
+              std::ostream& err, const platform::FaultPlan* faults = nullptr);
 
 }  // namespace pelko::setup

@@ -8,6 +8,7 @@
 #include "base/status.h"
 #include "config/config_record.h"
 #include "config/record_file.h"
+#include "platform/fault_plan.h"
 #include "screen/line_editor.h"
 
 namespace pelko::setup {
@@ -24,6 +25,8 @@ struct SetupState {
   screen::PromptState prompt;
   // A save that failed; the program stops with it.
   Status failure;
+  // The faults a test plans for the save; none in the program.
+  const platform::FaultPlan* faults = nullptr;
 };
 
 }  // namespace pelko::setup
