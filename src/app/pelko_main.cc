@@ -152,10 +152,10 @@ ChosenRecord ChooseRecord(Run& run, const CommandLine& command_line, const RuleP
   // the upper-case form for what it shows.
   chooser::ChooserVariant variant = chooser::MainChooserVariant(editor::DrawTitle);
   variant.list_unavailable = unattended;
-  ChosenRecord chosen;
-  chosen.path = platform::FilePath(chooser::ChooseConfigFile(
+  const chooser::ConfigChoice choice = chooser::ChooseConfigFile(
       run.screen, run.editor.popup_image, variant, command_line.config_argument,
-      command_line.NamedConfig, chooser_out, chosen.failure.status));
+      command_line.NamedConfig, chooser_out);
+  ChosenRecord chosen{platform::FilePath(choice.file), Outcome{choice.ExitStatus, {}}};
   if (!chosen.path.empty()) return chosen;
   // Standard output keeps its line; this one reaches a mail reader's user
   // through pelko-edit.
@@ -175,7 +175,10 @@ ChosenRecord ChooseRecord(Run& run, const CommandLine& command_line, const RuleP
 // run before its screen: signing with the filled values would look like
 // success.
 std::optional<Outcome> LoadChosenRecord(Run& run, const platform::FilePath& path) {
-  config::LoadRecord(path.view(), run.record, run.values, run.loaded).IgnoreError();
+  config::RecordLoad load = config::LoadRecord(path.view());
+  run.record = load.record;
+  run.values = std::move(load.values);
+  run.loaded = std::move(load.loaded);
   if (config::Unreadable(run.loaded) || config::NotARecord(run.loaded)) {
     return Ended(kRecordUnreadableStatus, run.loaded.read.message());
   }
