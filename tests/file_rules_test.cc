@@ -29,6 +29,9 @@ using test_support::ShellQuoted;
 using test_support::TempDir;
 
 const std::string kImport = std::string(PELKO_BINARY_DIR) + "/pelko-import";
+// strace in front of a program: its leak check, under the sanitizers, would
+// need to trace the program itself.
+const std::string kStrace = "env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o ";
 
 // A PC-mode record in dir naming the tag-phrase file phrase_file.
 std::string RecordIn(const TempDir& dir, std::string_view phrase_file) {
@@ -89,9 +92,9 @@ TEST(ConcurrentRewriteTest, ARunSlowedAtItsFlushStillKeepsTheOtherRunsPhrase) {
   const std::string record = RecordIn(dir, dir.Path("PELKO.TAG"));
   const std::multiset<std::string> all = WriteSources(dir, 2, 1);
   const std::string import = ShellQuoted(kImport) + " " + ShellQuoted(record);
-  const std::string command = "cd " + ShellQuoted(dir.path().string()) +
-                              " && { strace -f -o /dev/null -e inject=fsync:delay_enter=1500000 " +
-                              import + " s0.txt >/dev/null & } && sleep 0.5 && " + import +
+  const std::string command = "cd " + ShellQuoted(dir.path().string()) + " && { " + kStrace +
+                              "/dev/null -e inject=fsync:delay_enter=1500000 " + import +
+                              " s0.txt >/dev/null & } && sleep 0.5 && " + import +
                               " s1.txt >/dev/null && wait";
   ASSERT_EQ(test_support::RunCommand(command).status, 0);
   EXPECT_EQ(PhrasesOf(dir.Read("PELKO.TAG")), all);
@@ -118,7 +121,7 @@ TEST(ConcurrentRewriteTest, TwoRunsThatBothMakeTheTagPhraseFileKeepBothPhrases) 
     auto& tmux = runs.emplace_back(
         std::make_unique<test_support::Tmux>(test_support::Tmux::Shell(dir.path().string())));
     const std::string slow =
-        i == 0 ? "strace -f -o /dev/null -e inject=fsync:delay_enter=500000 " : "";
+        i == 0 ? kStrace + "/dev/null -e inject=fsync:delay_enter=500000 " : "";
     tmux->RunInShell(slow + pelko + " R" + std::to_string(i) + " C.PKO S", state);
     ASSERT_TRUE(tmux->WaitForText("F10-Done")) << tmux->Capture();
     tmux->SendKeys("F2");
@@ -174,7 +177,7 @@ TEST(RunEndTest, TheTagPhraseFileIsWrittenBeforeTheRecord) {
   RecordIn(dir, "PELKO.TAG");
   dir.Write("REPLY.TXT", "answer\r\n");
   test_support::Tmux tmux(test_support::Tmux::Shell(dir.path().string()));
-  tmux.RunInShell("strace -f -qq -e trace=rename,renameat,renameat2 -o renames " +
+  tmux.RunInShell(kStrace + "renames -e trace=rename,renameat,renameat2 " +
                       ShellQuoted(std::string(PELKO_BINARY_DIR) + "/pelko") + " REPLY.TXT C.PKO",
                   dir.path().string());
   ASSERT_TRUE(tmux.WaitForText("F10-Done")) << tmux.Capture();
