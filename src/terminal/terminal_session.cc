@@ -220,8 +220,11 @@ std::vector<int> ReportedColumns(const std::string& input, std::string& rest) {
 
 void TerminalSession::Impl::MeasureClusters() {
   std::string probe;
-  for (const Probe& p : kProbes) probe += std::string("\x1b[1;1H") + p.utf8 + "\x1b[6n";
-  probe += "\x1b[1;1H\x1b[2K";
+  // On the second row: an answer there ("ESC [ 2 ; col R") is no key's
+  // sequence, so one that comes after the bound is dropped as an unknown
+  // one, where a first row's would read as Shift-F3 and its kin.
+  for (const Probe& p : kProbes) probe += std::string("\x1b[2;1H") + p.utf8 + "\x1b[6n";
+  probe += "\x1b[2;1H\x1b[2K";
   std::fflush(nullptr);
   for (std::size_t done = 0; done < probe.size();) {
     const ssize_t n = write(output_fd, probe.data() + done, probe.size() - done);
