@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // The main program's load and store.
   const std::string path = fuzz::WriteScratchFile("PELKO.PKO", file);
-  config::ConfigRecord record;
-  config::WorkingValues values;
-  config::LoadedRecord as_loaded;
-  Status loaded = config::LoadRecord(path, record, values, as_loaded);
-  Check(loaded.ok() == (file.size() == config::kRecordSize) || file.empty(),
+  config::RecordLoad load = config::LoadRecord(path);
+  config::ConfigRecord& record = load.record;
+  const config::WorkingValues& values = load.values;
+  const config::LoadedRecord& as_loaded = load.loaded;
+  Check(as_loaded.read.ok() == (file.size() == config::kRecordSize) || file.empty(),
         "exactly a record loads");
   config::FoldBackValues fold;
   fold.TagLineShown = (flags & 1) != 0;

@@ -16,6 +16,7 @@
 #include "support/run_program.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
+#include "support/tmux.h"
 
 namespace pelko {
 namespace {
@@ -114,6 +115,40 @@ TEST(ConcurrentRewriteTest, AHundredSignatureCommandsAtOnceAllRememberTheirPicks
   const std::string memory = TempDir::ReadFileBytes(memories[0].string());
   // A line naming the format, one with the path, one per pick.
   EXPECT_EQ(std::count(memory.begin(), memory.end(), '\n'), 2 + 26) << memory;
+}
+
+// The end of a run writes the tag-phrase file before the record, so that a
+// run killed between the two never leaves a record naming a phrase the file
+// lacks: the order of the renames that replace them shows it.
+TEST(RunEndTest, TheTagPhraseFileIsWrittenBeforeTheRecord) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (test_support::RunCommand("strace -f -o /dev/null true 2>/dev/null").status != 0) {
+    GTEST_SKIP() << "strace cannot trace here (scripts/install-deps test)";
+  }
+  TempDir dir;
+  dir.Write("PELKO.TAG", "First\r\nSecond\r\n");
+  RecordIn(dir, "PELKO.TAG");
+  dir.Write("REPLY.TXT", "answer\r\n");
+  test_support::Tmux tmux(test_support::Tmux::Shell(dir.path().string()));
+  tmux.RunInShell("strace -f -qq -e trace=rename,renameat,renameat2 -o renames " +
+                      ShellQuoted(std::string(PELKO_BINARY_DIR) + "/pelko") + " REPLY.TXT C.PKO",
+                  dir.path().string());
+  ASSERT_TRUE(tmux.WaitForText("F10-Done")) << tmux.Capture();
+  tmux.SendKeys("F2");
+  ASSERT_TRUE(tmux.WaitForText("Add Tag-Phrase:")) << tmux.Capture();
+  tmux.SendText("Added in the run");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Add Tag-Phrase:", false)) << tmux.Capture();
+  tmux.SendKeys("F10");
+  ASSERT_TRUE(tmux.WaitForPrompt()) << tmux.Capture();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+  EXPECT_EQ(dir.Read("PELKO.TAG"), "First\r\nSecond\r\nAdded in the run\r\n");
+  const std::string renames = dir.Read("renames");
+  const std::size_t phrases = renames.find("PELKO.TAG\"");
+  const std::size_t record = renames.find("C.PKO\"");
+  ASSERT_NE(phrases, std::string::npos) << renames;
+  ASSERT_NE(record, std::string::npos) << renames;
+  EXPECT_LT(phrases, record) << renames;
 }
 
 }  // namespace

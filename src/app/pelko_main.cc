@@ -155,12 +155,16 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
   // of the chooser; without one the choice is made as ever.
   const RulePick pick = PickByRules(command_line);
   for (const std::string& warning : pick.warnings) err << "pelko: " << warning << '\n';
-  const platform::FilePath config_path(
-      pick.choice.chosen
-          ? pick.RecordPath()
-          : chooser::ChooseConfigFile(run->screen, run->editor.popup_image, variant,
-                                      command_line.config_argument, command_line.NamedConfig,
-                                      to_output ? err : out, run->ExitStatus));
+  chooser::ConfigChoice choice;
+  if (pick.choice.chosen) {
+    choice.file = pick.RecordPath();
+  } else {
+    choice = chooser::ChooseConfigFile(run->screen, run->editor.popup_image, variant,
+                                       command_line.config_argument, command_line.NamedConfig,
+                                       to_output ? err : out);
+  }
+  run->ExitStatus = choice.ExitStatus;
+  const platform::FilePath config_path(choice.file);
   if (config_path.empty()) {
     // Standard output keeps its line; this one reaches a mail reader's user
     // through pelko-edit.
@@ -173,8 +177,12 @@ int PelkoMain(const std::vector<std::string>& args, screen::Display& display, st
     return run->ExitStatus;
   }
 
-  // The load's outcome is kept in run->loaded, which decides here and at the store.
-  config::LoadRecord(config_path.view(), run->record, run->values, run->loaded).IgnoreError();
+  {
+    config::RecordLoad load = config::LoadRecord(config_path.view());
+    run->record = load.record;
+    run->values = std::move(load.values);
+    run->loaded = std::move(load.loaded);
+  }
   // A record that is there but cannot be read, or is shorter than a record,
   // stops the run before its screen: signing with the filled values would
   // look like success.

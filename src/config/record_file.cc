@@ -156,8 +156,11 @@ Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
   return WriteBytes(file_name, bytes, faults);
 }
 
-Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values,
-                  LoadedRecord& loaded) {
+RecordLoad LoadRecord(std::string_view file_name) {
+  RecordLoad load;
+  ConfigRecord& record = load.record;
+  WorkingValues& values = load.values;
+  LoadedRecord& loaded = load.loaded;
   record = DecodeRecord(RecordBytes{});
   std::fill_n(record.BorderChars.begin(), kBlankBorderChars, ' ');
 
@@ -188,7 +191,7 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   values.ArrowColor = ExchangeNibbles(record.PhraseColor);
   values.FormatActive = record.FormatOn != 0;
   values.TagLineShown = record.BorderOn != 0 && record.TagLineOn != 0;
-  return status;
+  return load;
 }
 
 bool NotARecord(const LoadedRecord& loaded) {

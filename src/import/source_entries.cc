@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -139,19 +140,42 @@ std::string SourceLineText(std::string_view line) {
   return ToUtf8(kept);
 }
 
+namespace {
+
+// Appends the line's text as SourceLineText gives it, and the blank that
+// joins it to the next line. Most lines are plain ASCII, which needs no
+// text of its own.
+void AppendEntryLine(std::string& joined, std::string_view line) {
+  if (line.size() <= kPieceBytes && IsPlainAscii(line)) {
+    const std::size_t at = joined.size();
+    joined += line;
+    std::replace(joined.begin() + static_cast<std::ptrdiff_t>(at), joined.end(), '\t', ' ');
+  } else {
+    joined += SourceLineText(line);
+  }
+  joined += ' ';
+}
+
+// The entry that the joined lines make: each run of blanks one, none at
+// either end.
+std::string EntryOfJoined(std::string_view joined) {
+  // A byte-order mark where sources were joined (cat a.txt b.txt) is no
+  // character of the entry that follows it.
+  while (!joined.empty() && (joined.front() == ' ' || joined.starts_with(kByteOrderMark))) {
+    joined.remove_prefix(joined.front() == ' ' ? 1 : kByteOrderMark.size());
+  }
+  return CollapseBlanks(joined);
+}
+
+}  // namespace
+
 std::string JoinEntryLines(const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) {
     joined += line;
     joined += ' ';
   }
-  // A byte-order mark where sources were joined (cat a.txt b.txt) is no
-  // character of the entry that follows it.
-  std::string_view text = joined;
-  while (!text.empty() && (text.front() == ' ' || text.starts_with(kByteOrderMark))) {
-    text.remove_prefix(text.front() == ' ' ? 1 : kByteOrderMark.size());
-  }
-  return CollapseBlanks(text);
+  return EntryOfJoined(joined);
 }
 
 std::string_view WithoutTagLineMark(std::string_view text) {
@@ -169,6 +193,8 @@ std::string_view WithoutTagLineMark(std::string_view text) {
 std::vector<std::string> SourceEntries(std::string_view bytes, SourceFormat format) {
   std::vector<std::string> entries;
   TextLineSplitter lines(bytes);
+  // The lines of the entry so far, joined; the buffer serves every entry.
+  std::string joined;
   if (format == SourceFormat::kPhraseList) {
     while (const std::optional<TextLine> line = lines.Next()) {
       // A mark where two sources were joined does not hide a comment.
@@ -176,23 +202,24 @@ std::vector<std::string> SourceEntries(std::string_view bytes, SourceFormat form
       while (raw.starts_with(kByteOrderMark)) raw.remove_prefix(kByteOrderMark.size());
       if (phrases::ClassifyUnicodePhraseLine(raw).kind != phrases::PhraseLineKind::kPhrase)
         continue;
-      const std::string text = JoinEntryLines({SourceLineText(raw)});
+      joined.clear();
+      AppendEntryLine(joined, raw);
+      const std::string text = EntryOfJoined(joined);
       std::string entry(WithoutTagLineMark(text));
       if (!entry.empty()) entries.push_back(std::move(entry));
     }
     return entries;
   }
-  std::vector<std::string> entry_lines;
   auto end_entry = [&] {
-    std::string entry = JoinEntryLines(entry_lines);
+    std::string entry = EntryOfJoined(joined);
     if (!entry.empty()) entries.push_back(std::move(entry));
-    entry_lines.clear();
+    joined.clear();
   };
   while (const std::optional<TextLine> line = lines.Next()) {
     if (IsLoneSeparator(line->text)) {
       end_entry();
     } else {
-      entry_lines.push_back(SourceLineText(line->text));
+      AppendEntryLine(joined, line->text);
     }
   }
   end_entry();

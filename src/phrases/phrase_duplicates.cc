@@ -66,10 +66,11 @@ std::string SearchKey(config::TextMode mode, std::string_view text) {
 }
 
 std::string DuplicateKey(config::TextMode mode, std::string_view text) {
-  const std::string folded = mode == config::TextMode::kPc
-                                 ? SearchKey(config::TextMode::kUnicode, Cp437Utf8(text))
-                                 : SearchKey(mode, text);
-  return CollapseBlanks(folded);
+  std::string key = mode == config::TextMode::kPc
+                        ? SearchKey(config::TextMode::kUnicode, Cp437Utf8(text))
+                        : SearchKey(mode, text);
+  CollapseBlanksInPlace(key);
+  return key;
 }
 
 bool HoldsPhrase(const TagPhraseList& phrases, std::string_view text, config::TextMode mode) {

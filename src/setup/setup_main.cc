@@ -59,15 +59,14 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
   SetupState state;
   state.faults = faults;
   screen::ScreenImage unused_popup{};
-  int chooser_status = 0;
-  std::string searched;
-  state.config_file_name = chooser::ChooseConfigFile(
-      screen, unused_popup, chooser::SetupChooserVariant(), options.config_name,
-      options.NamedConfig, out, chooser_status, &searched);
+  const chooser::ConfigChoice choice =
+      chooser::ChooseConfigFile(screen, unused_popup, chooser::SetupChooserVariant(),
+                                options.config_name, options.NamedConfig, out);
+  state.config_file_name = choice.file;
   // Without a word the user could not tell this from a quick Esc.
-  if (!searched.empty()) {
+  if (!choice.searched.empty()) {
     err << "pelko-setup: no configuration file (" << config::kRecordSize << " bytes) matches "
-        << searched << '\n';
+        << choice.searched << '\n';
   }
   if (!state.config_file_name.empty()) {
     Status opened = config::OpenForEditing(state.config_file_name, state.record, state.loaded);

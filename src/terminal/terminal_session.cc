@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "terminal/extended_keys.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
 
@@ -264,8 +265,11 @@ void TerminalSession::Impl::MeasureClusters() {
 void TerminalSession::Impl::SetUpKeys() {
   // Curses' own and the terminal's extended keys, by name: numbers of
   // extended keys such as kLFT5 differ between terminals.
+  // Past the last extended key no code has a name: asking for every code up
+  // to the ones defined here would cost the most of the start.
+  const int last_named = std::min(LastExtendedKeyCode(), kDefinedKeyBase - 1);
   std::unordered_map<int, uint16_t> codes;
-  for (int code = KEY_MIN; code < kDefinedKeyBase; ++code) {
+  for (int code = KEY_MIN; code <= last_named; ++code) {
     const char* name = keyname(code);
     if (name == nullptr) continue;
     if (uint16_t key = PcKeyOfName(name)) codes[code] = key;
