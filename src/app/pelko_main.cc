@@ -193,7 +193,7 @@ void StartEditing(Run& run, const CommandLine& command_line, const platform::Fil
   run.editor.record_directory = config::RecordDirectoryOf(path.view());
   run.editor.chosen_by_rule = pick.ShownChoice();
   run.editor.AutoMode = command_line.AutoMode;
-  run.editor.Unattended = unattended;
+  run.editor.unattended = unattended;
   platform::RandomGenerator& random = run.random;
   run.editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
 

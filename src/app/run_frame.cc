@@ -25,10 +25,10 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
   // and so has nothing to give back.
   if (SecondPage) {
     screen.ShowPage(1);
-  } else if (!state.Unattended) {
+  } else if (!state.unattended) {
     screen.SaveScreen(0, frame.user_screen);
   }
-  if (!state.Unattended) editor::DrawMainScreen(screen, state.page, state.record);
+  if (!state.unattended) editor::DrawMainScreen(screen, state.page, state.record);
 
   const config::NamedFile phrases =
       config::FindBesideRecord(state.record.PhraseFile.view(), state.record_directory);
@@ -83,7 +83,7 @@ Status EndRun(editor::EditorState& state, RunFrame& frame) {
   }
   if (frame.SecondPage) {
     screen.ShowPage(0);
-  } else if (!state.Unattended) {
+  } else if (!state.unattended) {
     screen.RestoreScreen(0, frame.user_screen);
   }
   screen.SetCursorShape(frame.cursor_shape);
