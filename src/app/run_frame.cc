@@ -21,13 +21,14 @@ void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
   frame.cursor_shape = screen.GetCursorShape(state.page);
   screen.SetCursorShape(screen::HiddenCursor);
   // With the second page the user's page 0 is neither read nor written
-  // until the end shows it again.
+  // until the end shows it again. A run without a terminal draws nothing
+  // and so has nothing to give back.
   if (SecondPage) {
     screen.ShowPage(1);
-  } else {
+  } else if (!state.Unattended) {
     screen.SaveScreen(0, frame.user_screen);
   }
-  editor::DrawMainScreen(screen, state.page, state.record);
+  if (!state.Unattended) editor::DrawMainScreen(screen, state.page, state.record);
 
   const config::NamedFile phrases =
       config::FindBesideRecord(state.record.PhraseFile.view(), state.record_directory);
@@ -82,7 +83,7 @@ Status EndRun(editor::EditorState& state, RunFrame& frame) {
   }
   if (frame.SecondPage) {
     screen.ShowPage(0);
-  } else {
+  } else if (!state.Unattended) {
     screen.RestoreScreen(0, frame.user_screen);
   }
   screen.SetCursorShape(frame.cursor_shape);
