@@ -53,7 +53,7 @@ struct RunFixture {
   StartedRun started;
 };
 
-TEST(RunFrameTest, ScreenAndCursorComeBackCellForCell) {
+TEST(StartedRunTest, ScreenAndCursorComeBackCellForCell) {
   RunFixture r;
   const screen::ScreenImage before = r.display.Page(0);
   StartRun(r.state, r.started, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
@@ -71,7 +71,7 @@ TEST(RunFrameTest, ScreenAndCursorComeBackCellForCell) {
   EXPECT_EQ(row, 7);
 }
 
-TEST(RunFrameTest, SecondPageLeavesPageZeroAlone) {
+TEST(StartedRunTest, SecondPageLeavesPageZeroAlone) {
   RunFixture r;
   const screen::ScreenImage before = r.display.Page(0);
   StartRun(r.state, r.started, true, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
@@ -89,7 +89,7 @@ TEST(RunFrameTest, SecondPageLeavesPageZeroAlone) {
   EXPECT_EQ(r.display.ReadCursorShape(), 0x0607);
 }
 
-TEST(RunFrameTest, LoadsAllThreeInputsAndAMissingOneStopsNone) {
+TEST(StartedRunTest, LoadsAllThreeInputsAndAMissingOneStopsNone) {
   for (bool phrase_file_there : {true, false}) {
     RunFixture r;
     if (phrase_file_there)
@@ -110,7 +110,7 @@ TEST(RunFrameTest, LoadsAllThreeInputsAndAMissingOneStopsNone) {
   }
 }
 
-TEST(RunFrameTest, PhraseFileRewrittenOnlyWhenChanged) {
+TEST(StartedRunTest, PhraseFileRewrittenOnlyWhenChanged) {
   for (bool modified : {false, true}) {
     RunFixture r;
     r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "; comment\r\nOne\r\n"));
@@ -125,7 +125,7 @@ TEST(RunFrameTest, PhraseFileRewrittenOnlyWhenChanged) {
   }
 }
 
-TEST(RunFrameTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
+TEST(StartedRunTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
   RunFixture r;
   config::SetTextMode(r.state.record, config::TextMode::kUnicode);
   r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "; c\nEins \xFF\nZwei"));
@@ -142,7 +142,7 @@ TEST(RunFrameTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
   EXPECT_EQ(r.dir.Read("TAGS.TXT"), "; c\nEins \xFF\nZwei\nDrei — ß\n");
 }
 
-TEST(RunFrameTest, TheRecentPicksComeFromTheStateDirectoryAndGoBack) {
+TEST(StartedRunTest, TheRecentPicksComeFromTheStateDirectoryAndGoBack) {
   for (bool kept : {false, true}) {
     TempDir dir;
     const std::string tags = dir.Write("TAGS.TXT", "One\r\nTwo\r\nThree\r\n");
@@ -163,7 +163,7 @@ TEST(RunFrameTest, TheRecentPicksComeFromTheStateDirectoryAndGoBack) {
   }
 }
 
-TEST(RunFrameTest, AFileFoundButNotReadIsToldAndSuppliesNothing) {
+TEST(StartedRunTest, AFileFoundButNotReadIsToldAndSuppliesNothing) {
   RunFixture r;
   fs::create_directory(r.dir.Path("TAGS.TXT"));
   fs::create_directory(r.dir.Path("SIG.TXT"));
