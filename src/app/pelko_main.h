@@ -13,6 +13,8 @@
 
 namespace pelko::app {
 
+// The name before each line on standard error (and the terminal's own).
+inline constexpr std::string_view kProgramName = "pelko";
 inline constexpr std::string_view kUsageLine = "Usage: Pelko replyfile configfile [-options]";
 // A sig-block that could not be appended.
 inline constexpr int kSignOffFailedStatus = 1;

@@ -72,8 +72,14 @@ Status EndRun(editor::EditorState& state, RunFrame& frame) {
   screen::Screen& screen = state.screen;
   // A failed write does not stop the end of the run; the caller reports it.
   frame.PhraseNumber = state.CurrentPhrase;
+  const uint16_t loaded_count = state.phrases.loaded_count;
   Status saved = phrases::SavePhraseList(state.phrases, state.phrase_file, state.mode(),
                                          frame.PhraseNumber, frame.faults);
+  // A phrase added in the run that did not reach the file is no number for
+  // the record: it keeps the one it had.
+  if (!saved.ok() && frame.PhraseNumber > loaded_count) {
+    frame.PhraseNumber = state.record.PhraseNumber;
+  }
   // The run's own save may have made the file it did not find.
   if (!frame.phrase_file_not_found.empty() && saved.ok() && platform::Exists(state.phrase_file)) {
     frame.phrase_file_not_found.clear();

@@ -42,7 +42,8 @@ struct RunFrame {
   // reader).
   bool keep_picks = true;
   // Set by the end: the number of the user's phrase (CurrentPhrase) in the
-  // tag-phrase file as written, for the record.
+  // tag-phrase file as written, for the record (the record's own when that
+  // phrase was added in the run and the file could not be written).
   uint16_t PhraseNumber = 0;
   bool SecondPage = false;
   uint8_t cursor_column = 0;

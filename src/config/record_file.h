@@ -84,8 +84,13 @@ Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldB
 // The set-up utility's read: the first 448 bytes, then Version the programs'
 // own (kPelkoVersion),
 // reserved byte 248 := 128 and BorderHeight := 0 (changes of this run, like
-// those of its pages).
-Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRecord& loaded);
+// those of its pages). loaded.read tells how the read went; the record is
+// the default one when it failed.
+struct [[nodiscard]] RecordEdit {
+  ConfigRecord record;
+  LoadedRecord loaded;
+};
+RecordEdit OpenForEditing(std::string_view file_name);
 // The set-up utility's write: WriteChanges of the record as it stands; once
 // written, the record is what later saves compare with.
 Status SaveRecord(std::string_view file_name, const ConfigRecord& record, LoadedRecord& loaded,

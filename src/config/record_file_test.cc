@@ -29,6 +29,14 @@ Status Load(std::string_view name, ConfigRecord& record, WorkingValues& values,
   return loaded.read;
 }
 
+// The set-up's open, likewise.
+Status Open(std::string_view name, ConfigRecord& record, LoadedRecord& loaded) {
+  RecordEdit edit = OpenForEditing(name);
+  if (edit.loaded.read.ok()) record = edit.record;
+  loaded = edit.loaded;
+  return loaded.read;
+}
+
 std::string AsString(const RecordBytes& bytes) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
@@ -367,7 +375,7 @@ TEST(OpenForEditingTest, StampsVersionReservedByteAndHeight) {
   dir.Write("e.pko", AsString(bytes));
   ConfigRecord record;
   LoadedRecord loaded;
-  Status status = OpenForEditing(dir.Path("e.pko"), record, loaded);
+  Status status = Open(dir.Path("e.pko"), record, loaded);
   ASSERT_TRUE(status.ok()) << status.message();
   RecordBytes expected = bytes;
   const uint8_t version[11] = {4, '3', '.', '3', '0', 0, 0, 0, 0, 0, 0};
@@ -393,14 +401,14 @@ TEST(OpenForEditingTest, AFileThatCannotBeReadGivesTheSystemError) {
   std::filesystem::create_directory(dir.Path("d.pko"));
   ConfigRecord record;
   LoadedRecord loaded;
-  EXPECT_EQ(OpenForEditing(dir.Path("missing.pko"), record, loaded).error(), ENOENT);
-  EXPECT_EQ(OpenForEditing(dir.Path("d.pko"), record, loaded).error(), EISDIR);
-  Status status = OpenForEditing(dir.Path("short.pko"), record, loaded);
+  EXPECT_EQ(Open(dir.Path("missing.pko"), record, loaded).error(), ENOENT);
+  EXPECT_EQ(Open(dir.Path("d.pko"), record, loaded).error(), EISDIR);
+  Status status = Open(dir.Path("short.pko"), record, loaded);
   EXPECT_EQ(status.error(), EIO);
   EXPECT_EQ(status.message().rfind(dir.Path("short.pko") + ": ", 0), 0u) << status.message();
   // A longer file would be refused at Save, after the user's changes.
   dir.Write("long.pko", std::string(kRecordSize + 5000, '\x11'));
-  status = OpenForEditing(dir.Path("long.pko"), record, loaded);
+  status = Open(dir.Path("long.pko"), record, loaded);
   EXPECT_EQ(status.error(), EIO);
   EXPECT_EQ(status.message(), dir.Path("long.pko") + ": longer than a configuration record");
 }
@@ -446,7 +454,7 @@ TEST_F(TwoWritersTest, ASetupSaveWhilePelkoIsOpenIsKept) {
 
   ConfigRecord setup;
   LoadedRecord setup_loaded;
-  ASSERT_TRUE(OpenForEditing(name_, setup, setup_loaded).ok());
+  ASSERT_TRUE(Open(name_, setup, setup_loaded).ok());
   setup.CutLineOn = kFlagOff;
   setup.BorderWidth = 70;
   ASSERT_TRUE(SaveRecord(name_, setup, setup_loaded).ok());
@@ -464,7 +472,7 @@ TEST_F(TwoWritersTest, ASetupSaveWhilePelkoIsOpenIsKept) {
 TEST_F(TwoWritersTest, PelkoEndingWhileSetupIsOpenIsKept) {
   ConfigRecord setup;
   LoadedRecord setup_loaded;
-  ASSERT_TRUE(OpenForEditing(name_, setup, setup_loaded).ok());
+  ASSERT_TRUE(Open(name_, setup, setup_loaded).ok());
 
   ConfigRecord pelko;
   WorkingValues values;
@@ -535,7 +543,7 @@ TEST_F(TwoWritersTest, BytesNeitherChangedStayAsTheFileHasThem) {
 TEST_F(TwoWritersTest, ALaterSaveWritesOnlyWhatChangedSinceTheLastOne) {
   ConfigRecord setup;
   LoadedRecord loaded;
-  ASSERT_TRUE(OpenForEditing(name_, setup, loaded).ok());
+  ASSERT_TRUE(Open(name_, setup, loaded).ok());
   setup.BorderWidth = 70;
   ASSERT_TRUE(SaveRecord(name_, setup, loaded).ok());
   RecordBytes now = AsBytes(dir_.Read("PELKO.PKO"));
