@@ -1,6 +1,5 @@
 #include "import/source_entries.h"
 
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>

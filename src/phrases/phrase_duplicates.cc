@@ -1,6 +1,5 @@
 #include "phrases/phrase_duplicates.h"
 
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>
