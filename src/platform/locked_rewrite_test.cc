@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
-#include "support/in_child.h"
 #include "support/temp_dir.h"
 
 namespace pelko::platform {
@@ -67,24 +67,21 @@ TEST(RewriteLockedTest, AFileNotThereIsMadeWhereTheLinkRuleSaysAndLockedThere) {
   }
 }
 
+// A file made for a rewrite whose write fails goes again, whichever step of
+// the write failed; the change's bytes are nowhere.
 TEST(RewriteLockedTest, AFileMadeForAWriteThatFailsGoesAgain) {
-  TempDir dir;
-  fs::create_directory(dir.path() / "d");
-  fs::permissions(dir.path() / "d", fs::perms::all);
-  const std::string name = dir.Path("d/PELKO.TAG");
-  // Permissions stop only an unprivileged user: the rewrite runs as one.
-  const int code = test_support::RunInChild(true, [&] {
-    const Status status = RewriteLocked(name, [&](std::string_view) {
-      // The directory turns read-only once the file is made: the new file
-      // cannot be put in its place.
-      fs::permissions(dir.path() / "d", fs::perms::owner_read | fs::perms::owner_exec);
-      return std::string("one\n");
-    });
-    return status.ok() ? 1 : 0;
-  });
-  EXPECT_EQ(code, 0);
-  fs::permissions(dir.path() / "d", fs::perms::all);
-  EXPECT_TRUE(fs::is_empty(dir.path() / "d"));
+  for (const HostCall call : {HostCall::kCreateTemp, HostCall::kWrite, HostCall::kSync,
+                              HostCall::kClose, HostCall::kRename}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    TempDir dir;
+    const std::string name = dir.Path("PELKO.TAG");
+    const FaultPlan faults{{{call, name, EIO}}};
+    const Status status = RewriteLocked(
+        name, [](std::string_view) { return std::string("one\n"); }, NameCase::kBlind,
+        Flush::kToDisk, &faults);
+    EXPECT_FALSE(status.ok());
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "neither the file nor a temporary is left";
+  }
 }
 
 }  // namespace
