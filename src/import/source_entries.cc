@@ -1,15 +1,13 @@
 #include "import/source_entries.h"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 #include "base/code_points.h"
 #include "base/glyph.h"
 #include "base/glyph_text.h"
+#include "base/normal_forms.h"
 #include "base/strings.h"
 #include "base/text_lines.h"
 #include "phrases/unicode_phrase_lines.h"
@@ -43,19 +41,6 @@ bool HasControl(std::string_view line) {
     }
   }
   return false;
-}
-
-// The NFC of a line of valid UTF-8; nothing when it is not valid.
-std::optional<std::string> Composed(std::string_view line) {
-  utf8proc_uint8_t* composed = nullptr;
-  const utf8proc_ssize_t n =
-      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(line.data()),
-                   static_cast<utf8proc_ssize_t>(line.size()), &composed,
-                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
-  if (n < 0) return std::nullopt;
-  std::string text(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(n));
-  std::free(composed);
-  return text;
 }
 
 }  // namespace
@@ -133,7 +118,7 @@ std::string SourceLineText(std::string_view line) {
   }
   // Valid UTF-8 without controls only needs its NFC.
   if (!HasControl(line)) {
-    if (std::optional<std::string> composed = Composed(line)) return std::move(*composed);
+    if (std::optional<std::string> composed = ComposedText(line)) return std::move(*composed);
   }
   std::vector<Glyph> kept;
   KeepGlyphs(kept, line);
