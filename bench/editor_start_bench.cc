@@ -78,7 +78,7 @@ using Clock = std::chrono::steady_clock;
 // (the first may come before the terminal is set up and be flushed), and
 // drops whatever it left unread.
 // With answer, each cursor-position report asked for is answered as xterm
-// answers the clusters pelko writes at the top left to measure the terminal.
+// answers the clusters pelko writes on the second row to measure the terminal.
 double FirstScreenMs(const std::vector<std::string>& args, pelko::test_support::PseudoTerminal& pty,
                      const char* key, bool answer) {
   static constexpr int kXtermColumns[] = {9, 5, 5, 2, 3};
@@ -116,7 +116,7 @@ double FirstScreenMs(const std::vector<std::string>& args, pelko::test_support::
       for (std::size_t at = asked.find("\x1b[6n"); answer && at != std::string::npos;
            at = asked.find("\x1b[6n")) {
         const int column = kXtermColumns[answered++ % std::size(kXtermColumns)];
-        pty.Feed("\x1b[1;" + std::to_string(column) + "R");
+        pty.Feed("\x1b[2;" + std::to_string(column) + "R");
         asked.erase(0, at + 4);
       }
       if (asked.size() > 4) asked.erase(0, asked.size() - 4);

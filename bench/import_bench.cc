@@ -2,7 +2,15 @@
 // tag-phrase file should take well under a second: the whole import (the
 // source read, every entry joined, fitted and checked for a duplicate, the
 // file written and flushed), in either mode, with ASCII entries and with
-// entries of accented and non-Latin letters.
+// entries of accented and non-Latin letters; and the whole program against
+// strfile on the same source.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -14,6 +22,8 @@
 #include "import/import_main.h"
 #include "support/record_text.h"
 #include "support/temp_dir.h"
+
+extern char** environ;
 
 namespace {
 
@@ -62,6 +72,69 @@ void BM_ImportIntoAnEmptyFile(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kEntries);
 }
 BENCHMARK(BM_ImportIntoAnEmptyFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Spawns argv with its output on /dev/null and waits; its exit status.
+int Spawn(const std::vector<std::string>& args) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The whole pelko-import process on the 100,000 entries of arg's scene into
+// an empty file, alternated with `strfile -s` making the index of the same
+// source (what a fortune collection's own tool does with it), medians and
+// their ratio.
+void BM_ImportAgainstStrfile(benchmark::State& state) {
+  const char* const strfile = "/usr/bin/strfile";
+  if (access(strfile, X_OK) != 0) {
+    state.SkipWithError("no strfile (Debian's fortune-mod)");
+    return;
+  }
+  Scene& scene = SceneFor(static_cast<int>(state.range(0)));
+  const std::string import = std::string(PELKO_BINARY_DIR) + "/pelko-import";
+  const std::string index = scene.dir.Path("fortunes.dat");
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> import_ms;
+  std::vector<double> strfile_ms;
+  for (auto _ : state) {
+    std::filesystem::remove(scene.target);
+    const Clock::time_point start = Clock::now();
+    if (Spawn({import, scene.config, scene.source}) != 0)
+      state.SkipWithError("pelko-import failed");
+    const Clock::time_point middle = Clock::now();
+    if (Spawn({strfile, "-s", scene.source, index}) != 0) state.SkipWithError("strfile failed");
+    const Clock::time_point end = Clock::now();
+    const std::chrono::duration<double> imported = middle - start;
+    state.SetIterationTime(imported.count());
+    import_ms.push_back(imported.count() * 1e3);
+    strfile_ms.push_back(std::chrono::duration<double>(end - middle).count() * 1e3);
+  }
+  state.counters["import_ms"] = Median(import_ms);
+  state.counters["strfile_ms"] = Median(strfile_ms);
+  state.counters["ratio"] = Median(strfile_ms) > 0 ? Median(import_ms) / Median(strfile_ms) : 0;
+}
+BENCHMARK(BM_ImportAgainstStrfile)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 }  // namespace
 

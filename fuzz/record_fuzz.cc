@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // The main program's load and store.
   const std::string path = fuzz::WriteScratchFile("PELKO.PKO", file);
-  config::ConfigRecord record;
-  config::WorkingValues values;
-  config::LoadedRecord as_loaded;
-  Status loaded = config::LoadRecord(path, record, values, as_loaded);
-  Check(loaded.ok() == (file.size() == config::kRecordSize) || file.empty(),
+  config::RecordLoad load = config::LoadRecord(path);
+  config::ConfigRecord& record = load.record;
+  const config::WorkingValues& values = load.values;
+  const config::LoadedRecord& as_loaded = load.loaded;
+  Check(as_loaded.read.ok() == (file.size() == config::kRecordSize) || file.empty(),
         "exactly a record loads");
   config::FoldBackValues fold;
   fold.TagLineShown = (flags & 1) != 0;
@@ -76,22 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The set-up utility's open and save, on the file as it came.
   fuzz::WriteScratchFile("SETUP.PKO", file);
   const std::string setup_path = fuzz::ScratchDirectory() + "SETUP.PKO";
-  config::ConfigRecord edited;
-  config::LoadedRecord opened_as;
-  Status opened = config::OpenForEditing(setup_path, edited, opened_as);
-  if (opened.ok() && file.size() > config::kRecordSize) {
+  config::RecordEdit opened = config::OpenForEditing(setup_path);
+  const config::ConfigRecord& edited = opened.record;
+  config::LoadedRecord& opened_as = opened.loaded;
+  if (opened_as.read.ok() && file.size() > config::kRecordSize) {
     Check(!config::SaveRecord(setup_path, edited, opened_as).ok() &&
               fuzz::ReadScratchFile("SETUP.PKO") == file,
           "a longer file is never saved over");
-  } else if (opened.ok()) {
+  } else if (opened_as.read.ok()) {
     Check(config::SaveRecord(setup_path, edited, opened_as).ok(), "the save succeeds");
     const std::string saved = fuzz::ReadScratchFile("SETUP.PKO");
     Check(saved.size() == config::kRecordSize, "the save writes 448 bytes");
     Check(config::DecodeRecord(FirstBytes(saved)) == edited, "the save writes the record");
-    config::ConfigRecord reopened;
-    config::LoadedRecord reopened_as;
-    Check(config::OpenForEditing(setup_path, reopened, reopened_as).ok(), "a saved record opens");
-    Check(reopened == edited, "open after save");
+    const config::RecordEdit reopened = config::OpenForEditing(setup_path);
+    Check(reopened.loaded.read.ok(), "a saved record opens");
+    Check(reopened.record == edited, "open after save");
   }
   return 0;
 }

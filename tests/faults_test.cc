@@ -38,7 +38,16 @@ using test_support::TempDir;
 namespace fs = std::filesystem;
 namespace key = screen::key;
 
-enum class WritePath { kSignOff, kRecordStore, kPhraseRewrite, kRecentPicks, kSetupSave };
+// kPhraseNumber: the record's store when a random pick changed only the
+// phrase number, which is written in place.
+enum class WritePath {
+  kSignOff,
+  kRecordStore,
+  kPhraseNumber,
+  kPhraseRewrite,
+  kRecentPicks,
+  kSetupSave
+};
 enum class Fault { kNone, kFullDisk, kReadOnlyFile, kReadOnlyDirectory, kVanishedDirectory };
 
 const char* Name(WritePath path) {
@@ -51,6 +60,8 @@ const char* Name(WritePath path) {
       return "tag-phrase rewrite";
     case WritePath::kRecentPicks:
       return "recent picks";
+    case WritePath::kPhraseNumber:
+      return "phrase number";
     case WritePath::kSetupSave:
       return "set-up save";
   }
@@ -118,6 +129,7 @@ std::string Target(WritePath path, const Files& files) {
     case WritePath::kSignOff:
       return files.reply;
     case WritePath::kRecordStore:
+    case WritePath::kPhraseNumber:
     case WritePath::kSetupSave:
       return files.record;
     case WritePath::kPhraseRewrite:
@@ -136,6 +148,7 @@ rlim_t SizeLimit(WritePath path) {
     case WritePath::kSignOff:
       return ReplyText().size() + 100;
     case WritePath::kRecordStore:
+    case WritePath::kPhraseNumber:
     case WritePath::kSetupSave:
       return 200;
     case WritePath::kPhraseRewrite:
@@ -166,7 +179,7 @@ int RunPath(WritePath path, const Files& files, screen::HeadlessDisplay& display
   }
   app::PelkoOptions options;
   options.faults = faults;
-  if (path == WritePath::kRecentPicks) {
+  if (path == WritePath::kRecentPicks || path == WritePath::kPhraseNumber) {
     options.state_directory = files.state;
     return app::PelkoMain({files.reply, files.record, "A"}, display, out, err, options);
   }
@@ -274,6 +287,7 @@ std::string Original(WritePath path, const Scene& scene) {
     case WritePath::kSignOff:
       return scene.reply;
     case WritePath::kRecordStore:
+    case WritePath::kPhraseNumber:
     case WritePath::kSetupSave:
       return scene.record;
     case WritePath::kPhraseRewrite:
@@ -290,6 +304,7 @@ std::string Message(WritePath path, const std::string& target, int error) {
     case WritePath::kSignOff:
       return "pelko: the sig-block was not appended to " + reason + "\n";
     case WritePath::kRecordStore:
+    case WritePath::kPhraseNumber:
       return "pelko: the configuration was not written to " + reason + "\n";
     case WritePath::kPhraseRewrite:
       // What the run typed is told, so that it can be typed again.
@@ -480,6 +495,15 @@ TEST_P(PlannedFaultTest, TheFileIsBeforeOrAfterAndTheUserIsTold) {
   Scene control;
   const bool marked = c.call == platform::HostCall::kTruncate;
   if (marked) control.dir.Write("reply/REPLY.TXT", control.reply + "\x1A");
+  // A record whose every field the run keeps, so that a pick changes only
+  // the phrase number.
+  const auto keep_all = [&](Scene& s) {
+    config::ConfigRecord record = test_support::SampleRecord(s.files.phrases);
+    record.StatusColor = 0x70;
+    s.record = test_support::RecordText(record);
+    s.dir.Write("conf/C.PKO", s.record);
+  };
+  if (c.path == WritePath::kPhraseNumber) keep_all(control);
   if (c.path == WritePath::kRecentPicks) RunPlanned(c.path, control.files, nullptr);
   const PlannedRun clean = RunPlanned(c.path, control.files, nullptr);
   ASSERT_EQ(clean.status, 0) << clean.err;
@@ -488,6 +512,7 @@ TEST_P(PlannedFaultTest, TheFileIsBeforeOrAfterAndTheUserIsTold) {
 
   Scene scene;
   if (marked) scene.dir.Write("reply/REPLY.TXT", scene.reply + "\x1A");
+  if (c.path == WritePath::kPhraseNumber) keep_all(scene);
   // The recent picks are rewritten over those of an earlier run.
   if (c.path == WritePath::kRecentPicks) RunPlanned(c.path, scene.files, nullptr);
   const std::string target = Target(c.path, scene.files);
@@ -500,6 +525,16 @@ TEST_P(PlannedFaultTest, TheFileIsBeforeOrAfterAndTheUserIsTold) {
   }
   const std::string after = TempDir::ReadFileBytes(target);
   EXPECT_EQ(LeftOvers(fs::path(target).parent_path()), std::vector<std::string>{});
+  if (c.written && c.path == WritePath::kPhraseNumber) {
+    // The pick is random: only the phrase number may differ.
+    const std::size_t at = config::offset::kPhraseNumber;
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, at), before.substr(0, at));
+    EXPECT_EQ(after.substr(at + 2), before.substr(at + 2));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    return;
+  }
   if (c.written) {
     EXPECT_EQ(after, written);
     EXPECT_EQ(run.err, "");
@@ -537,6 +572,10 @@ const PlannedCase kPlannedCases[] = {
     {WritePath::kRecordStore, HostCall::kSync, EIO},
     {WritePath::kRecordStore, HostCall::kClose, EIO},
     {WritePath::kRecordStore, HostCall::kRename, EXDEV},
+    // Written in place first, then whole when that fails.
+    {WritePath::kPhraseNumber, HostCall::kWrite, ENOSPC},
+    // Unflushed by design: a failed close says no more than a crash would.
+    {WritePath::kPhraseNumber, HostCall::kClose, EIO, true},
     {WritePath::kPhraseRewrite, HostCall::kLock, ENOLCK},
     {WritePath::kPhraseRewrite, HostCall::kRead, EIO},
     {WritePath::kPhraseRewrite, HostCall::kCreateTemp, ENOSPC},

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "config/config_record.h"
@@ -16,6 +19,7 @@
 #include "support/run_program.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
+#include "support/tmux.h"
 
 namespace pelko {
 namespace {
@@ -25,6 +29,9 @@ using test_support::ShellQuoted;
 using test_support::TempDir;
 
 const std::string kImport = std::string(PELKO_BINARY_DIR) + "/pelko-import";
+// strace in front of a program: its leak check, under the sanitizers, would
+// need to trace the program itself.
+const std::string kStrace = "env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o ";
 
 // A PC-mode record in dir naming the tag-phrase file phrase_file.
 std::string RecordIn(const TempDir& dir, std::string_view phrase_file) {
@@ -85,12 +92,53 @@ TEST(ConcurrentRewriteTest, ARunSlowedAtItsFlushStillKeepsTheOtherRunsPhrase) {
   const std::string record = RecordIn(dir, dir.Path("PELKO.TAG"));
   const std::multiset<std::string> all = WriteSources(dir, 2, 1);
   const std::string import = ShellQuoted(kImport) + " " + ShellQuoted(record);
-  const std::string command = "cd " + ShellQuoted(dir.path().string()) +
-                              " && { strace -f -o /dev/null -e inject=fsync:delay_enter=1500000 " +
-                              import + " s0.txt >/dev/null & } && sleep 0.5 && " + import +
+  const std::string command = "cd " + ShellQuoted(dir.path().string()) + " && { " + kStrace +
+                              "/dev/null -e inject=fsync:delay_enter=1500000 " + import +
+                              " s0.txt >/dev/null & } && sleep 0.5 && " + import +
                               " s1.txt >/dev/null && wait";
   ASSERT_EQ(test_support::RunCommand(command).status, 0);
   EXPECT_EQ(PhrasesOf(dir.Read("PELKO.TAG")), all);
+}
+
+// The same race as two users meet it: two pelko runs on a record whose
+// tag-phrase file is not there yet each add a phrase with F2 and sign half a
+// second apart, the first held up at every fsync (its record's, then the new
+// file's): both phrases are in the file.
+TEST(ConcurrentRewriteTest, TwoRunsThatBothMakeTheTagPhraseFileKeepBothPhrases) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (test_support::RunCommand("strace -f -o /dev/null true 2>/dev/null").status != 0) {
+    GTEST_SKIP() << "strace cannot trace here (scripts/install-deps test)";
+  }
+  TempDir dir;
+  RecordIn(dir, "PELKO.TAG");
+  const std::string pelko = ShellQuoted(std::string(PELKO_BINARY_DIR) + "/pelko");
+  const std::string phrases[] = {"Added by the slow run", "Added by the quick run"};
+  std::vector<std::unique_ptr<test_support::Tmux>> runs;
+  for (int i = 0; i < 2; ++i) {
+    const std::string state = dir.Path("state" + std::to_string(i));
+    fs::create_directory(state);
+    dir.Write("R" + std::to_string(i), "answer\r\n");
+    auto& tmux = runs.emplace_back(
+        std::make_unique<test_support::Tmux>(test_support::Tmux::Shell(dir.path().string())));
+    const std::string slow =
+        i == 0 ? kStrace + "/dev/null -e inject=fsync:delay_enter=500000 " : "";
+    tmux->RunInShell(slow + pelko + " R" + std::to_string(i) + " C.PKO S", state);
+    ASSERT_TRUE(tmux->WaitForText("F10-Done")) << tmux->Capture();
+    tmux->SendKeys("F2");
+    ASSERT_TRUE(tmux->WaitForText("Add Tag-Phrase:")) << tmux->Capture();
+    tmux->SendText(phrases[i]);
+    tmux->SendKeys("Enter");
+    ASSERT_TRUE(tmux->WaitForText("Add Tag-Phrase:", false)) << tmux->Capture();
+  }
+  runs[0]->SendKeys("F10");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  runs[1]->SendKeys("F10");
+  for (auto& tmux : runs) {
+    ASSERT_TRUE(tmux->WaitForPrompt()) << tmux->Capture();
+    EXPECT_EQ(tmux->ExitStatus(), 0);
+  }
+  EXPECT_EQ(PhrasesOf(dir.Read("PELKO.TAG")),
+            std::multiset<std::string>(std::begin(phrases), std::end(phrases)));
 }
 
 // Every run picks at once and remembers its pick; the memory keeps the
@@ -114,6 +162,40 @@ TEST(ConcurrentRewriteTest, AHundredSignatureCommandsAtOnceAllRememberTheirPicks
   const std::string memory = TempDir::ReadFileBytes(memories[0].string());
   // A line naming the format, one with the path, one per pick.
   EXPECT_EQ(std::count(memory.begin(), memory.end(), '\n'), 2 + 26) << memory;
+}
+
+// The end of a run writes the tag-phrase file before the record, so that a
+// run killed between the two never leaves a record naming a phrase the file
+// lacks: the order of the renames that replace them shows it.
+TEST(RunEndTest, TheTagPhraseFileIsWrittenBeforeTheRecord) {
+  if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (test_support::RunCommand("strace -f -o /dev/null true 2>/dev/null").status != 0) {
+    GTEST_SKIP() << "strace cannot trace here (scripts/install-deps test)";
+  }
+  TempDir dir;
+  dir.Write("PELKO.TAG", "First\r\nSecond\r\n");
+  RecordIn(dir, "PELKO.TAG");
+  dir.Write("REPLY.TXT", "answer\r\n");
+  test_support::Tmux tmux(test_support::Tmux::Shell(dir.path().string()));
+  tmux.RunInShell(kStrace + "renames -e trace=rename,renameat,renameat2 " +
+                      ShellQuoted(std::string(PELKO_BINARY_DIR) + "/pelko") + " REPLY.TXT C.PKO",
+                  dir.path().string());
+  ASSERT_TRUE(tmux.WaitForText("F10-Done")) << tmux.Capture();
+  tmux.SendKeys("F2");
+  ASSERT_TRUE(tmux.WaitForText("Add Tag-Phrase:")) << tmux.Capture();
+  tmux.SendText("Added in the run");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Add Tag-Phrase:", false)) << tmux.Capture();
+  tmux.SendKeys("F10");
+  ASSERT_TRUE(tmux.WaitForPrompt()) << tmux.Capture();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+  EXPECT_EQ(dir.Read("PELKO.TAG"), "First\r\nSecond\r\nAdded in the run\r\n");
+  const std::string renames = dir.Read("renames");
+  const std::size_t phrases = renames.find("PELKO.TAG\"");
+  const std::size_t record = renames.find("C.PKO\"");
+  ASSERT_NE(phrases, std::string::npos) << renames;
+  ASSERT_NE(record, std::string::npos) << renames;
+  EXPECT_LT(phrases, record) << renames;
 }
 
 }  // namespace

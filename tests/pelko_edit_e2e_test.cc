@@ -287,8 +287,10 @@ TEST(PelkoEdit, AMissingConfigurationStaysOnScreenUntilEnter) {
 
 // Alpine asks whether to use the file (No by default) and tin drops the
 // follow-up when the editor command fails: once the editor saved the reply,
-// no key at the line that waits changes the status from 0. Without a
-// keyboard (standard input not a terminal) the line stays for a pause.
+// no key at the line that waits changes the status from 0, not even that of
+// the shell the reader runs pelko-edit in (alpine's sh -c, which stays
+// between them). Without a keyboard (standard input not a terminal) the
+// line stays for a pause.
 TEST(PelkoEdit, NoKeyAtTheLineThatWaitsCostsTheReply) {
   if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   ReaderWorld world;
@@ -306,14 +308,15 @@ TEST(PelkoEdit, NoKeyAtTheLineThatWaitsCostsTheReply) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     const std::string reply = world.dir().Write("mail/reply", kQuoted);
-    // Straight from a shell that outlives the signal (a trap resets to the
-    // default in its children), as a reader does.
+    // The reader outlives a signal (a trap resets to the default in its
+    // children); its sh -c does not.
     test_support::TmuxOptions session;
-    session.command = "trap : INT QUIT; cd " + ShellQuoted(world.Path("mail")) + " && env " +
-                      world.StateHome() + " VISUAL=" + ShellQuoted(world.Editor()) +
-                      " PELKO_CONFIG=" + ShellQuoted(world.Path("conf/NONE.PKO")) + " " +
-                      ShellQuoted(world.Path("bin/pelko-edit")) + " reply" + c.input +
-                      "; echo EXIT=$?; sleep 60";
+    session.command =
+        "trap : INT QUIT; cd " + ShellQuoted(world.Path("mail")) + " && env " + world.StateHome() +
+        " VISUAL=" + ShellQuoted(world.Editor()) +
+        " PELKO_CONFIG=" + ShellQuoted(world.Path("conf/NONE.PKO")) + " sh -c " +
+        ShellQuoted(ShellQuoted(world.Path("bin/pelko-edit")) + " reply" + c.input + "; exit $?") +
+        "; echo EXIT=$?; sleep 60";
     Tmux reader(session);
     ASSERT_TRUE(reader.WaitForText("pelko ended with status 2")) << reader.Capture();
     EXPECT_FALSE(reader.WaitForText("EXIT=", true, std::chrono::milliseconds(300)));

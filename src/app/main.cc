@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
       pelko::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)).ReplyToOutput;
   // What the run must store when a hang-up or SIGTERM ends it.
   std::function<void()> on_hangup;
-  const pelko::terminal::TerminalOptions terminal{"pelko", to_output ? "/dev/tty" : "", "",
-                                                  [&on_hangup] {
+  const pelko::terminal::TerminalOptions terminal{std::string(pelko::app::kProgramName),
+                                                  to_output ? "/dev/tty" : "", "", [&on_hangup] {
                                                     if (on_hangup) on_hangup();
                                                   }};
   const pelko::app::PelkoOptions options{

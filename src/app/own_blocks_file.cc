@@ -40,8 +40,10 @@ void SaveOwnBlock(std::string_view path, std::string_view block) {
     RememberOwnBlock(blocks, block);
     return FormatOwnBlocks(blocks);
   };
-  (void)platform::RewriteLocked(path, remember, platform::NameCase::kExact,
-                                platform::Flush::kSkipped);
+  // A failed write leaves the old memory: the block is then not known as
+  // ours, which costs no more than the crash would.
+  platform::RewriteLocked(path, remember, platform::NameCase::kExact, platform::Flush::kSkipped)
+      .IgnoreError();
 }
 
 }  // namespace pelko::app

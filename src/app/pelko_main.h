@@ -13,6 +13,8 @@
 
 namespace pelko::app {
 
+// The name before each line on standard error (and the terminal's own).
+inline constexpr std::string_view kProgramName = "pelko";
 inline constexpr std::string_view kUsageLine = "Usage: Pelko replyfile configfile [-options]";
 // A sig-block that could not be appended.
 inline constexpr int kSignOffFailedStatus = 1;
@@ -57,10 +59,14 @@ struct PelkoOptions {
 // through a link the link rule refuses; 1 too when option A finds no terminal where it would have
 // to wait (several configuration files, no tag-phrase that fits), with nothing written, and when
 // the configuration file is there but cannot be read ("pelko: NAME: REASON" on err before any
-// screen, nothing written). A reply named "-" is standard output: out gets the block, the bytes an
-// empty reply would get, and nothing else (the chooser's message goes to
-// err), and the view shows an empty reply. Otherwise the usage line and the
-// chooser's message go to out; a failed append or a failed write of the
+// screen, nothing written) or is shorter than a record ("pelko: NAME: not a configuration
+// record (N bytes)"), and when option A finds the sig or tag-phrase file there but unreadable
+// (its line on err, nothing signed or written). A block that was not delivered (a failed append,
+// or out failing at the flush that delivers it) stores neither the record nor the recent
+// picks; the phrase changes are stored in every case, the tag-phrase file before the record. A
+// reply named "-" is standard output: out gets the block, the bytes an empty reply would get, and
+// nothing else (the chooser's message goes to err), and the view shows an empty reply. Otherwise
+// the usage line and the chooser's message go to out; a failed append or a failed write of the
 // configuration (one that is not exactly a record, or is gone, is never
 // written) gives one line on err, written after the screen is given back.
 // Every block appended is remembered in the state directory; under

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/config_record.h"
+#include "platform/fault_plan.h"
 #include "screen/headless_display.h"
 #include "screen/keys.h"
 #include "support/in_child.h"
@@ -279,6 +280,35 @@ TEST(PelkoMainTest, AFailedStoreIsReportedWithoutChangingTheStatus) {
   // The reply was signed all the same, and the old record is whole.
   EXPECT_EQ(dir.Read("reply.txt"), "answer\r\n--\r\n" + SampleBlock());
   EXPECT_EQ(dir.Read("conf/c.pko"), RecordText(SampleWithTagLine()));
+}
+
+// The tag-phrase file is written before the record, which then names the
+// phrase as the file numbers it; a phrase added in the run that did not
+// reach the file is no number for the record, which keeps its own.
+TEST(PelkoMainTest, TheRecordNamesOnlyAPhraseTheFileHolds) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the tag-phrase file's rename fails" : "written");
+    TempDir dir;
+    const std::string tags = dir.Write("TAGS", "One\r\nTwo\r\n");
+    config::ConfigRecord record = SampleWithTagLine();
+    record.PhraseNumber = 2;
+    record.PhraseFile.Assign(tags);
+    const std::string config = dir.Write("c.pko", RecordText(record));
+    const std::string reply = dir.Write("reply.txt", "answer\r\n");
+    const platform::FaultPlan faults{{{platform::HostCall::kRename, tags, EIO}}};
+    screen::HeadlessDisplay display{screen::key::F(2)};
+    display.PushText("Added");
+    display.PushKeys({screen::key::kEnter, screen::key::F(10)});
+    std::ostringstream out;
+    std::ostringstream err;
+    PelkoOptions options;
+    if (fails) options.faults = &faults;
+    EXPECT_EQ(PelkoMain({reply, config}, display, out, err, options), 0);
+    EXPECT_EQ(dir.Read("TAGS"), fails ? "One\r\nTwo\r\n" : "One\r\nTwo\r\nAdded\r\n");
+    EXPECT_EQ(err.str().find("tag-phrases were not written") != std::string::npos, fails)
+        << err.str();
+    EXPECT_EQ(Reread(dir, "c.pko").PhraseNumber, fails ? 2 : 3);
+  }
 }
 
 TEST(PelkoMainTest, ARecordThatCannotBeReadStopsTheRunBeforeItsScreen) {

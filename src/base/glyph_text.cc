@@ -35,7 +35,8 @@ const utf8proc_uint8_t* Bytes(std::string_view s) {
 template <typename Sink>
 class Splitter {
  public:
-  Splitter(InvalidByte invalid, Sink& sink) : invalid_(invalid), sink_(sink) {}
+  Splitter(InvalidByte invalid, const ClusterRules& rules, Sink& sink)
+      : invalid_(invalid), rules_(rules), sink_(sink) {}
 
   void Split(std::string_view text) {
     const std::size_t n = text.size();
@@ -145,10 +146,13 @@ class Splitter {
     std::size_t count = 0;
     std::size_t bytes = 0;
     int width = 0;
+    int drawn = 0;  // the columns of the code point with columns before
     for (std::size_t i = 0; i < cluster.size(); ++i) {
       const auto u = static_cast<char32_t>(cluster[i]);
       const std::size_t size = EncodeUtf8(u).size;
-      int own = columns[i];
+      int own = i == 0 ? columns[i]
+                       : ColumnsAfter(static_cast<char32_t>(cluster[i - 1]), drawn, u, columns[i],
+                                      rules_);
       if (count > 0 && ((own > 0 && width + own > 2) || bytes + size > Glyph::kMaxBytes)) {
         sink_(Glyph::FromCodePoints(std::span<const char32_t>(piece.data(), count), width));
         count = 0;
@@ -162,6 +166,7 @@ class Splitter {
       }
       piece[count++] = u;
       bytes += size;
+      if (own > 0) drawn = u == kEmojiSelector ? 2 : own;
     }
     if (count > 0) {
       sink_(Glyph::FromCodePoints(std::span<const char32_t>(piece.data(), count), width));
@@ -169,6 +174,7 @@ class Splitter {
   }
 
   InvalidByte invalid_;
+  const ClusterRules& rules_;
   Sink& sink_;
   std::array<utf8proc_int32_t, 256> stack_;
   std::vector<utf8proc_int32_t> spill_;
@@ -177,21 +183,25 @@ class Splitter {
 };
 
 template <typename Sink>
-void ForEachGlyph(std::string_view text, InvalidByte invalid, Sink sink) {
-  Splitter<Sink> splitter(invalid, sink);
+void ForEachGlyph(std::string_view text, InvalidByte invalid, Sink sink,
+                  const ClusterRules& rules = {}) {
+  Splitter<Sink> splitter(invalid, rules, sink);
   splitter.Split(text);
 }
 
 }  // namespace
 
-void AppendGlyphs(std::vector<Glyph>& out, std::string_view text, InvalidByte invalid) {
-  ForEachGlyph(text, invalid, [&out](const Glyph& g) { out.push_back(g); });
+void AppendGlyphs(std::vector<Glyph>& out, std::string_view text, InvalidByte invalid,
+                  const ClusterRules& rules) {
+  ForEachGlyph(
+      text, invalid, [&out](const Glyph& g) { out.push_back(g); }, rules);
 }
 
-std::vector<Glyph> SplitGlyphs(std::string_view text, InvalidByte invalid) {
+std::vector<Glyph> SplitGlyphs(std::string_view text, InvalidByte invalid,
+                               const ClusterRules& rules) {
   std::vector<Glyph> glyphs;
   glyphs.reserve(text.size());
-  AppendGlyphs(glyphs, text, invalid);
+  AppendGlyphs(glyphs, text, invalid, rules);
   return glyphs;
 }
 

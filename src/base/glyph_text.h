@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/glyph.h"
+#include "base/terminal_width.h"
 
 namespace pelko {
 
@@ -24,11 +25,13 @@ enum class InvalidByte {
   kCp437,        // the CP437 character of that byte
 };
 
-// Appends the glyphs of `text` to `out`.
+// Appends the glyphs of `text` to `out`, their columns those of a terminal
+// of `rules` (the default: each code point's own).
 void AppendGlyphs(std::vector<Glyph>& out, std::string_view text,
-                  InvalidByte invalid = InvalidByte::kReplacement);
+                  InvalidByte invalid = InvalidByte::kReplacement, const ClusterRules& rules = {});
 std::vector<Glyph> SplitGlyphs(std::string_view text,
-                               InvalidByte invalid = InvalidByte::kReplacement);
+                               InvalidByte invalid = InvalidByte::kReplacement,
+                               const ClusterRules& rules = {});
 
 // Columns the text takes when drawn: the sum of its glyphs' widths.
 int DisplayWidth(std::string_view text, InvalidByte invalid = InvalidByte::kReplacement);

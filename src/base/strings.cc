@@ -15,20 +15,43 @@ ShortString<255> TwoDigits(uint8_t n) {
   return s;
 }
 
-std::string CollapseBlanks(std::string_view text) {
-  std::string collapsed;
-  collapsed.reserve(text.size());
+namespace {
+
+// Writes the collapsed text to out, which has room for text.size() bytes and
+// may be text itself: a blank is written only for at least one read, so the
+// writing never passes the reading. Returns the end of what was written.
+char* CollapseInto(std::string_view text, char* out) {
+  char* const start = out;
   bool blank = false;  // blanks passed since the last other character
   for (const char c : text) {
     if (c == ' ' || c == '\t') {
       blank = true;
       continue;
     }
-    if (blank && !collapsed.empty()) collapsed += ' ';
+    if (blank && out != start) *out++ = ' ';
     blank = false;
-    collapsed += c;
+    *out++ = c;
   }
+  return out;
+}
+
+}  // namespace
+
+std::string CollapseBlanks(std::string_view text) {
+  std::string collapsed(text.size(), ' ');
+  collapsed.resize(
+      static_cast<std::size_t>(CollapseInto(text, collapsed.data()) - collapsed.data()));
   return collapsed;
+}
+
+void CollapseBlanksInPlace(std::string& text) {
+  // A text made of words already (an imported entry) is left as it is,
+  // found by searches much quicker than the collapse.
+  const bool collapsed = text.empty() || (text.front() != ' ' && text.back() != ' ' &&
+                                          text.find('\t') == std::string::npos &&
+                                          text.find("  ") == std::string::npos);
+  if (collapsed) return;
+  text.resize(static_cast<std::size_t>(CollapseInto(text, text.data()) - text.data()));
 }
 
 std::string PrintableText(std::string_view text) {

@@ -47,6 +47,8 @@ inline std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes)
 // either end: how a phrase's words are compared and how an imported entry's
 // lines are joined.
 std::string CollapseBlanks(std::string_view text);
+// The same in place.
+void CollapseBlanksInPlace(std::string& text);
 
 // Text from a file, which may hold any byte, as a message quotes it: every
 // byte below 32 and DEL as '?', so that none reaches the terminal as a

@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <span>
 
@@ -54,22 +55,25 @@ bool IsSpacingMark(char32_t u) {
 
 }  // namespace
 
+int ColumnsAfter(char32_t previous, int previous_columns, char32_t u, int columns,
+                 const ClusterRules& rules) {
+  if (columns < 0) columns = 0;
+  if (rules.joiner_joins && previous == kZeroWidthJoiner) return 0;
+  if (rules.modifier_joins && IsSkinToneModifier(u) && previous_columns > 0) return 0;
+  if (rules.spacing_mark_joins && IsSpacingMark(u) && previous_columns > 0) return 0;
+  if (rules.selector_widens && u == kEmojiSelector && previous_columns == 1) return 1;
+  return columns;
+}
+
 int ClusterColumns(std::span<const char32_t> points, const ClusterRules& rules) {
   int total = 0;
   int last = 0;  // the columns of the code point before, as drawn
-  char32_t previous = 0;
-  for (char32_t u : points) {
-    int columns = TerminalColumns(u);
-    if (columns < 0) columns = 0;
-    if (previous != 0) {
-      if (rules.joiner_joins && previous == kZeroWidthJoiner) columns = 0;
-      if (rules.modifier_joins && IsSkinToneModifier(u) && last > 0) columns = 0;
-      if (rules.spacing_mark_joins && IsSpacingMark(u) && last > 0) columns = 0;
-      if (rules.selector_widens && u == kEmojiSelector && last == 1) columns = 1;
-    }
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const char32_t u = points[i];
+    int columns = std::max(TerminalColumns(u), 0);
+    if (i > 0) columns = ColumnsAfter(points[i - 1], last, u, columns, rules);
     total += columns;
     if (columns > 0) last = u == kEmojiSelector ? 2 : columns;
-    previous = u;
   }
   return total;
 }

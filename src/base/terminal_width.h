@@ -31,4 +31,10 @@ struct ClusterRules {
 // after the other; a code point it has no width for (-1) moves it none.
 int ClusterColumns(std::span<const char32_t> points, const ClusterRules& rules);
 
+// The columns u adds right after `previous` in one cluster, `columns` being
+// its own (TerminalColumns) and `previous_columns` those the code point with
+// columns before it was drawn in.
+int ColumnsAfter(char32_t previous, int previous_columns, char32_t u, int columns,
+                 const ClusterRules& rules);
+
 }  // namespace pelko

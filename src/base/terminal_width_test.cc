@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace pelko {
 namespace {
@@ -29,6 +31,40 @@ TEST(TerminalWidthTest, TheSameInAnyLocale) {
   EXPECT_EQ(TerminalColumns(U'\u65E5'), 2);
   EXPECT_EQ(TerminalColumns(U'\u0301'), 0);
   std::setlocale(LC_CTYPE, before.c_str());
+}
+
+// The clusters on which terminals differ, as each kind of terminal draws
+// them (the columns its cursor moves on).
+TEST(TerminalWidthTest, ClusterColumnsByTheTerminalsRules) {
+  const std::u32string clusters[] = {U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",
+                                     U"\U0001F469\u200D\U0001F4BB",
+                                     U"\U0001F44D\U0001F3FD",
+                                     U"\u2764\uFE0F",
+                                     U"\u0915\u093F",
+                                     U"a\u0301",
+                                     U"\U0001FA75x"};
+  ClusterRules joined;
+  joined.joiner_joins = true;
+  ClusterRules tones_selectors_marks;
+  tones_selectors_marks.modifier_joins = true;
+  tones_selectors_marks.selector_widens = true;
+  tones_selectors_marks.spacing_mark_joins = true;
+  const struct {
+    const char* what;
+    ClusterRules rules;
+    std::vector<int> columns;
+  } terminals[] = {
+      {"each code point's width", ClusterRules{}, {8, 4, 4, 1, 2, 1, 1}},
+      {"joined sequences in one cell", joined, {2, 2, 4, 1, 2, 1, 1}},
+      {"tones, selectors and vowel signs joined", tones_selectors_marks, {8, 4, 2, 2, 1, 1, 1}},
+  };
+  for (const auto& t : terminals) {
+    std::vector<int> got;
+    for (const std::u32string& c : clusters) {
+      got.push_back(ClusterColumns(std::span<const char32_t>(c.data(), c.size()), t.rules));
+    }
+    EXPECT_EQ(got, t.columns) << t.what;
+  }
 }
 
 }  // namespace

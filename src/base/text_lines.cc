@@ -162,7 +162,7 @@ void AppendTextLineGlyphs(std::vector<Glyph>& out, std::string_view line,
     std::size_t end = i + 1;
     while (end < n && !(IsAscii(line[end - 1]) && IsAscii(line[end]))) ++end;
     segment.clear();
-    AppendGlyphs(segment, line.substr(i, end - i), InvalidByte::kCp437);
+    AppendGlyphs(segment, line.substr(i, end - i), InvalidByte::kCp437, options.rules);
     for (const Glyph& g : segment) {
       if (!fill.Put(g)) return;
     }

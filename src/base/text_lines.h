@@ -22,6 +22,7 @@
 #include "base/text_mode.h"
 
 #include "base/glyph.h"
+#include "base/terminal_width.h"
 
 namespace pelko {
 
@@ -118,6 +119,8 @@ struct TextLineOptions {
   // Each wide glyph followed by Glyph::Continuation(), so that a line is a
   // row of positions (its size then is its width); otherwise glyphs only.
   bool continuations = false;
+  // The columns of clusters: those of a terminal of these rules.
+  ClusterRules rules{};
 };
 
 // Appends the glyphs of one line's bytes (with no line end in them): NFC

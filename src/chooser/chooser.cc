@@ -111,27 +111,28 @@ ChooserVariant SetupChooserVariant() {
   return variant;
 }
 
-std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
-                             const ChooserVariant& variant, std::string_view config_name,
-                             bool NamedConfig, std::ostream& out, int& ExitStatus,
-                             std::string* searched) {
+ConfigChoice ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
+                              const ChooserVariant& variant, std::string_view config_name,
+                              bool NamedConfig, std::ostream& out) {
   config::ChooserSearch search =
       config::SearchConfigFiles(config_name, NamedConfig, variant.only_record_size);
   std::vector<config::ChooserEntry>& entries = search.entries;
+  ConfigChoice choice;
   if (entries.empty()) {
-    if (searched != nullptr) *searched = search.disk_directory + search.pattern;
+    choice.searched = search.disk_directory + search.pattern;
     if (variant.report_not_found) {
       out << "File(s) not found!\n";
-      ExitStatus = 2;
+      choice.ExitStatus = 2;
     }
-    return "";
+    return choice;
   }
   if (entries.size() == 1 && !variant.list_single_file) {
-    return config::ChosenName(search, entries[0], search.extension);
+    choice.file = config::ChosenName(search, entries[0], search.extension);
+    return choice;
   }
   if (variant.list_unavailable) {
-    ExitStatus = kSeveralFilesStatus;
-    return "";
+    choice.ExitStatus = kSeveralFilesStatus;
+    return choice;
   }
   if (entries.size() > 1) config::SortNewestFirst(entries);
 
@@ -148,8 +149,10 @@ std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_
     screen.SetCursorShape(screen::NormalCursor);
     screen.SetCursor(kPage, column, row);
   }
-  if (chosen < 0) return "";
-  return config::ChosenName(search, entries[static_cast<std::size_t>(chosen)], ".PKO");
+  if (chosen >= 0) {
+    choice.file = config::ChosenName(search, entries[static_cast<std::size_t>(chosen)], ".PKO");
+  }
+  return choice;
 }
 
 }  // namespace pelko::chooser

@@ -46,16 +46,21 @@ ChooserVariant MainChooserVariant(TitleDrawer draw_title);
 // The set-up utility's chooser, with its own background and title.
 ChooserVariant SetupChooserVariant();
 
-// Chooses a configuration file. Returns the file's name, or "" when the
-// program is to stop; with ReportNotFound, nothing found writes the message
-// line to out and sets ExitStatus to 2; with list_unavailable, several
-// files set it to kSeveralFilesStatus, having drawn nothing. Nothing found
-// sets searched, when given, to the directory and pattern looked in. Draws
-// on page 0 only when it shows the list; popup_image keeps the screen under
-// it when SaveScreen is set.
-std::string ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
-                             const ChooserVariant& variant, std::string_view config_name,
-                             bool NamedConfig, std::ostream& out, int& ExitStatus,
-                             std::string* searched = nullptr);
+// What a choice came to.
+struct [[nodiscard]] ConfigChoice {
+  std::string file;  // the chosen file's name; "" when the program is to stop
+  // With no file: 2 when nothing was found and report_not_found is set,
+  // kSeveralFilesStatus when the list was unavailable; else 0.
+  int ExitStatus = 0;
+  std::string searched;  // nothing found: the directory and pattern looked in
+};
+
+// Chooses a configuration file. With report_not_found, nothing found writes
+// the message line to out; with list_unavailable, several files end the
+// choice having drawn nothing. Draws on page 0 only when it shows the list;
+// popup_image keeps the screen under it when save_screen is set.
+ConfigChoice ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
+                              const ChooserVariant& variant, std::string_view config_name,
+                              bool NamedConfig, std::ostream& out);
 
 }  // namespace pelko::chooser

@@ -42,7 +42,9 @@ Choice Choose(HeadlessDisplay& display, const ChooserVariant& variant, const std
   screen::ScreenImage image{};
   std::ostringstream out;
   Choice run;
-  run.name = ChooseConfigFile(screen, image, variant, name, named, out, run.exit_status);
+  const ConfigChoice choice = ChooseConfigFile(screen, image, variant, name, named, out);
+  run.name = choice.file;
+  run.exit_status = choice.ExitStatus;
   run.output = out.str();
   return run;
 }
@@ -107,13 +109,11 @@ TEST(Chooser, TwoFilesListedNewestFirstAndScreenGivenBack) {
   screen::Screen screen(display);
   screen::ScreenImage image{};
   std::ostringstream out;
-  int status = 0;
   ChooserVariant variant = Main();
   variant.draw_title = [&](screen::Screen& s, uint8_t page, uint8_t attribute) {
     s.PutString(page, attribute, 2, 1, "TITLE");
   };
-  std::string name = ChooseConfigFile(screen, image, variant, Dir(dir), false, out, status);
-  EXPECT_EQ(name, newer);
+  EXPECT_EQ(ChooseConfigFile(screen, image, variant, Dir(dir), false, out).file, newer);
   EXPECT_EQ(display.Page(0), before.Page(0));
   EXPECT_EQ(display.ReadCursorShape(), screen::NormalCursor);
   uint8_t column = 0, row = 0;
@@ -129,8 +129,8 @@ HeadlessDisplay ListShown(const ChooserVariant& variant, const std::string& name
   screen::Screen screen(display);
   screen::ScreenImage image{};
   std::ostringstream out;
-  int status = 0;
-  EXPECT_THROW(ChooseConfigFile(screen, image, variant, name, false, out, status),
+  // The choice never comes: the wait for a key throws.
+  EXPECT_THROW(static_cast<void>(ChooseConfigFile(screen, image, variant, name, false, out)),
                screen::KeysExhausted);
   return display;
 }

@@ -156,8 +156,11 @@ Status WriteChanges(std::string_view file_name, const ConfigRecord& record,
   return WriteBytes(file_name, bytes, faults);
 }
 
-Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values,
-                  LoadedRecord& loaded) {
+RecordLoad LoadRecord(std::string_view file_name) {
+  RecordLoad load;
+  ConfigRecord& record = load.record;
+  WorkingValues& values = load.values;
+  LoadedRecord& loaded = load.loaded;
   record = DecodeRecord(RecordBytes{});
   std::fill_n(record.BorderChars.begin(), kBlankBorderChars, ' ');
 
@@ -188,7 +191,7 @@ Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValue
   values.ArrowColor = ExchangeNibbles(record.PhraseColor);
   values.FormatActive = record.FormatOn != 0;
   values.TagLineShown = record.BorderOn != 0 && record.TagLineOn != 0;
-  return status;
+  return load;
 }
 
 bool NotARecord(const LoadedRecord& loaded) {
@@ -222,7 +225,10 @@ Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldB
   return WriteChanges(file_name, record, loaded, faults);
 }
 
-Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRecord& loaded) {
+RecordEdit OpenForEditing(std::string_view file_name) {
+  RecordEdit edit;
+  ConfigRecord& record = edit.record;
+  LoadedRecord& loaded = edit.loaded;
   std::string contents;
   loaded.read = platform::ReadFile(file_name, contents, kReadLimit);
   loaded.bytes_read = loaded.read.ok();
@@ -232,7 +238,7 @@ Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRe
     loaded.read = ShortRecord(file_name, contents.size());
   }
   if (loaded.read.ok() && contents.size() > kRecordSize) loaded.read = LongRecord(file_name);
-  if (!loaded.read.ok()) return loaded.read;
+  if (!loaded.read.ok()) return edit;
   loaded.bytes = ToBytes(contents);
   record = DecodeRecord(loaded.bytes);
 
@@ -241,7 +247,7 @@ Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRe
   record.Version.Assign(kPelkoVersion);
   record.Reserved248 = kSetupStamp248;
   record.BorderHeight = 0;
-  return Status::Ok();
+  return edit;
 }
 
 Status SaveRecord(std::string_view file_name, const ConfigRecord& record, LoadedRecord& loaded,

@@ -53,13 +53,19 @@ struct LoadedRecord {
   RecordBytes bytes{};      // the record as the file gave it; the filled values when it gave none
 };
 
+// What the main program's load gives.
+struct [[nodiscard]] RecordLoad {
+  ConfigRecord record;
+  WorkingValues values;
+  LoadedRecord loaded;  // loaded.read: how the read went
+};
+
 // Fills the record as the main program's load does (zero bytes, blank border
 // characters 1 to 16, then the file's first 448 bytes when it has them) and
 // derives the working values. A file that is missing, unreadable or too
-// short leaves the filled values; the result tells which case it was (a
-// short or a longer file is Failed with EIO), and so does loaded.
-Status LoadRecord(std::string_view file_name, ConfigRecord& record, WorkingValues& values,
-                  LoadedRecord& loaded);
+// short leaves the filled values; loaded.read tells which case it was (a
+// short or a longer file is Failed with EIO).
+RecordLoad LoadRecord(std::string_view file_name);
 
 // Whether the load found a file whose bytes it could not read at all (no
 // permission, not a regular file): the main program stops there.
@@ -78,8 +84,13 @@ Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldB
 // The set-up utility's read: the first 448 bytes, then Version the programs'
 // own (kPelkoVersion),
 // reserved byte 248 := 128 and BorderHeight := 0 (changes of this run, like
-// those of its pages).
-Status OpenForEditing(std::string_view file_name, ConfigRecord& record, LoadedRecord& loaded);
+// those of its pages). loaded.read tells how the read went; the record is
+// the default one when it failed.
+struct [[nodiscard]] RecordEdit {
+  ConfigRecord record;
+  LoadedRecord loaded;
+};
+RecordEdit OpenForEditing(std::string_view file_name);
 // The set-up utility's write: WriteChanges of the record as it stands; once
 // written, the record is what later saves compare with.
 Status SaveRecord(std::string_view file_name, const ConfigRecord& record, LoadedRecord& loaded,

@@ -19,6 +19,24 @@ namespace {
 
 using pelko::test_support::TempDir;
 
+// The load with its parts put where a test keeps them; its read's status.
+Status Load(std::string_view name, ConfigRecord& record, WorkingValues& values,
+            LoadedRecord& loaded) {
+  RecordLoad load = LoadRecord(name);
+  record = load.record;
+  values = load.values;
+  loaded = load.loaded;
+  return loaded.read;
+}
+
+// The set-up's open, likewise.
+Status Open(std::string_view name, ConfigRecord& record, LoadedRecord& loaded) {
+  RecordEdit edit = OpenForEditing(name);
+  if (edit.loaded.read.ok()) record = edit.record;
+  loaded = edit.loaded;
+  return loaded.read;
+}
+
 std::string AsString(const RecordBytes& bytes) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
@@ -71,7 +89,7 @@ TEST(LoadRecordTest, AFileThatSuppliesNothingLeavesTheFilledRecord) {
     record.SigFile.Assign("left over");
     WorkingValues values;
     LoadedRecord loaded;
-    const Status status = LoadRecord(c.name, record, values, loaded);
+    const Status status = Load(c.name, record, values, loaded);
     EXPECT_EQ(status.kind(), c.kind) << c.what;
     EXPECT_EQ(status.error(), c.error) << c.what;
     EXPECT_EQ(status.message().rfind(c.name + ": ", 0), 0u) << c.what << ": " << status.message();
@@ -97,7 +115,7 @@ TEST(LoadRecordTest, ReadsOnlyTheFirst448Bytes) {
   WorkingValues values;
   LoadedRecord loaded;
   // Read as a record, and told as no record, so that no store cuts the file.
-  const Status status = LoadRecord(dir.Path("long.pko"), record, values, loaded);
+  const Status status = Load(dir.Path("long.pko"), record, values, loaded);
   EXPECT_EQ(status.message(), dir.Path("long.pko") + ": longer than a configuration record");
   EXPECT_EQ(loaded.read.message(), status.message());
   EXPECT_FALSE(Unreadable(loaded));
@@ -115,7 +133,7 @@ TEST(LoadRecordTest, RandomBytesLoadAndStoreWithinTheRecord) {
     ConfigRecord record;
     WorkingValues values;
     LoadedRecord loaded;
-    ASSERT_EQ(LoadRecord(dir.Path("random.pko"), record, values, loaded).kind(), Status::Kind::kOk);
+    ASSERT_EQ(Load(dir.Path("random.pko"), record, values, loaded).kind(), Status::Kind::kOk);
     EXPECT_LE(record.BorderHeight, 9) << "seed " << seed;
     EXPECT_NE(record.StatusColor, 0) << "seed " << seed;
     FoldBackValues back{values.TagLineShown, 11,
@@ -154,7 +172,7 @@ TEST(LoadRecordTest, DerivesTheWorkingValues) {
   ConfigRecord record;
   WorkingValues values;
   LoadedRecord loaded;
-  ASSERT_EQ(LoadRecord(dir.Path("a.pko"), record, values, loaded).kind(), Status::Kind::kOk);
+  ASSERT_EQ(Load(dir.Path("a.pko"), record, values, loaded).kind(), Status::Kind::kOk);
   EXPECT_EQ(values.SigFileName, "C:\\PELKO\\HOME.SIG");
   EXPECT_EQ(values.LineWidth, 76);
   EXPECT_EQ(values.PhraseLeft, 2);
@@ -178,7 +196,7 @@ TEST(LoadRecordTest, ArrowColorExchangesTheNibbles) {
     ConfigRecord record;
     WorkingValues values;
     LoadedRecord loaded;
-    ASSERT_TRUE(LoadRecord(dir.Path("c.pko"), record, values, loaded).ok());
+    ASSERT_TRUE(Load(dir.Path("c.pko"), record, values, loaded).ok());
     EXPECT_EQ(values.ArrowColor, arrow) << "PhraseColor " << int{phrase};
   }
 }
@@ -199,7 +217,7 @@ TEST(LoadRecordTest, TagLineShownNeedsBorderAndTagLine) {
     ConfigRecord record;
     WorkingValues values;
     LoadedRecord loaded;
-    ASSERT_TRUE(LoadRecord(dir.Path("t.pko"), record, values, loaded).ok());
+    ASSERT_TRUE(Load(dir.Path("t.pko"), record, values, loaded).ok());
     EXPECT_EQ(values.TagLineShown, c.shown)
         << "BorderOn " << int{c.BorderOn} << " TagLineOn " << int{c.TagLineOn};
   }
@@ -214,7 +232,7 @@ TEST(LoadRecordTest, ABorderHeightAbove9ReadsAs0) {
     ConfigRecord record;
     WorkingValues values;
     LoadedRecord loaded;
-    ASSERT_TRUE(LoadRecord(dir.Path("h.pko"), record, values, loaded).ok());
+    ASSERT_TRUE(Load(dir.Path("h.pko"), record, values, loaded).ok());
     EXPECT_EQ(record.BorderHeight, height <= 9 ? height : 0) << "BorderHeight " << height;
   }
 }
@@ -227,7 +245,7 @@ TEST(LoadRecordTest, AnUpperCaseNameOpensTheFileItNames) {
   ConfigRecord record;
   WorkingValues values;
   LoadedRecord loaded;
-  EXPECT_EQ(LoadRecord(dir.path().string() + "/MAIL/NEWS.PKO", record, values, loaded).kind(),
+  EXPECT_EQ(Load(dir.path().string() + "/MAIL/NEWS.PKO", record, values, loaded).kind(),
             Status::Kind::kOk);
   EXPECT_EQ(record.BorderWidth, 70);
 }
@@ -238,7 +256,7 @@ ConfigRecord StoreAndReread(const TempDir& dir, const ConfigRecord& file, FoldBa
   ConfigRecord record;
   WorkingValues values;
   LoadedRecord loaded;
-  EXPECT_TRUE(LoadRecord(dir.Path("s.pko"), record, values, loaded).ok());
+  EXPECT_TRUE(Load(dir.Path("s.pko"), record, values, loaded).ok());
   Status status = StoreRecord(dir.Path("s.pko"), record, back, loaded);
   EXPECT_TRUE(status.ok()) << status.message();
   const std::string stored = dir.Read("s.pko");
@@ -290,7 +308,7 @@ TEST(StoreRecordTest, ATagLineWithoutBorderIsStoredOff) {
   ConfigRecord record;
   WorkingValues values;
   LoadedRecord loaded;
-  ASSERT_TRUE(LoadRecord(dir.Path("s.pko"), record, values, loaded).ok());
+  ASSERT_TRUE(Load(dir.Path("s.pko"), record, values, loaded).ok());
   FoldBackValues back;
   back.TagLineShown = values.TagLineShown;
   ASSERT_TRUE(StoreRecord(dir.Path("s.pko"), record, back, loaded).ok());
@@ -357,7 +375,7 @@ TEST(OpenForEditingTest, StampsVersionReservedByteAndHeight) {
   dir.Write("e.pko", AsString(bytes));
   ConfigRecord record;
   LoadedRecord loaded;
-  Status status = OpenForEditing(dir.Path("e.pko"), record, loaded);
+  Status status = Open(dir.Path("e.pko"), record, loaded);
   ASSERT_TRUE(status.ok()) << status.message();
   RecordBytes expected = bytes;
   const uint8_t version[11] = {4, '3', '.', '3', '0', 0, 0, 0, 0, 0, 0};
@@ -383,14 +401,14 @@ TEST(OpenForEditingTest, AFileThatCannotBeReadGivesTheSystemError) {
   std::filesystem::create_directory(dir.Path("d.pko"));
   ConfigRecord record;
   LoadedRecord loaded;
-  EXPECT_EQ(OpenForEditing(dir.Path("missing.pko"), record, loaded).error(), ENOENT);
-  EXPECT_EQ(OpenForEditing(dir.Path("d.pko"), record, loaded).error(), EISDIR);
-  Status status = OpenForEditing(dir.Path("short.pko"), record, loaded);
+  EXPECT_EQ(Open(dir.Path("missing.pko"), record, loaded).error(), ENOENT);
+  EXPECT_EQ(Open(dir.Path("d.pko"), record, loaded).error(), EISDIR);
+  Status status = Open(dir.Path("short.pko"), record, loaded);
   EXPECT_EQ(status.error(), EIO);
   EXPECT_EQ(status.message().rfind(dir.Path("short.pko") + ": ", 0), 0u) << status.message();
   // A longer file would be refused at Save, after the user's changes.
   dir.Write("long.pko", std::string(kRecordSize + 5000, '\x11'));
-  status = OpenForEditing(dir.Path("long.pko"), record, loaded);
+  status = Open(dir.Path("long.pko"), record, loaded);
   EXPECT_EQ(status.error(), EIO);
   EXPECT_EQ(status.message(), dir.Path("long.pko") + ": longer than a configuration record");
 }
@@ -432,11 +450,11 @@ TEST_F(TwoWritersTest, ASetupSaveWhilePelkoIsOpenIsKept) {
   ConfigRecord pelko;
   WorkingValues values;
   LoadedRecord pelko_loaded;
-  ASSERT_TRUE(LoadRecord(name_, pelko, values, pelko_loaded).ok());
+  ASSERT_TRUE(Load(name_, pelko, values, pelko_loaded).ok());
 
   ConfigRecord setup;
   LoadedRecord setup_loaded;
-  ASSERT_TRUE(OpenForEditing(name_, setup, setup_loaded).ok());
+  ASSERT_TRUE(Open(name_, setup, setup_loaded).ok());
   setup.CutLineOn = kFlagOff;
   setup.BorderWidth = 70;
   ASSERT_TRUE(SaveRecord(name_, setup, setup_loaded).ok());
@@ -454,12 +472,12 @@ TEST_F(TwoWritersTest, ASetupSaveWhilePelkoIsOpenIsKept) {
 TEST_F(TwoWritersTest, PelkoEndingWhileSetupIsOpenIsKept) {
   ConfigRecord setup;
   LoadedRecord setup_loaded;
-  ASSERT_TRUE(OpenForEditing(name_, setup, setup_loaded).ok());
+  ASSERT_TRUE(Open(name_, setup, setup_loaded).ok());
 
   ConfigRecord pelko;
   WorkingValues values;
   LoadedRecord pelko_loaded;
-  ASSERT_TRUE(LoadRecord(name_, pelko, values, pelko_loaded).ok());
+  ASSERT_TRUE(Load(name_, pelko, values, pelko_loaded).ok());
   pelko.TagLine.Assign("changed in the run");
   values.FormatActive = false;
   ASSERT_TRUE(PelkoStores(pelko, values, pelko_loaded, 9).ok());
@@ -485,7 +503,7 @@ TEST_F(TwoWritersTest, ANewPhraseNumberIsWrittenInPlaceAndASettingReplacesTheFil
   ConfigRecord record;
   WorkingValues values;
   LoadedRecord loaded;
-  ASSERT_TRUE(LoadRecord(name_, record, values, loaded).ok());
+  ASSERT_TRUE(Load(name_, record, values, loaded).ok());
   // The pick alone: the same file, its two bytes changed.
   ASSERT_TRUE(PelkoStores(record, values, loaded, 300).ok());
   EXPECT_EQ(inode(), first);
@@ -493,12 +511,12 @@ TEST_F(TwoWritersTest, ANewPhraseNumberIsWrittenInPlaceAndASettingReplacesTheFil
   EXPECT_EQ(OnDisk().BorderWidth, 76);
   // The same record once more: still in place, and still dated anew.
   const std::string bytes = dir_.Read("PELKO.PKO");
-  ASSERT_TRUE(LoadRecord(name_, record, values, loaded).ok());
+  ASSERT_TRUE(Load(name_, record, values, loaded).ok());
   ASSERT_TRUE(PelkoStores(record, values, loaded, 300).ok());
   EXPECT_EQ(inode(), first);
   EXPECT_EQ(dir_.Read("PELKO.PKO"), bytes);
   // A setting changed: the record is replaced whole, as every rewrite is.
-  ASSERT_TRUE(LoadRecord(name_, record, values, loaded).ok());
+  ASSERT_TRUE(Load(name_, record, values, loaded).ok());
   values.FormatActive = !values.FormatActive;
   ASSERT_TRUE(PelkoStores(record, values, loaded, 301).ok());
   EXPECT_NE(inode(), first);
@@ -510,7 +528,7 @@ TEST_F(TwoWritersTest, BytesNeitherChangedStayAsTheFileHasThem) {
   ConfigRecord pelko;
   WorkingValues values;
   LoadedRecord loaded;
-  ASSERT_TRUE(LoadRecord(name_, pelko, values, loaded).ok());
+  ASSERT_TRUE(Load(name_, pelko, values, loaded).ok());
   // Meanwhile the file changes where this run changes nothing, down to the
   // bytes of a text beyond its length.
   RecordBytes now = AsBytes(dir_.Read("PELKO.PKO"));
@@ -525,7 +543,7 @@ TEST_F(TwoWritersTest, BytesNeitherChangedStayAsTheFileHasThem) {
 TEST_F(TwoWritersTest, ALaterSaveWritesOnlyWhatChangedSinceTheLastOne) {
   ConfigRecord setup;
   LoadedRecord loaded;
-  ASSERT_TRUE(OpenForEditing(name_, setup, loaded).ok());
+  ASSERT_TRUE(Open(name_, setup, loaded).ok());
   setup.BorderWidth = 70;
   ASSERT_TRUE(SaveRecord(name_, setup, loaded).ok());
   RecordBytes now = AsBytes(dir_.Read("PELKO.PKO"));
@@ -575,7 +593,7 @@ TEST(StoreRecordTest, ARecordThatCouldNotBeReadIsNeverStored) {
           WorkingValues values;
           LoadedRecord loaded;
           // The load's failure is kept in loaded, for the store to refuse.
-          LoadRecord(c.name, record, values, loaded).IgnoreError();
+          Load(c.name, record, values, loaded).IgnoreError();
           FoldBackValues back{true, 7, true, values.SigFileName, 5, 12};
           const Status stored = StoreRecord(c.name, record, back, loaded);
           report = stored.message();
@@ -596,7 +614,7 @@ TEST(StoreRecordTest, RootStoringAnotherUsersRecordKeepsItTheirs) {
   ConfigRecord record;
   WorkingValues values;
   LoadedRecord loaded;
-  ASSERT_TRUE(LoadRecord(name, record, values, loaded).ok());
+  ASSERT_TRUE(Load(name, record, values, loaded).ok());
   ASSERT_TRUE(StoreRecord(name, record, FoldBackValues{}, loaded).ok());
   struct stat st;
   ASSERT_EQ(stat(name.c_str(), &st), 0);

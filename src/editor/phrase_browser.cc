@@ -38,8 +38,10 @@ void PutRow(EditorState& state, uint8_t colour, uint8_t row, std::string_view te
     state.screen.PutString(state.page, colour, kListLeft, row, text);
     return;
   }
-  std::vector<Glyph> glyphs = DecodeTextLine(
-      text, {.tabs = TabStops::kOneBlank, .max_columns = kRowWidth, .continuations = true});
+  std::vector<Glyph> glyphs = DecodeTextLine(text, {.tabs = TabStops::kOneBlank,
+                                                    .max_columns = kRowWidth,
+                                                    .continuations = true,
+                                                    .rules = state.screen.display().Widths()});
   glyphs.resize(kRowWidth, Glyph::Blank());
   state.screen.PutGlyphs(state.page, colour, kListLeft, row, glyphs);
 }

@@ -208,6 +208,30 @@ TEST(PhraseListTest, UnicodeModeShowsPhrasesAsUtf8In78Columns) {
   EXPECT_EQ(f.Char(79, 15), 0xB0) << "the frame column is the scroll bar's, not the phrase's";
 }
 
+TEST(PhraseListTest, UnicodeModeCountsColumnsAsTheTerminalDrawsThem) {
+  // A terminal that draws a joined sequence in one cell and a skin tone on
+  // its emoji: the list gives them the columns it draws them in.
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  const std::string thumb = "\U0001F44D\U0001F3FD";
+  for (bool joined : {false, true}) {
+    EditorFixture f(EditorSetup{.phrases = 0});
+    config::SetTextMode(f.state.record, config::TextMode::kUnicode);
+    f.record.UnicodeOn = 0xFF;
+    f.display.widths.joiner_joins = joined;
+    f.display.widths.modifier_joins = joined;
+    phrases::ParsePhraseList(f.phrases, family + " " + thumb + " end\n",
+                             config::TextMode::kUnicode);
+    f.display.PushKey(key::F(10));
+    RunEditor(f.state);
+    const int end = joined ? 1 + 2 + 1 + 2 + 1 : 1 + 6 + 1 + 4 + 1;
+    EXPECT_EQ(f.display.CellAt(0, end, 14).glyph.Utf8(), "e") << joined;
+    if (joined) {
+      EXPECT_EQ(f.display.CellAt(0, 1, 14).glyph.Utf8(), family);
+      EXPECT_EQ(f.display.CellAt(0, 4, 14).glyph.Utf8(), thumb);
+    }
+  }
+}
+
 TEST(PhraseListTest, AfterAddTheNewPhraseStandsAlone) {
   EditorFixture f(EditorSetup{.phrases = 3});
   f.state.ListSpan = 7;

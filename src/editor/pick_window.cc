@@ -28,8 +28,11 @@ void DrawEntry(EditorState& state, uint8_t attribute, uint8_t row, std::string_v
     return;
   }
   std::vector<Glyph> shown{Glyph::Blank()};
-  AppendTextLineGlyphs(
-      shown, text, {.tabs = TabStops::kOneBlank, .max_columns = kTextWidth, .continuations = true});
+  AppendTextLineGlyphs(shown, text,
+                       {.tabs = TabStops::kOneBlank,
+                        .max_columns = kTextWidth,
+                        .continuations = true,
+                        .rules = state.screen.display().Widths()});
   shown.resize(kEntryWidth, Glyph::Blank());
   state.screen.PutGlyphs(state.page, attribute, kEntryColumn, row, shown);
 }

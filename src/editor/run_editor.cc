@@ -68,12 +68,17 @@ void RunEditor(EditorState& state) {
   state.SignFlag = true;
   state.CurrentPhrase = state.ListTop;
   ClampListOnEntry(state);
-  if (!state.Unattended) {
-    state.PlaceCurrentPhrase();
-  } else if (!PlaceFittingPhrase(state)) {
-    state.SignFlag = false;
+  if (state.unattended) {
+    // Nobody sees this run's screen: the block is composed and the next
+    // phrase picked, and nothing is drawn.
+    if (!PlaceFittingPhrase(state)) {
+      state.SignFlag = false;
+      return;
+    }
+    PickRandomPhrase(state);
     return;
   }
+  state.PlaceCurrentPhrase();
   WriteBlockLines(state, kBlockRows);
   DrawPhraseList(state);
   DrawScrollArrows(state);

@@ -16,8 +16,13 @@ inline constexpr std::string_view kExitQuestion =
 // on screen, is to be appended; the screen still shows the editor, and
 // CurrentPhrase, CharSet, FormatActive, TagLineShown, the record's BorderOn,
 // the block's LineCount and SigFileName hold what the run stores back.
-// Unattended, a phrase too large for the border gives way to one that fits
+// unattended, a phrase too large for the border gives way to one that fits
 // (PlaceFittingPhrase); when none does, the editor leaves unsigned at once.
+// A key wait may never return: on a terminal, a hang-up (the terminal lost)
+// or a stopping signal gives the terminal back and ends the process there
+// with 128 + the signal's number. The caller registers beforehand what must
+// still be stored then (the terminal's before_hangup_exit, PelkoOptions'
+// on_hangup); nothing after this call runs.
 void RunEditor(EditorState& state);
 
 // Places CurrentPhrase again (when the list has it) and rewrites the block

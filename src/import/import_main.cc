@@ -85,13 +85,12 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     err << kImportUsageLine << '\n';
     return kImportUsageStatus;
   }
-  config::ConfigRecord record;
-  config::WorkingValues values;
-  config::LoadedRecord loaded;
-  if (Status read = config::LoadRecord(line->config_file, record, values, loaded); !read.ok()) {
+  const config::RecordLoad load = config::LoadRecord(line->config_file);
+  if (const Status& read = load.loaded.read; !read.ok()) {
     err << kProgram << read.message() << '\n';
     return kImportFailedStatus;
   }
+  const config::ConfigRecord& record = load.record;
   // Where pelko finds it: a relative name beside the record first.
   const std::string target = config::FindBesideRecord(record.PhraseFile.view(),
                                                       config::RecordDirectoryOf(line->config_file))

@@ -1,14 +1,13 @@
 #include "import/source_entries.h"
 
-#include <utf8proc.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 #include "base/code_points.h"
 #include "base/glyph.h"
 #include "base/glyph_text.h"
+#include "base/normal_forms.h"
 #include "base/strings.h"
 #include "base/text_lines.h"
 #include "phrases/unicode_phrase_lines.h"
@@ -42,19 +41,6 @@ bool HasControl(std::string_view line) {
     }
   }
   return false;
-}
-
-// The NFC of a line of valid UTF-8; nothing when it is not valid.
-std::optional<std::string> Composed(std::string_view line) {
-  utf8proc_uint8_t* composed = nullptr;
-  const utf8proc_ssize_t n =
-      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(line.data()),
-                   static_cast<utf8proc_ssize_t>(line.size()), &composed,
-                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
-  if (n < 0) return std::nullopt;
-  std::string text(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(n));
-  std::free(composed);
-  return text;
 }
 
 }  // namespace
@@ -132,12 +118,41 @@ std::string SourceLineText(std::string_view line) {
   }
   // Valid UTF-8 without controls only needs its NFC.
   if (!HasControl(line)) {
-    if (std::optional<std::string> composed = Composed(line)) return std::move(*composed);
+    if (std::optional<std::string> composed = ComposedText(line)) return std::move(*composed);
   }
   std::vector<Glyph> kept;
   KeepGlyphs(kept, line);
   return ToUtf8(kept);
 }
+
+namespace {
+
+// Appends the line's text as SourceLineText gives it, and the blank that
+// joins it to the next line. Most lines are plain ASCII, which needs no
+// text of its own.
+void AppendEntryLine(std::string& joined, std::string_view line) {
+  if (line.size() <= kPieceBytes && IsPlainAscii(line)) {
+    const std::size_t at = joined.size();
+    joined += line;
+    std::replace(joined.begin() + static_cast<std::ptrdiff_t>(at), joined.end(), '\t', ' ');
+  } else {
+    joined += SourceLineText(line);
+  }
+  joined += ' ';
+}
+
+// The entry that the joined lines make: each run of blanks one, none at
+// either end.
+std::string EntryOfJoined(std::string_view joined) {
+  // A byte-order mark where sources were joined (cat a.txt b.txt) is no
+  // character of the entry that follows it.
+  while (!joined.empty() && (joined.front() == ' ' || joined.starts_with(kByteOrderMark))) {
+    joined.remove_prefix(joined.front() == ' ' ? 1 : kByteOrderMark.size());
+  }
+  return CollapseBlanks(joined);
+}
+
+}  // namespace
 
 std::string JoinEntryLines(const std::vector<std::string>& lines) {
   std::string joined;
@@ -145,13 +160,7 @@ std::string JoinEntryLines(const std::vector<std::string>& lines) {
     joined += line;
     joined += ' ';
   }
-  // A byte-order mark where sources were joined (cat a.txt b.txt) is no
-  // character of the entry that follows it.
-  std::string_view text = joined;
-  while (!text.empty() && (text.front() == ' ' || text.starts_with(kByteOrderMark))) {
-    text.remove_prefix(text.front() == ' ' ? 1 : kByteOrderMark.size());
-  }
-  return CollapseBlanks(text);
+  return EntryOfJoined(joined);
 }
 
 std::string_view WithoutTagLineMark(std::string_view text) {
@@ -169,6 +178,8 @@ std::string_view WithoutTagLineMark(std::string_view text) {
 std::vector<std::string> SourceEntries(std::string_view bytes, SourceFormat format) {
   std::vector<std::string> entries;
   TextLineSplitter lines(bytes);
+  // The lines of the entry so far, joined; the buffer serves every entry.
+  std::string joined;
   if (format == SourceFormat::kPhraseList) {
     while (const std::optional<TextLine> line = lines.Next()) {
       // A mark where two sources were joined does not hide a comment.
@@ -176,23 +187,24 @@ std::vector<std::string> SourceEntries(std::string_view bytes, SourceFormat form
       while (raw.starts_with(kByteOrderMark)) raw.remove_prefix(kByteOrderMark.size());
       if (phrases::ClassifyUnicodePhraseLine(raw).kind != phrases::PhraseLineKind::kPhrase)
         continue;
-      const std::string text = JoinEntryLines({SourceLineText(raw)});
+      joined.clear();
+      AppendEntryLine(joined, raw);
+      const std::string text = EntryOfJoined(joined);
       std::string entry(WithoutTagLineMark(text));
       if (!entry.empty()) entries.push_back(std::move(entry));
     }
     return entries;
   }
-  std::vector<std::string> entry_lines;
   auto end_entry = [&] {
-    std::string entry = JoinEntryLines(entry_lines);
+    std::string entry = EntryOfJoined(joined);
     if (!entry.empty()) entries.push_back(std::move(entry));
-    entry_lines.clear();
+    joined.clear();
   };
   while (const std::optional<TextLine> line = lines.Next()) {
     if (IsLoneSeparator(line->text)) {
       end_entry();
     } else {
-      entry_lines.push_back(SourceLineText(line->text));
+      AppendEntryLine(joined, line->text);
     }
   }
   end_entry();

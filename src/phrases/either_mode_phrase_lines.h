@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "base/code_points.h"
 #include "base/text_lines.h"
 #include "config/config_record.h"
 #include "phrases/pc_phrase_lines.h"
@@ -23,14 +25,29 @@ namespace pelko::phrases {
 template <typename OnPhrase>
 void ForEachPhraseLine(std::string_view text, config::TextMode mode, OnPhrase&& on_phrase) {
   if (mode == config::TextMode::kUnicode) {
+    auto on_line = [&](std::string_view line) {
+      const UnicodePhraseLine read = ClassifyUnicodePhraseLine(line);
+      if (read.kind != PhraseLineKind::kPhrase) return true;
+      return on_phrase(static_cast<std::size_t>(read.phrase.data() - text.data()),
+                       read.phrase.size(), CutUnicodePhrase(read.phrase).size());
+    };
+    // Most files end their lines with LF alone: one search of the file for
+    // a CR, then one search for each LF, is all their lines need.
+    if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
+      std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+      while (at < text.size()) {
+        const auto* lf =
+            static_cast<const char*>(std::memchr(text.data() + at, '\n', text.size() - at));
+        const std::size_t end =
+            lf != nullptr ? static_cast<std::size_t>(lf - text.data()) : text.size();
+        if (!on_line(text.substr(at, end - at))) return;
+        at = end + 1;
+      }
+      return;
+    }
     TextLineSplitter lines(text);
     while (const std::optional<TextLine> line = lines.Next()) {
-      const UnicodePhraseLine read = ClassifyUnicodePhraseLine(line->text);
-      if (read.kind != PhraseLineKind::kPhrase) continue;
-      if (!on_phrase(static_cast<std::size_t>(read.phrase.data() - text.data()), read.phrase.size(),
-                     CutUnicodePhrase(read.phrase).size())) {
-        return;
-      }
+      if (!on_line(line->text)) return;
     }
     return;
   }

@@ -1,14 +1,12 @@
 #include "phrases/phrase_duplicates.h"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 #include "base/cp437.h"
 #include "base/glyph_text.h"
+#include "base/normal_forms.h"
 #include "base/strings.h"
 
 namespace pelko::phrases {
@@ -32,20 +30,6 @@ std::string Cp437Utf8(std::string_view text) {
   return utf8;
 }
 
-// The case folding of text (brought to NFC on the way); nothing when text is
-// not valid UTF-8.
-std::optional<std::string> CaseFolded(std::string_view text) {
-  utf8proc_uint8_t* folded = nullptr;
-  const utf8proc_ssize_t n = utf8proc_map(
-      reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-      static_cast<utf8proc_ssize_t>(text.size()), &folded,
-      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
-  if (n < 0) return std::nullopt;
-  std::string key(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(n));
-  std::free(folded);
-  return key;
-}
-
 }  // namespace
 
 std::string SearchKey(config::TextMode mode, std::string_view text) {
@@ -59,17 +43,18 @@ std::string SearchKey(config::TextMode mode, std::string_view text) {
     }
     return key;
   }
-  if (std::optional<std::string> key = CaseFolded(text)) return std::move(*key);
+  if (std::optional<std::string> key = CaseFoldedText(text)) return std::move(*key);
   // Bytes that are not UTF-8 read as their CP437 characters, as the glyphs read them.
   const std::string utf8 = ToUtf8(SplitGlyphs(text, InvalidByte::kCp437));
-  return CaseFolded(utf8).value_or(utf8);
+  return CaseFoldedText(utf8).value_or(utf8);
 }
 
 std::string DuplicateKey(config::TextMode mode, std::string_view text) {
-  const std::string folded = mode == config::TextMode::kPc
-                                 ? SearchKey(config::TextMode::kUnicode, Cp437Utf8(text))
-                                 : SearchKey(mode, text);
-  return CollapseBlanks(folded);
+  std::string key = mode == config::TextMode::kPc
+                        ? SearchKey(config::TextMode::kUnicode, Cp437Utf8(text))
+                        : SearchKey(mode, text);
+  CollapseBlanksInPlace(key);
+  return key;
 }
 
 bool HoldsPhrase(const TagPhraseList& phrases, std::string_view text, config::TextMode mode) {

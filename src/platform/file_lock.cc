@@ -71,7 +71,11 @@ Status WriteInPlace(const FileLock& lock, std::string_view name, int64_t at, std
     return Failure(ESTALE, name);
   }
   if (const int error = WriteAllAt(file.handle, at, bytes); error != 0) return Failure(error, name);
-  if (const int error = file.handle.Close(); error != 0) return Failure(error, name);
+  // Unflushed by design, the bytes are the file's now or lost as a crash
+  // would lose them: a close that fails says no more, and a rewrite after it
+  // that failed too would leave the new bytes under a message that they
+  // were not written.
+  file.handle.Close();
   return Status::Ok();
 }
 

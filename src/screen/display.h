@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "base/terminal_width.h"
 #include "screen/page.h"
 #include "screen/video_model.h"
 
@@ -33,6 +34,9 @@ class DisplayBackend {
   // The next key press, waited for. The model is the one just shown, for a
   // backend that has to show it again while it waits (a resized terminal).
   virtual KeyPress NextKey(const VideoModel& model) = 0;
+  // How what the page is shown on draws the clusters on which terminals
+  // differ, as far as it is known: the default until it has been measured.
+  virtual ClusterRules Widths() const { return {}; }
 };
 
 // The model with its backend: what the screen library draws on and reads
@@ -50,6 +54,9 @@ class Display : public VideoModel {
   // Shows the shown page and waits for a key or a typed character CP437
   // lacks (see KeyPress).
   KeyPress WaitKeyPress();
+  // The columns text takes on the screen are those of these rules (the
+  // signed block keeps the default ones).
+  ClusterRules Widths() const { return backend_.Widths(); }
 
  private:
   DisplayBackend& backend_;

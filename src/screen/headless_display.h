@@ -39,6 +39,10 @@ class KeyScript : public DisplayBackend {
 
   void Show(const VideoModel& model) override;
   KeyPress NextKey(const VideoModel& model) override;
+  ClusterRules Widths() const override { return widths; }
+
+  // The widths of the terminal a test stands for.
+  ClusterRules widths;
 
  private:
   std::deque<KeyPress> keys_;

@@ -59,19 +59,20 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
   SetupState state;
   state.faults = faults;
   screen::ScreenImage unused_popup{};
-  int chooser_status = 0;
-  std::string searched;
-  state.config_file_name = chooser::ChooseConfigFile(
-      screen, unused_popup, chooser::SetupChooserVariant(), options.config_name,
-      options.NamedConfig, out, chooser_status, &searched);
+  const chooser::ConfigChoice choice =
+      chooser::ChooseConfigFile(screen, unused_popup, chooser::SetupChooserVariant(),
+                                options.config_name, options.NamedConfig, out);
+  state.config_file_name = choice.file;
   // Without a word the user could not tell this from a quick Esc.
-  if (!searched.empty()) {
+  if (!choice.searched.empty()) {
     err << "pelko-setup: no configuration file (" << config::kRecordSize << " bytes) matches "
-        << searched << '\n';
+        << choice.searched << '\n';
   }
   if (!state.config_file_name.empty()) {
-    Status opened = config::OpenForEditing(state.config_file_name, state.record, state.loaded);
-    if (!opened.ok()) return Fail(opened, err);
+    config::RecordEdit opened = config::OpenForEditing(state.config_file_name);
+    if (!opened.loaded.read.ok()) return Fail(opened.loaded.read, err);
+    state.record = opened.record;
+    state.loaded = std::move(opened.loaded);
 
     UnderImage main_under;
     SaveUnder(screen, main_under, 0, 0, 79, 24);
@@ -79,6 +80,8 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
     uint8_t main_item = 0;
     const Menu main_menu{
         .left = 4, .top = 4, .width = 13, .attribute = kMenuColor, .items = kMainMenuItems};
+    // Each key wait of the menus and pages may end the process: a hang-up
+    // or a stopping signal leaves the record as it is.
     do {
       main_item = RunMenu(screen, main_under, main_drawn, main_menu, main_item);
       if (main_item != 0) {

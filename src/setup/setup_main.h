@@ -23,7 +23,8 @@ inline constexpr const char* kMainMenuItems =
 // found, one line on err names the pattern searched and the status is 0. The caller gives
 // the terminal back before showing err, so that the message stays readable.
 // The save's host calls fail as faults plans (a test's seam; none in the
-// program).
+// program). On a terminal, a hang-up or a stopping signal during a key wait
+// ends the process there (128 + the signal's number), the record unsaved.
 int SetupMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
               std::ostream& err, const platform::FaultPlan* faults = nullptr);
 

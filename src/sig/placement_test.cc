@@ -625,6 +625,19 @@ TEST(PlacePhraseTest, UnicodeModeBreaksAWordWiderThanARow) {
   }
 }
 
+// PC mode keeps the old rule: the word goes to the next row and is cut at
+// the right border.
+TEST(PlacePhraseTest, PcModeStillCutsAWordWiderThanARow) {
+  for (bool unicode : {false, true}) {
+    Composition comp({kSig16}, 40, true, 3);
+    comp.record.UnicodeOn = unicode ? config::kFlagOn : config::kFlagOff;
+    comp.Place("x abcdefghijklmnopqrst");
+    const std::vector<std::string> pc = {" x", " abcdefghijklmnopqr", ""};
+    const std::vector<std::string> broken = {" x", " abcdefghijklmnop", " qrst"};
+    EXPECT_EQ(InnerAreas(comp.block), unicode ? broken : pc);
+  }
+}
+
 // Without the line-breaking rules (a host without ICU) a long word still
 // breaks, between clusters; never between the halves of a wide glyph.
 TEST(PlacePhraseTest, WithoutTheRulesAWordBreaksBetweenClusters) {

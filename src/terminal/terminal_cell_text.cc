@@ -3,9 +3,10 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/code_points.h"
 #include "base/cp437.h"
@@ -115,20 +116,27 @@ int GlyphCells(const Glyph& g, std::span<TerminalCellText, 2> out) {
 
 namespace {
 
-std::vector<char32_t> CodePointsOf(const Glyph& g) {
-  std::vector<char32_t> points;
+// The code points of a glyph, at most one a byte of it.
+struct GlyphPoints {
+  std::array<char32_t, Glyph::kMaxBytes> points{};
+  std::size_t count = 0;
+  std::span<const char32_t> view() const { return std::span(points).first(count); }
+};
+
+GlyphPoints CodePointsOf(const Glyph& g) {
+  GlyphPoints out;
   const std::string_view utf8 = g.Utf8();
   std::size_t at = 0;
-  while (at < utf8.size()) {
+  while (at < utf8.size() && out.count < out.points.size()) {
     utf8proc_int32_t u = 0;
     const utf8proc_ssize_t n =
         utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + at),
                          static_cast<utf8proc_ssize_t>(utf8.size() - at), &u);
     if (n <= 0) break;
-    points.push_back(static_cast<char32_t>(u));
+    out.points[out.count++] = static_cast<char32_t>(u);
     at += static_cast<std::size_t>(n);
   }
-  return points;
+  return out;
 }
 
 // Whether the terminal draws u as part of the cell written before it.
@@ -142,39 +150,40 @@ bool JoinsTheCellBefore(char32_t u, const ClusterRules& rules) {
 
 GlyphSending SendingOf(const Glyph& g, const ClusterRules& rules) {
   GlyphSending sending{g, false, {}};
-  if (g.IsContinuation()) return sending;
-  std::vector<char32_t> points = CodePointsOf(g);
-  if (points.empty() || TerminalColumns(points[0]) <= 0 || IsControlCharacter(points[0])) {
+  // ASCII, most of any screen, is drawn alike everywhere.
+  if (g.IsContinuation() || g.Utf8().size() == 1) return sending;
+  GlyphPoints all = CodePointsOf(g);
+  if (all.count == 0 || TerminalColumns(all.points[0]) <= 0 || IsControlCharacter(all.points[0])) {
     return sending;  // a stand-in or a control, which curses draws alone
   }
-  bool cut = false;
-  while (points.size() > 1 && points.back() == kZeroWidthJoiner) {
-    points.pop_back();
-    cut = true;
-  }
+  std::size_t count = all.count;
+  auto points = [&] { return std::span<const char32_t>(all.points).first(count); };
+  auto drawn = [&] { return ClusterColumns(points(), rules); };
+  while (count > 1 && all.points[count - 1] == kZeroWidthJoiner) --count;
   const int width = g.Width();
-  auto drawn = [&] { return ClusterColumns(points, rules); };
   if (drawn() > width) {
-    const auto joiner = std::find(points.begin(), points.end(), kZeroWidthJoiner);
-    if (joiner != points.end()) points.erase(joiner, points.end());
-    cut = true;
-  }
-  if (drawn() > width) {
-    std::erase(points, kEmojiSelector);
+    count = static_cast<std::size_t>(
+        std::find(all.points.begin(), all.points.begin() + count, kZeroWidthJoiner) -
+        all.points.begin());
   }
   if (drawn() > width) {
-    const auto spacing = std::find_if(points.begin() + 1, points.end(),
-                                      [](char32_t u) { return TerminalColumns(u) != 0; });
-    points.erase(spacing, points.end());
+    count = static_cast<std::size_t>(
+        std::remove(all.points.begin(), all.points.begin() + count, kEmojiSelector) -
+        all.points.begin());
   }
-  if (cut || points.size() != CodePointsOf(g).size()) {
-    sending.glyph = Glyph::FromCodePoints(points, width);
+  if (drawn() > width) {
+    count =
+        static_cast<std::size_t>(std::find_if(all.points.begin() + 1, all.points.begin() + count,
+                                              [](char32_t u) { return TerminalColumns(u) != 0; }) -
+                                 all.points.begin());
   }
+  if (count != all.count) sending.glyph = Glyph::FromCodePoints(points(), width);
   // Curses counts the columns of what it is given by wcwidth; the terminal
   // draws them by its rules.
-  if (JoinsTheCellBefore(points[0], rules) || drawn() != ClusterColumns(points, ClusterRules{})) {
+  if (JoinsTheCellBefore(all.points[0], rules) ||
+      drawn() != ClusterColumns(points(), ClusterRules{})) {
     sending.by_itself = true;
-    for (char32_t u : points) AppendUtf8(sending.utf8, u);
+    for (char32_t u : points()) AppendUtf8(sending.utf8, u);
   }
   return sending;
 }

@@ -98,5 +98,68 @@ TEST(GlyphCellsTest, WhatCursesCannotHoldIsNotSent) {
   EXPECT_EQ(CellsOf(Glyph::FromCodePoints(cut)), (std::vector<std::u32string>{U"0:\U0001F468"}));
 }
 
+std::u32string PointsOf(const Glyph& g) {
+  std::u32string points;
+  const std::string_view utf8 = g.Utf8();
+  for (std::size_t at = 0; at < utf8.size();) {
+    utf8proc_int32_t u = 0;
+    const utf8proc_ssize_t n =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + at),
+                         static_cast<utf8proc_ssize_t>(utf8.size() - at), &u);
+    if (n <= 0) break;
+    points += static_cast<char32_t>(u);
+    at += static_cast<std::size_t>(n);
+  }
+  return points;
+}
+
+Glyph OfPoints(std::u32string_view points, int width) {
+  return Glyph::FromCodePoints(std::span<const char32_t>(points.data(), points.size()), width);
+}
+
+TEST(SendingOfTest, EachGlyphInItsColumnsOnTheTerminalsRules) {
+  const ClusterRules parts{};
+  ClusterRules joined_sequences;
+  joined_sequences.joiner_joins = true;
+  ClusterRules tones_selectors_marks;
+  tones_selectors_marks.modifier_joins = true;
+  tones_selectors_marks.selector_widens = true;
+  tones_selectors_marks.spacing_mark_joins = true;
+  const std::u32string family = U"\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  struct Case {
+    const char* what;
+    Glyph glyph;
+    ClusterRules rules;
+    std::u32string curses;  // what curses is given
+    std::string by_itself;  // what the terminal is given by itself, if anything
+  } cases[] = {
+      {"ASCII", Cp437ShownGlyph('A'), tones_selectors_marks, U"A", ""},
+      {"a part of a joined sequence, its joiner left out", OfPoints(U"\U0001F468\u200D", 2), parts,
+       U"\U0001F468", ""},
+      {"a whole sequence, drawn in its parts: its first", OfPoints(family, 2), parts, U"\U0001F468",
+       ""},
+      {"a whole sequence where it is drawn in one cell", OfPoints(family, 2), joined_sequences,
+       family, "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+      {"a selector that would widen a narrow glyph", OfPoints(U"\u2764\uFE0F", 1),
+       tones_selectors_marks, U"\u2764", ""},
+      {"a selector that widens nothing", OfPoints(U"\u2764\uFE0F", 1), parts, U"\u2764\uFE0F", ""},
+      {"a vowel sign the terminal joins", OfPoints(U"\u0915\u093F", 2), tones_selectors_marks,
+       U"\u0915\u093F", "\u0915\u093F"},
+      {"a vowel sign in a column of its own", OfPoints(U"\u0915\u093F", 2), parts, U"\u0915\u093F",
+       ""},
+      {"a tone after its emoji, which the terminal would join to it", OfPoints(U"\U0001F3FD", 2),
+       tones_selectors_marks, U"\U0001F3FD", "\U0001F3FD"},
+      {"a tone drawn by itself", OfPoints(U"\U0001F3FD", 2), parts, U"\U0001F3FD", ""},
+  };
+  for (const Case& c : cases) {
+    const GlyphSending sending = SendingOf(c.glyph, c.rules);
+    const std::u32string curses = PointsOf(sending.glyph);
+    EXPECT_EQ(curses, c.curses) << c.what;
+    EXPECT_EQ(sending.by_itself, !c.by_itself.empty()) << c.what;
+    EXPECT_EQ(sending.utf8, c.by_itself) << c.what;
+    EXPECT_EQ(sending.glyph.Width(), c.glyph.Width()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace pelko::terminal

@@ -25,6 +25,8 @@ class TerminalBackend : public screen::DisplayBackend {
   // A signal that ends programs, or the terminal gone, gives the terminal
   // back and ends the process (TerminalSession::NextKey).
   screen::KeyPress NextKey(const screen::VideoModel& model) override;
+  // The terminal's, measured as it opened; the default before.
+  ClusterRules Widths() const override { return session_.Rules(); }
 
   // Gives the terminal back if it was taken. Safe to call more than once.
   void Close() { session_.Close(); }

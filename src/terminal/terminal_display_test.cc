@@ -569,5 +569,16 @@ TEST(TerminalDisplayTest, ALocaleOtherThanUtf8GetsItsOwnSetAndLineDrawing) {
   EXPECT_NE(out.find("ok"), std::string::npos) << out;
 }
 
+TEST(TerminalDisplayTest, AnswersThatComeAfterTheMeasurementTypeNothing) {
+  // A terminal that answers only after the bound: its answers to the
+  // measurement arrive among the keys and are dropped.
+  PseudoTerminal pty;
+  TerminalDisplay display({"test", pty.path(), "xterm-256color"});
+  display.Render();
+  pty.Feed("\x1b[2;9R\x1b[2;5R\x1b[2;5R\x1b[2;2R\x1b[2;3Rx");
+  EXPECT_EQ(display.WaitKey(), screen::CharKey('x'));
+  display.Close();
+}
+
 }  // namespace
 }  // namespace pelko::terminal

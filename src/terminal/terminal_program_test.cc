@@ -1,8 +1,11 @@
-// The programs' frame: the status and the one line on standard error of each
+// The programs' wrapper: the status and the one line on standard error of each
 // failure that escapes a program's body, written after what the body held.
 #include "terminal/terminal_program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <new>
 #include <string>
@@ -80,6 +83,35 @@ TEST(RunOnTerminalTest, TheBodysStatusIsTheProgramsWhenNothingEscapes) {
       });
   EXPECT_EQ(ended.status, 7);
   EXPECT_EQ(ended.err, "said after the screen\n");
+}
+
+// A flush of out delivers what it holds at once and tells the body whether
+// that went through: standard output a full device fails it, once, and the
+// wrapper's line and status follow.
+TEST(RunOnTerminalTest, AFlushDeliversAtOnceAndTellsTheBodyWhetherItWentThrough) {
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "/dev/full" : "/dev/null");
+    const pid_t child = fork();
+    if (child == 0) {
+      const int fd = open(full ? "/dev/full" : "/dev/null", O_WRONLY);
+      if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(100);
+      const int null = open("/dev/null", O_WRONLY);
+      if (null < 0 || dup2(null, STDERR_FILENO) < 0) _exit(101);
+      std::string name = "prog";
+      std::vector<char*> argv = {name.data(), nullptr};
+      const int status = RunOnTerminal(
+          {"prog", "/nonexistent/tty", ""}, 1, argv.data(),
+          [](const std::vector<std::string>&, screen::Display&, std::ostream& out, std::ostream&) {
+            out << "the block\n";
+            return out.flush() ? 0 : 7;
+          });
+      _exit(status);
+    }
+    int wait_status = 0;
+    ASSERT_EQ(waitpid(child, &wait_status, 0), child);
+    ASSERT_TRUE(WIFEXITED(wait_status));
+    EXPECT_EQ(WEXITSTATUS(wait_status), full ? 7 : 0);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "terminal/extended_keys.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
 
@@ -220,8 +221,11 @@ std::vector<int> ReportedColumns(const std::string& input, std::string& rest) {
 
 void TerminalSession::Impl::MeasureClusters() {
   std::string probe;
-  for (const Probe& p : kProbes) probe += std::string("\x1b[1;1H") + p.utf8 + "\x1b[6n";
-  probe += "\x1b[1;1H\x1b[2K";
+  // On the second row: an answer there ("ESC [ 2 ; col R") is no key's
+  // sequence, so one that comes after the bound is dropped as an unknown
+  // one, where a first row's would read as Shift-F3 and its kin.
+  for (const Probe& p : kProbes) probe += std::string("\x1b[2;1H") + p.utf8 + "\x1b[6n";
+  probe += "\x1b[2;1H\x1b[2K";
   std::fflush(nullptr);
   for (std::size_t done = 0; done < probe.size();) {
     const ssize_t n = write(output_fd, probe.data() + done, probe.size() - done);
@@ -261,8 +265,11 @@ void TerminalSession::Impl::MeasureClusters() {
 void TerminalSession::Impl::SetUpKeys() {
   // Curses' own and the terminal's extended keys, by name: numbers of
   // extended keys such as kLFT5 differ between terminals.
+  // Past the last extended key no code has a name: asking for every code up
+  // to the ones defined here would cost the most of the start.
+  const int last_named = std::min(LastExtendedKeyCode(), kDefinedKeyBase - 1);
   std::unordered_map<int, uint16_t> codes;
-  for (int code = KEY_MIN; code < kDefinedKeyBase; ++code) {
+  for (int code = KEY_MIN; code <= last_named; ++code) {
     const char* name = keyname(code);
     if (name == nullptr) continue;
     if (uint16_t key = PcKeyOfName(name)) codes[code] = key;

@@ -58,7 +58,7 @@ class TerminalSession {
   bool EnsureOpen();
 
   // How the terminal draws the clusters on which terminals differ, measured
-  // when it was opened: each written at the top left and the cursor's
+  // when it was opened: each written at the second row's start and the cursor's
   // position asked for (CSI 6n), all within kMeasureMs. A rule the terminal
   // did not answer for, or a terminal that does not take UTF-8, keeps the
   // default.

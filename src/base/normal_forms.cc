@@ -1,0 +1,159 @@
+#include "base/normal_forms.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+namespace pelko {
+
+namespace {
+
+// The code points of the table: below the combining diacritical marks (all
+// of Latin-1 and Latin Extended), and Greek and Cyrillic without their
+// combining marks. None of them is the second of a canonical composition,
+// so the NFC of a text of them, folded or not, is the NFC of each one in
+// turn; one that a combining mark follows may compose with it, and goes to
+// utf8proc with the marks.
+constexpr char32_t kTableEnd = 0x530;
+bool InTableRange(char32_t c) {
+  return c < 0x300 || (c >= 0x370 && c < 0x483) || (c >= 0x48A && c < kTableEnd);
+}
+
+constexpr utf8proc_option_t kCompose =
+    static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE);
+constexpr utf8proc_option_t kFold =
+    static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
+
+std::optional<std::string> Mapped(std::string_view text, utf8proc_option_t options) {
+  utf8proc_uint8_t* mapped = nullptr;
+  const utf8proc_ssize_t n =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                   static_cast<utf8proc_ssize_t>(text.size()), &mapped, options);
+  if (n < 0) return std::nullopt;
+  std::string result(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(n));
+  std::free(mapped);
+  return result;
+}
+
+// What each code point of the table's range maps to on its own (at most
+// three code points); unusable for one whose mapping is longer or depends
+// on its neighbours (none should be, but utf8proc decides).
+struct Mapping {
+  std::array<char, 7> bytes{};
+  uint8_t size = 0;
+  bool usable = false;
+};
+struct CodePointTable {
+  std::array<Mapping, kTableEnd> mapped;
+};
+
+CodePointTable MakeTable(utf8proc_option_t options) {
+  CodePointTable table;
+  for (char32_t c = 0; c < kTableEnd; ++c) {
+    if (!InTableRange(c) ||
+        utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->combining_class != 0) {
+      continue;
+    }
+    utf8proc_uint8_t bytes[4];
+    const utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), bytes);
+    const std::optional<std::string> one =
+        Mapped(std::string_view(reinterpret_cast<const char*>(bytes), n), options);
+    if (!one || one->size() > table.mapped[c].bytes.size()) continue;
+    Mapping& mapping = table.mapped[c];
+    std::copy(one->begin(), one->end(), mapping.bytes.begin());
+    mapping.size = static_cast<uint8_t>(one->size());
+    mapping.usable = true;
+  }
+  return table;
+}
+
+// The next code point of text at `at` and its length; a length of 0 for a
+// byte that starts no valid character.
+struct Decoded {
+  char32_t code_point = 0;
+  std::size_t length = 0;
+};
+Decoded DecodeAt(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<uint8_t>(text[at]);
+  if (byte < 0x80) return {byte, 1};
+  utf8proc_int32_t c = 0;
+  const utf8proc_ssize_t n =
+      utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                       static_cast<utf8proc_ssize_t>(text.size() - at), &c);
+  if (n <= 0) return {};
+  return {static_cast<char32_t>(c), static_cast<std::size_t>(n)};
+}
+
+// The text mapped through the table where it can be, through utf8proc
+// where it cannot: a run of code points outside the table, with the one
+// before it (which its marks may compose with), is mapped whole.
+std::optional<std::string> MapText(std::string_view text, const CodePointTable& table,
+                                   utf8proc_option_t options) {
+  auto tabled = [&table](const Decoded& d) {
+    return d.length > 0 && d.code_point < kTableEnd && table.mapped[d.code_point].usable;
+  };
+  std::string result;
+  result.reserve(text.size());
+  std::size_t at = 0;
+  Decoded here = at < text.size() ? DecodeAt(text, at) : Decoded{};
+  auto ascii_run = [&](std::size_t i) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    return i + 1 < text.size() && byte < 0x80 && static_cast<uint8_t>(text[i + 1]) < 0x80 &&
+           table.mapped[byte].size == 1;
+  };
+  while (at < text.size()) {
+    // ASCII followed by ASCII, most of nearly any text, maps byte by byte.
+    if (ascii_run(at)) {
+      do {
+        result += table.mapped[static_cast<uint8_t>(text[at])].bytes[0];
+        ++at;
+      } while (ascii_run(at));
+      here = DecodeAt(text, at);
+    }
+    if (here.length == 0) return std::nullopt;
+    const std::size_t next_at = at + here.length;
+    const Decoded next = next_at < text.size() ? DecodeAt(text, next_at) : Decoded{0, 1};
+    if (tabled(here) && (next_at >= text.size() || tabled(next))) {
+      const Mapping& mapping = table.mapped[here.code_point];
+      if (mapping.size == 1) {
+        result += mapping.bytes[0];
+      } else {
+        result.append(mapping.bytes.data(), mapping.size);
+      }
+      at = next_at;
+      here = next;
+      continue;
+    }
+    // Up to the next code point that the table holds.
+    std::size_t end = next_at;
+    Decoded after = next;
+    while (end < text.size() && !tabled(after)) {
+      if (after.length == 0) return std::nullopt;
+      end += after.length;
+      after = end < text.size() ? DecodeAt(text, end) : Decoded{};
+    }
+    std::optional<std::string> part = Mapped(text.substr(at, end - at), options);
+    if (!part) return std::nullopt;
+    result += *part;
+    at = end;
+    here = after;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> ComposedText(std::string_view text) {
+  static const CodePointTable table = MakeTable(kCompose);
+  return MapText(text, table, kCompose);
+}
+
+std::optional<std::string> CaseFoldedText(std::string_view text) {
+  static const CodePointTable table = MakeTable(kFold);
+  return MapText(text, table, kFold);
+}
+
+}  // namespace pelko
