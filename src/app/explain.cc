@@ -76,7 +76,7 @@ int ExplainRules(const CommandLine& line, std::ostream& out, std::ostream& err) 
   }
   const RulePick pick = PickByRules(line);
   for (const std::string& warning : pick.warnings) {
-    err << "pelko: " << PrintableText(warning) << '\n';
+    err << kProgramName << ": " << PrintableText(warning) << '\n';
   }
   // Headers come from any mail: none of their bytes may steer the terminal.
   for (const std::string& text : ExplainLines(pick)) out << PrintableText(text) << '\n';
