@@ -204,17 +204,17 @@ bool Unreadable(const LoadedRecord& loaded) {
 
 Status StoreRecord(std::string_view file_name, ConfigRecord& record, const FoldBackValues& values,
                    const LoadedRecord& loaded, const platform::FaultPlan* faults) {
-  uint8_t LineCount = values.LineCount;
+  uint8_t line_count = values.LineCount;
   if (values.TagLineShown) {
     record.TagLineOn = kFlagOn;
     // The tag-line is the block's last line and is not part of the height.
-    if (LineCount > 0) --LineCount;
+    if (line_count > 0) --line_count;
   } else {
     record.TagLineOn = kFlagOff;
   }
   record.FormatOn = values.FormatActive ? kFlagOn : kFlagOff;
   // Lines inside the border; a block of fewer than two lines has none.
-  record.BorderHeight = LineCount >= 2 ? static_cast<uint8_t>(LineCount - 2) : 0;
+  record.BorderHeight = line_count >= 2 ? static_cast<uint8_t>(line_count - 2) : 0;
   record.BorderHeight = std::min(record.BorderHeight, kMaxBorderHeight);
   // Unicode mode cuts a long name before a character, never inside one.
   const bool unicode = TextModeOf(record) == TextMode::kUnicode;

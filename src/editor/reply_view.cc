@@ -129,26 +129,26 @@ void LoadReplyView(const platform::FilePath& reply_path, ReplyView& view, config
 bool ViewReply(EditorState& state) {
   screen::Screen& screen = state.screen;
   const uint8_t page = state.page;
-  const uint8_t ViewFrameColor = state.record.ViewFrameColor;
-  const uint8_t ViewTextColor = state.record.ViewTextColor;
+  const uint8_t view_frame_color = state.record.ViewFrameColor;
+  const uint8_t view_text_color = state.record.ViewTextColor;
   const ReplyView& view = state.reply_view;
   const std::string_view shown_name = state.reply_shown_name;
   screen.SaveScreen(page, state.popup_image);
-  screen.DrawBox(page, kBox, ViewFrameColor);
+  screen.DrawBox(page, kBox, view_frame_color);
   screen.DrawShadow(page, kBox);
-  screen.DrawDivider(page, ViewFrameColor, 0, 78, 12);
+  screen.DrawDivider(page, view_frame_color, 0, 78, 12);
   std::string head_title = " Head of " + std::string(shown_name) + " ";
   std::string tail_title = " Tail of " + std::string(shown_name) + " ";
   // A long name would run over the frame and on into the next row.
   const bool unicode = state.mode() == config::TextMode::kUnicode;
   const ClusterRules widths = screen.display().Widths();
   if (unicode) {
-    screen.PutGlyphs(page, ViewFrameColor, 1, 1, ShownGlyphs(head_title, true, widths));
-    screen.PutGlyphs(page, ViewFrameColor, 1, 12, ShownGlyphs(tail_title, true, widths));
+    screen.PutGlyphs(page, view_frame_color, 1, 1, ShownGlyphs(head_title, true, widths));
+    screen.PutGlyphs(page, view_frame_color, 1, 12, ShownGlyphs(tail_title, true, widths));
   } else {
-    screen.PutString(page, ViewFrameColor, 1, 1,
+    screen.PutString(page, view_frame_color, 1, 1,
                      std::string_view(head_title).substr(0, kShownWidth));
-    screen.PutString(page, ViewFrameColor, 1, 12,
+    screen.PutString(page, view_frame_color, 1, 12,
                      std::string_view(tail_title).substr(0, kShownWidth));
   }
   if (!state.chosen_by_rule.empty()) {
@@ -158,18 +158,18 @@ bool ViewReply(EditorState& state) {
       std::vector<Glyph> shown = ShownGlyphs(foot, true, widths);
       if (shown.size() > kShownWidth - 1) shown.resize(kShownWidth - 1);
       if (!shown.empty() && shown.back().IsWide()) shown.pop_back();
-      screen.PutGlyphs(page, ViewFrameColor, 2, 23, shown);
+      screen.PutGlyphs(page, view_frame_color, 2, 23, shown);
     } else {
-      screen.PutString(page, ViewFrameColor, 2, 23,
+      screen.PutString(page, view_frame_color, 2, 23,
                        std::string_view(foot).substr(0, kShownWidth - 1));
     }
   }
   auto put = [&](int row, std::string_view line) {
     if (unicode) {
-      screen.PutGlyphs(page, ViewTextColor, 1, static_cast<uint8_t>(row),
+      screen.PutGlyphs(page, view_text_color, 1, static_cast<uint8_t>(row),
                        ShownGlyphs(line, true, widths));
     } else {
-      screen.PutString(page, ViewTextColor, 1, static_cast<uint8_t>(row),
+      screen.PutString(page, view_text_color, 1, static_cast<uint8_t>(row),
                        line.substr(0, kShownWidth));
     }
   };

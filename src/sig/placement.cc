@@ -229,10 +229,10 @@ bool Placement::BreakWord(std::span<const Glyph> word, int last_row) {
 }
 
 void Placement::Run(std::span<const Glyph> phrase) {
-  const bool TagLineShown = args_.TagLineShown;
+  const bool tag_line_shown = args_.TagLineShown;
   const int first_row = border_on_ ? 2 : 1;
   int last_row = border_on_ ? block_.LineCount - 1 : kMaxBlockLines;
-  if (TagLineShown) last_row -= 1;
+  if (tag_line_shown) last_row -= 1;
   last_row = std::min(last_row, kSigSlots);
 
   for (int row = first_row; row <= last_row; ++row) {
@@ -252,7 +252,7 @@ void Placement::Run(std::span<const Glyph> phrase) {
     }
   }
 
-  const bool tag_line_taken_out = !border_on_ && TagLineShown && block_.LineCount >= 1;
+  const bool tag_line_taken_out = !border_on_ && tag_line_shown && block_.LineCount >= 1;
   if (tag_line_taken_out) {
     BlankLine(block_, block_.LineCount);
     block_.LineCount -= 1;
