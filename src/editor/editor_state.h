@@ -109,6 +109,9 @@ struct EditorState {
   // Places CurrentPhrase; a number the list does not have (an empty list
   // included) is composed as a phrase of blanks.
   void PlaceCurrentPhrase();
+  // Can the current phrase be seen not to fit without placing it
+  // (sig::CertainlyTooLarge)?
+  bool CurrentPhraseCertainlyTooLarge();
 };
 
 // The working values derived from the record at load go into the state;
