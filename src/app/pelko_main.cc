@@ -14,8 +14,8 @@
 #include "app/explain.h"
 #include "app/own_blocks_file.h"
 #include "app/rule_pick.h"
-#include "app/run_frame.h"
 #include "app/sign_off.h"
+#include "app/started_run.h"
 #include "base/version.h"
 #include "chooser/chooser.h"
 #include "config/config_record.h"
@@ -83,7 +83,7 @@ struct Run {
   sig::SigBlock block;
   phrases::TagPhraseList phrases;
   editor::EditorState editor;
-  RunFrame frame;
+  StartedRun started;
   platform::RandomGenerator random;
 };
 
@@ -193,14 +193,14 @@ void StartEditing(Run& run, const CommandLine& command_line, const platform::Fil
   run.editor.record_directory = config::RecordDirectoryOf(path.view());
   run.editor.chosen_by_rule = pick.ShownChoice();
   run.editor.AutoMode = command_line.AutoMode;
-  run.editor.Unattended = unattended;
+  run.editor.unattended = unattended;
   platform::RandomGenerator& random = run.random;
   run.editor.random = [&random](uint16_t n) { return static_cast<uint16_t>(random.Next(n)); };
 
-  run.frame.state_directory = options.state_directory;
-  run.frame.faults = options.faults;
+  run.started.state_directory = options.state_directory;
+  run.started.faults = options.faults;
   // Standard output is no file to view or to take quoted lines from.
-  StartRun(run.editor, run.frame, command_line.SecondPage,
+  StartRun(run.editor, run.started, command_line.SecondPage,
            command_line.ReplyToOutput ? platform::FilePath() : command_line.reply_path,
            ShownReplyName(command_line, run.editor.mode()));
   sig::RebuildSigBlock(run.block, run.record, run.editor.layout.CharSet, run.editor.TagLineShown);
@@ -225,7 +225,7 @@ bool Deliver(Run& run, const CommandLine& command_line, const OwnBlocks& own, st
   std::string block;
   Status appended =
       AppendSigBlock(command_line.reply_path, run.editor.mode(), run.record.CutLineOn != 0,
-                     BlockLines(run.block), own.blocks, &block, run.frame.faults);
+                     BlockLines(run.block), own.blocks, &block, run.started.faults);
   if (appended.ok()) {
     SaveOwnBlock(own.file, block);
     return true;
@@ -240,24 +240,24 @@ bool Deliver(Run& run, const CommandLine& command_line, const OwnBlocks& own, st
 // not reach the reader, an unattended run that signed nothing) neither the
 // phrase number nor the random pick's memory changes.
 void EndAndStore(Run& run, const platform::FilePath& path, bool store, Outcome& outcome) {
-  run.frame.keep_picks = store;
-  Status phrases_saved = EndRun(run.editor, run.frame);
+  run.started.keep_picks = store;
+  Status phrases_saved = EndRun(run.editor, run.started);
   if (!phrases_saved.ok()) {
     outcome.messages.push_back("the tag-phrases were not written to " + phrases_saved.message());
   }
   // Onto the record as it is now: what pelko-setup saved meanwhile stays.
   if (store) {
     config::FoldBackValues values = editor::FoldBackValuesOf(run.editor);
-    values.CurrentPhrase = run.frame.PhraseNumber;
+    values.CurrentPhrase = run.started.PhraseNumber;
     Status stored =
-        config::StoreRecord(path.view(), run.record, values, run.loaded, run.frame.faults);
+        config::StoreRecord(path.view(), run.record, values, run.loaded, run.started.faults);
     if (!stored.ok()) {
       outcome.messages.push_back("the configuration was not written to " + stored.message());
     }
   }
-  for (const std::string& line : run.frame.unloaded) outcome.messages.push_back(line);
-  if (!run.frame.phrase_file_not_found.empty()) {
-    outcome.messages.push_back(run.frame.phrase_file_not_found);
+  for (const std::string& line : run.started.unloaded) outcome.messages.push_back(line);
+  if (!run.started.phrase_file_not_found.empty()) {
+    outcome.messages.push_back(run.started.phrase_file_not_found);
   }
 }
 
@@ -276,10 +276,10 @@ Outcome RunSession(Run& run, const CommandLine& command_line, const OwnBlocks& o
   StartEditing(run, command_line, chosen.path, pick, unattended, options);
   // Option A signs without a look at the block: one that would lack what an
   // unreadable file holds is not signed, and nothing is written.
-  if (command_line.AutoMode && run.frame.unreadable) {
-    run.frame.keep_picks = false;
-    EndRun(run.editor, run.frame).IgnoreError();
-    return Outcome{kInputUnreadableStatus, run.frame.unloaded};
+  if (command_line.AutoMode && run.started.unreadable) {
+    run.started.keep_picks = false;
+    EndRun(run.editor, run.started).IgnoreError();
+    return Outcome{kInputUnreadableStatus, run.started.unloaded};
   }
   // A hang-up or SIGTERM while the editor waits ends the run without a
   // block and leaves the reply and the record alone; the phrases typed in

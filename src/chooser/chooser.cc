@@ -113,9 +113,9 @@ ChooserVariant SetupChooserVariant() {
 
 ConfigChoice ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
                               const ChooserVariant& variant, std::string_view config_name,
-                              bool NamedConfig, std::ostream& out) {
+                              bool named_config, std::ostream& out) {
   config::ChooserSearch search =
-      config::SearchConfigFiles(config_name, NamedConfig, variant.only_record_size);
+      config::SearchConfigFiles(config_name, named_config, variant.only_record_size);
   std::vector<config::ChooserEntry>& entries = search.entries;
   ConfigChoice choice;
   if (entries.empty()) {

@@ -61,6 +61,6 @@ struct [[nodiscard]] ConfigChoice {
 // popup_image keeps the screen under it when save_screen is set.
 ConfigChoice ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
                               const ChooserVariant& variant, std::string_view config_name,
-                              bool NamedConfig, std::ostream& out);
+                              bool named_config, std::ostream& out);
 
 }  // namespace pelko::chooser

@@ -125,9 +125,9 @@ inline void SetTextMode(ConfigRecord& record, TextMode mode) {
 }
 
 // The border character of role k (1 to 12) in the set that starts at
-// CharSet (0 or 12).
-inline uint8_t BorderChar(const ConfigRecord& record, uint8_t CharSet, int k) {
-  return record.BorderChars[static_cast<std::size_t>((CharSet + k - 1) % 44)];
+// char_set (0 or 12).
+inline uint8_t BorderChar(const ConfigRecord& record, uint8_t char_set, int k) {
+  return record.BorderChars[static_cast<std::size_t>((char_set + k - 1) % 44)];
 }
 
 // The replacement of code c (128 to 255) in the 7-bit set; codes below 128 stay.

@@ -49,32 +49,32 @@ ChooserEntry MakeEntry(const platform::FoundFile& found, const std::string& disk
 
 }  // namespace
 
-ChooserSearch SearchConfigFiles(std::string_view config_name, bool NamedConfig,
-                                bool OnlyRecordSize) {
+ChooserSearch SearchConfigFiles(std::string_view config_name, bool named_config,
+                                bool only_record_size) {
   ChooserSearch search;
   platform::PathParts parts = platform::SplitPath(platform::ExpandPath(config_name));
   search.directory = Upcased(parts.directory);
   search.disk_directory = DiskDirectoryOf(parts.directory);
-  std::string base = NamedConfig ? Upcased(parts.name) : "*";
-  search.extension = NamedConfig ? Upcased(parts.extension) : ".PKO";
+  std::string base = named_config ? Upcased(parts.name) : "*";
+  search.extension = named_config ? Upcased(parts.extension) : ".PKO";
   search.pattern = base + search.extension;
   if (search.pattern.empty()) return search;
 
   // With the size rule, files of other sizes must not use up the 16 places.
   std::vector<platform::FoundFile> found = platform::FindFiles(
-      search.disk_directory, search.pattern, OnlyRecordSize ? SIZE_MAX : kMaxChooserEntries);
+      search.disk_directory, search.pattern, only_record_size ? SIZE_MAX : kMaxChooserEntries);
   for (const platform::FoundFile& file : found) {
     if (search.entries.size() >= kMaxChooserEntries) break;
-    if (OnlyRecordSize && file.size != kRecordSize) continue;
+    if (only_record_size && file.size != kRecordSize) continue;
     search.entries.push_back(MakeEntry(file, search.disk_directory));
   }
   return search;
 }
 
-std::optional<std::string> DirectoryOfChoice(std::string_view config_name, bool NamedConfig) {
+std::optional<std::string> DirectoryOfChoice(std::string_view config_name, bool named_config) {
   const platform::PathParts parts = platform::SplitPath(platform::ExpandPath(config_name));
   const std::string base = parts.name + parts.extension;
-  if (NamedConfig && base.find_first_of("*?") == std::string::npos) return std::nullopt;
+  if (named_config && base.find_first_of("*?") == std::string::npos) return std::nullopt;
   return DiskDirectoryOf(parts.directory);
 }
 

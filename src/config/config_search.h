@@ -36,17 +36,17 @@ struct ChooserSearch {
 };
 
 // The search: expand and split the name, build the pattern (every ".PKO"
-// file of the directory unless NamedConfig), and list the ordinary files that
-// fit, at most 16 (with OnlyRecordSize, other sizes do not count). A failed
+// file of the directory unless named_config), and list the ordinary files that
+// fit, at most 16 (with only_record_size, other sizes do not count). A failed
 // search lists nothing.
-ChooserSearch SearchConfigFiles(std::string_view config_name, bool NamedConfig,
-                                bool OnlyRecordSize);
+ChooserSearch SearchConfigFiles(std::string_view config_name, bool named_config,
+                                bool only_record_size);
 
 // The directory, as found on disk with its trailing '/', whose records the
 // search would list for the name: the one the rules file lives in. Nothing
-// when NamedConfig names one file (no wildcard in its base name or
+// when named_config names one file (no wildcard in its base name or
 // extension): the user has chosen the record.
-std::optional<std::string> DirectoryOfChoice(std::string_view config_name, bool NamedConfig);
+std::optional<std::string> DirectoryOfChoice(std::string_view config_name, bool named_config);
 
 // The exchange sort, newest first; entries with equal stamps end up as the
 // exchange rule puts them.

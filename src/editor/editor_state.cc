@@ -10,9 +10,11 @@ std::string_view EditorState::PhraseText(uint16_t n) const {
   return phrases::ReadPhrase(phrases, n).view();
 }
 
-sig::ShowMessageFn EditorState::MessageBox() {
-  if (Unattended) return [](std::string_view) {};
-  return [this](std::string_view text) { ShowMessage(popup(), record.MessageColor, text); };
+sig::ShowMessageFn ShowMessageFor(EditorState& state) {
+  if (state.unattended) return [](std::string_view) {};
+  return [&state](std::string_view text) {
+    ShowMessage(state.popup(), state.record.MessageColor, text);
+  };
 }
 
 void EditorState::PlaceCurrentPhrase() {
@@ -21,7 +23,7 @@ void EditorState::PlaceCurrentPhrase() {
                     .layout = layout,
                     .TagLineShown = TagLineShown,
                     .AutoMode = AutoMode,
-                    .show_message = MessageBox()},
+                    .show_message = ShowMessageFor(*this)},
                    phrases, CurrentPhrase);
 }
 

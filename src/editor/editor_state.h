@@ -68,7 +68,7 @@ struct EditorState {
   bool AutoMode = false;
   // Option A where no key can be waited for (no terminal): the message box
   // shows nothing and a phrase too large for the border is not signed.
-  bool Unattended = false;
+  bool unattended = false;
   // What an unattended run has to tell on standard error, each one line.
   std::vector<std::string> warnings;
   bool SignFlag = true;
@@ -102,9 +102,6 @@ struct EditorState {
   Popup popup() { return Popup{screen, page, popup_image}; }
   // The sig file SigFileName names, as found from the record's directory.
   std::string SigFileToOpen() const;
-  // The editor's message box, for the composition's warnings; nothing when
-  // Unattended.
-  sig::ShowMessageFn MessageBox();
 
   // Places CurrentPhrase; a number the list does not have (an empty list
   // included) is composed as a phrase of blanks.
@@ -113,6 +110,10 @@ struct EditorState {
   // (sig::CertainlyTooLarge)?
   bool CurrentPhraseCertainlyTooLarge();
 };
+
+// How the composition shows its warnings in this run: the editor's message
+// box (ShowMessage), or nothing when unattended.
+sig::ShowMessageFn ShowMessageFor(EditorState& state);
 
 // The working values derived from the record at load go into the state;
 // LineWidth becomes the block's.

@@ -165,7 +165,7 @@ bool ToggleCharSet(EditorState& state) {
   state.layout.CharSet = state.layout.CharSet == 0 ? config::kSevenBitSet : config::kExtendedSet;
   if (BorderOn(state)) {
     sig::RedrawBorderSet(state.block, state.record, state.layout.CharSet, state.TagLineShown,
-                         state.MessageBox());
+                         ShowMessageFor(state));
   }
   return true;
 }

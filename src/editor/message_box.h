@@ -11,6 +11,6 @@ namespace pelko::editor {
 
 // Saves what the box covers into the pop-up's image, shows text, waits for
 // Esc, restores. text is at most 63 characters.
-void ShowMessage(const Popup& popup, uint8_t MessageColor, std::string_view text);
+void ShowMessage(const Popup& popup, uint8_t message_color, std::string_view text);
 
 }  // namespace pelko::editor

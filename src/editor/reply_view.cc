@@ -18,11 +18,14 @@ namespace {
 constexpr std::size_t kShownWidth = 77;
 constexpr screen::Rect kBox{0, 1, 78, 23};
 
-// Unicode mode: how a line is shown, as glyphs.
-std::vector<Glyph> ShownGlyphs(std::string_view utf8, bool continuations) {
-  return DecodeTextLine(
-      utf8,
-      {.tabs = TabStops::kEveryEight, .max_columns = kShownWidth, .continuations = continuations});
+// Unicode mode: how a line is shown, as glyphs, in the columns of a
+// terminal of these rules.
+std::vector<Glyph> ShownGlyphs(std::string_view utf8, bool continuations,
+                               const ClusterRules& rules = {}) {
+  return DecodeTextLine(utf8, {.tabs = TabStops::kEveryEight,
+                               .max_columns = kShownWidth,
+                               .continuations = continuations,
+                               .rules = rules});
 }
 
 // Unicode mode: a line as the view keeps it, the UTF-8 of its shown glyphs
@@ -138,9 +141,10 @@ bool ViewReply(EditorState& state) {
   std::string tail_title = " Tail of " + std::string(shown_name) + " ";
   // A long name would run over the frame and on into the next row.
   const bool unicode = state.mode() == config::TextMode::kUnicode;
+  const ClusterRules widths = screen.display().Widths();
   if (unicode) {
-    screen.PutGlyphs(page, ViewFrameColor, 1, 1, ShownGlyphs(head_title, true));
-    screen.PutGlyphs(page, ViewFrameColor, 1, 12, ShownGlyphs(tail_title, true));
+    screen.PutGlyphs(page, ViewFrameColor, 1, 1, ShownGlyphs(head_title, true, widths));
+    screen.PutGlyphs(page, ViewFrameColor, 1, 12, ShownGlyphs(tail_title, true, widths));
   } else {
     screen.PutString(page, ViewFrameColor, 1, 1,
                      std::string_view(head_title).substr(0, kShownWidth));
@@ -151,7 +155,7 @@ bool ViewReply(EditorState& state) {
     const std::string foot = " Record " + state.chosen_by_rule + " ";
     if (unicode) {
       // Within the frame, a wide glyph that would cross its corner left out.
-      std::vector<Glyph> shown = ShownGlyphs(foot, true);
+      std::vector<Glyph> shown = ShownGlyphs(foot, true, widths);
       if (shown.size() > kShownWidth - 1) shown.resize(kShownWidth - 1);
       if (!shown.empty() && shown.back().IsWide()) shown.pop_back();
       screen.PutGlyphs(page, ViewFrameColor, 2, 23, shown);
@@ -162,7 +166,8 @@ bool ViewReply(EditorState& state) {
   }
   auto put = [&](int row, std::string_view line) {
     if (unicode) {
-      screen.PutGlyphs(page, ViewTextColor, 1, static_cast<uint8_t>(row), ShownGlyphs(line, true));
+      screen.PutGlyphs(page, ViewTextColor, 1, static_cast<uint8_t>(row),
+                       ShownGlyphs(line, true, widths));
     } else {
       screen.PutString(page, ViewTextColor, 1, static_cast<uint8_t>(row),
                        line.substr(0, kShownWidth));

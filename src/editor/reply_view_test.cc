@@ -355,6 +355,21 @@ TEST_F(ViewReplyTest, UnicodeModeShowsTheGlyphsOfAUtf8Reply) {
   EXPECT_EQ(row(22, 1, 8), "line 25 ");
 }
 
+TEST_F(ViewReplyTest, UnicodeModeCountsColumnsAsTheTerminalDrawsThem) {
+  // On a terminal that draws a joined sequence in one cell, the view gives
+  // it the two columns it takes there.
+  config::SetTextMode(f.state.record, config::TextMode::kUnicode);
+  display.widths.joiner_joins = true;
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  LoadReplyView(platform::FilePath(dir.Write("r.txt", family + " end\n")), view,
+                config::TextMode::kUnicode);
+  display.PushKey(screen::key::F(10));
+  View();
+  ASSERT_EQ(display.shots.size(), 1u);
+  EXPECT_EQ(display.shots[0][2 * screen::kColumns + 1].glyph.Utf8(), family);
+  EXPECT_EQ(display.ShotRow(0, 2).substr(3, 4), " end");
+}
+
 TEST_F(ViewReplyTest, EmptyReplyShowsEmptyHalves) {
   LoadReplyView(platform::FilePath(dir.Write("r.txt", "")), view);
   display.PushKey(screen::CharKey('q'));

@@ -68,7 +68,7 @@ void RunEditor(EditorState& state) {
   state.SignFlag = true;
   state.CurrentPhrase = state.ListTop;
   ClampListOnEntry(state);
-  if (state.Unattended) {
+  if (state.unattended) {
     // Nobody sees this run's screen: the block is composed and the next
     // phrase picked, and nothing is drawn.
     if (!PlaceFittingPhrase(state)) {

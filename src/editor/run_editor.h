@@ -16,7 +16,7 @@ inline constexpr std::string_view kExitQuestion =
 // on screen, is to be appended; the screen still shows the editor, and
 // CurrentPhrase, CharSet, FormatActive, TagLineShown, the record's BorderOn,
 // the block's LineCount and SigFileName hold what the run stores back.
-// Unattended, a phrase too large for the border gives way to one that fits
+// unattended, a phrase too large for the border gives way to one that fits
 // (PlaceFittingPhrase); when none does, the editor leaves unsigned at once.
 // A key wait may never return: on a terminal, a hang-up (the terminal lost)
 // or a stopping signal gives the terminal back and ends the process there

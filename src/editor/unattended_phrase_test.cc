@@ -61,7 +61,7 @@ TEST(UnattendedPhraseTest, ATooLargePhraseGivesWayToOneThatFits) {
     for (const std::string& phrase : c.phrases)
       phrases::AppendPhrase(f.phrases, phrase, f.state.mode());
     f.state.AutoMode = true;
-    f.state.Unattended = true;
+    f.state.unattended = true;
     f.random_value = c.random_value;
     RunEditor(f.state);
     EXPECT_EQ(f.display.KeyWaits(), 0);

@@ -78,15 +78,15 @@ Status WithChanges(const Status& failure, const std::vector<PhraseEdit>& edits,
 }
 
 Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, config::TextMode mode,
-                          uint16_t& PhraseNumber, const platform::FaultPlan* faults) {
+                          uint16_t& phrase_number, const platform::FaultPlan* faults) {
   const std::vector<PhraseEdit> edits = EditsOf(list);
   const std::vector<std::string_view> added = AddedOf(list);
   Status status = RewritePhraseFile(
       name,
       [&](std::string_view bytes) {
         std::string written = ApplyPhraseChanges(bytes, edits, added, mode);
-        if (HasPhrase(list, PhraseNumber)) {
-          PhraseNumber = PhraseNumberInFile(list, PhraseNumber, written, mode);
+        if (HasPhrase(list, phrase_number)) {
+          phrase_number = PhraseNumberInFile(list, phrase_number, written, mode);
         }
         return written;
       },
@@ -136,10 +136,10 @@ Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMo
 }
 
 Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode,
-                      uint16_t& PhraseNumber, const platform::FaultPlan* faults) {
+                      uint16_t& phrase_number, const platform::FaultPlan* faults) {
   Status status = Status::Ok();
   if (list.PhrasesModified && HasPhraseChanges(list)) {
-    status = RewriteWithChanges(list, name, mode, PhraseNumber, faults);
+    status = RewriteWithChanges(list, name, mode, phrase_number, faults);
   }
   list.phrases.clear();
   list.edits.clear();

@@ -103,13 +103,13 @@ bool HasPhraseChanges(const TagPhraseList& list);
 // releases all phrases. The status is that of the rewrite (Ok when
 // nothing was written).
 Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode);
-// The same, and PhraseNumber (the number of the user's phrase in the list,
+// The same, and phrase_number (the number of the user's phrase in the list,
 // 0 for none) becomes that phrase's number in the file as written: another
 // run may have added phrases before this run's own, and an edit may have
 // moved one. Unchanged when nothing was written or the phrase is not found.
 // Its host calls fail as faults plans (a test's seam).
 Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode,
-                      uint16_t& PhraseNumber, const platform::FaultPlan* faults = nullptr);
+                      uint16_t& phrase_number, const platform::FaultPlan* faults = nullptr);
 
 // The number in the file's bytes (read in mode) of phrase n of list: n when
 // the file's phrase n has its text; else, for a phrase this run added, the

@@ -101,8 +101,8 @@ uint64_t PhraseHash(std::string_view bytes) {
   return hash;
 }
 
-uint16_t RepeatWindow(uint16_t PhraseCount) {
-  return std::min<uint16_t>(kMaxRecentPicks, PhraseCount / 2);
+uint16_t RepeatWindow(uint16_t phrase_count) {
+  return std::min<uint16_t>(kMaxRecentPicks, phrase_count / 2);
 }
 
 uint16_t PickUnrepeated(const TagPhraseList& list, const RecentPicks& recent,
@@ -144,9 +144,9 @@ uint16_t PickUnrepeated(const TagPhraseList& list, const RecentPicks& recent,
   return candidates[pick(size) % size];
 }
 
-void RememberPick(RecentPicks& recent, std::string_view phrase, uint16_t PhraseCount) {
+void RememberPick(RecentPicks& recent, std::string_view phrase, uint16_t phrase_count) {
   std::vector<uint64_t> hashes;
-  const std::size_t keep = RepeatWindow(PhraseCount);
+  const std::size_t keep = RepeatWindow(phrase_count);
   if (keep > 0) hashes.push_back(PhraseHash(phrase));
   for (const uint64_t hash : recent.hashes) {
     if (hashes.size() >= keep) break;

@@ -36,11 +36,11 @@ struct RecentPicks {
 // and machine, so that a memory file stays readable from build to build.
 uint64_t PhraseHash(std::string_view bytes);
 
-// How many of the last picks a pick avoids: min(64, PhraseCount / 2), so
+// How many of the last picks a pick avoids: min(64, phrase_count / 2), so
 // that a pick is never one of the last few and is still a choice among about
 // half the list (a window of all but one would make the picks a fixed
 // cycle).
-uint16_t RepeatWindow(uint16_t PhraseCount);
+uint16_t RepeatWindow(uint16_t phrase_count);
 
 // A phrase number 1 to PhraseCount, uniform (through pick, which gives 0 to
 // n - 1) among the phrases whose text is none of the window's last picks.
@@ -50,9 +50,9 @@ uint16_t RepeatWindow(uint16_t PhraseCount);
 uint16_t PickUnrepeated(const TagPhraseList& list, const RecentPicks& recent,
                         const RandomPick& pick);
 
-// Puts the picked phrase first and keeps the RepeatWindow(PhraseCount) most
+// Puts the picked phrase first and keeps the RepeatWindow(phrase_count) most
 // recent picks; changed when that differs from what was held.
-void RememberPick(RecentPicks& recent, std::string_view phrase, uint16_t PhraseCount);
+void RememberPick(RecentPicks& recent, std::string_view phrase, uint16_t phrase_count);
 
 // The memory a run leaves: its own picks (run.picked) first, then the
 // picks of now (the memory as another run left it meanwhile) that are not

@@ -77,7 +77,7 @@ constexpr uint16_t AltF(int n) {
 }
 }  // namespace key
 
-// Enter, Esc, Backspace and Tab are keys with a scan code. A typed character
+// Enter, Esc and Backspace are keys with a scan code. A typed character
 // that is the CP437 glyph of the same byte (♪ of 13, ← of 27) comes
 // without one and is none of these keys.
 constexpr bool IsControlKey(uint16_t key, uint8_t character) {
@@ -91,9 +91,6 @@ constexpr bool IsEscKey(uint16_t key) {
 }
 constexpr bool IsBackspaceKey(uint16_t key) {
   return IsControlKey(key, 8);
-}
-constexpr bool IsTabKey(uint16_t key) {
-  return IsControlKey(key, 9);
 }
 
 // The US-layout scan code of a printable ASCII character (0 when it has none),

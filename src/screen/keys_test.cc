@@ -34,27 +34,26 @@ TEST(KeysTest, NamedKeysMatchTheirPcCodes) {
 TEST(KeysTest, ControlKeysHaveTheirScanCodeTypedGlyphsDoNot) {
   struct Case {
     uint16_t key;
-    bool enter, esc, backspace, tab;
+    bool enter, esc, backspace;
   };
   for (const Case& c : {
-           Case{key::kEnter, true, false, false, false},
-           Case{key::kEsc, false, true, false, false},
-           Case{key::kBackspace, false, false, true, false},
-           Case{key::kTab, false, false, false, true},
+           Case{key::kEnter, true, false, false},
+           Case{key::kEsc, false, true, false},
+           Case{key::kBackspace, false, false, true},
+           Case{key::kTab, false, false, false},
            // Ctrl+M as a PC keyboard gives it is still Enter.
-           Case{KeyCode(ScanCodeOfChar('m'), 13), true, false, false, false},
+           Case{KeyCode(ScanCodeOfChar('m'), 13), true, false, false},
            // The typed glyphs ♪, ←, ◘ and ○ of the same bytes.
-           Case{KeyCode(0, 13), false, false, false, false},
-           Case{KeyCode(0, 27), false, false, false, false},
-           Case{KeyCode(0, 8), false, false, false, false},
-           Case{KeyCode(0, 9), false, false, false, false},
-           Case{CharKey('m'), false, false, false, false},
-           Case{key::F(1), false, false, false, false},
+           Case{KeyCode(0, 13), false, false, false},
+           Case{KeyCode(0, 27), false, false, false},
+           Case{KeyCode(0, 8), false, false, false},
+           Case{KeyCode(0, 9), false, false, false},
+           Case{CharKey('m'), false, false, false},
+           Case{key::F(1), false, false, false},
        }) {
     EXPECT_EQ(IsEnterKey(c.key), c.enter) << std::hex << c.key;
     EXPECT_EQ(IsEscKey(c.key), c.esc) << std::hex << c.key;
     EXPECT_EQ(IsBackspaceKey(c.key), c.backspace) << std::hex << c.key;
-    EXPECT_EQ(IsTabKey(c.key), c.tab) << std::hex << c.key;
   }
 }
 

@@ -243,12 +243,12 @@ std::string_view OnOffText(uint8_t flag) {
   return flag == 0 ? "Off" : "On";
 }
 
-std::string_view CharSetText(uint16_t CharSet) {
-  return CharSet == config::kSevenBitSet ? " 7-Bit" : "IBM-PC";
+std::string_view CharSetText(uint16_t char_set) {
+  return char_set == config::kSevenBitSet ? " 7-Bit" : "IBM-PC";
 }
 
-std::string_view FilesText(uint8_t UnicodeOn) {
-  return UnicodeOn == 0 ? "Files  PC-437" : "Files   UTF-8";
+std::string_view FilesText(uint8_t unicode_on) {
+  return unicode_on == 0 ? "Files  PC-437" : "Files   UTF-8";
 }
 
 std::optional<ShortString<78>> ExpandedFileName(std::string_view name, config::TextMode mode) {

@@ -22,9 +22,9 @@ inline constexpr uint8_t kPromptColor = 0x4E;
 // count as on, as the main program takes them.
 std::string_view OnOffText(uint8_t flag);
 // " 7-Bit" for the 7-bit set (12), "IBM-PC" for any other value.
-std::string_view CharSetText(uint16_t CharSet);
+std::string_view CharSetText(uint16_t char_set);
 // "Files   UTF-8" for Unicode mode (any byte but 0x00), "Files  PC-437" for PC mode.
-std::string_view FilesText(uint8_t UnicodeOn);
+std::string_view FilesText(uint8_t unicode_on);
 // The name as the record keeps file names: the full path, in PC mode in upper
 // case, in Unicode mode as typed; none when the full path is longer than the
 // record's 78 bytes (a prompt then keeps the old name and says so).

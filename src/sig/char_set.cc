@@ -12,9 +12,9 @@ bool IsExtendedGlyph(const Glyph& g) {
   return c < 0 || c >= 128;
 }
 
-void RedrawBorderSet(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
-                     bool TagLineShown, const ShowMessageFn& show_message) {
-  auto role = [&](int k) { return Cp437TextGlyph(config::BorderChar(record, CharSet, k)); };
+void RedrawBorderSet(SigBlock& block, const config::ConfigRecord& record, uint8_t char_set,
+                     bool tag_line_shown, const ShowMessageFn& show_message) {
+  auto role = [&](int k) { return Cp437TextGlyph(config::BorderChar(record, char_set, k)); };
   const int width = block.LineWidth;
   // Writes only inside the line: a divider beyond LineWidth stays outside.
   auto put = [&](int line, int position, const Glyph& g) {
@@ -24,8 +24,8 @@ void RedrawBorderSet(SigBlock& block, const config::ConfigRecord& record, uint8_
   };
 
   int b = block.LineCount;
-  if (TagLineShown && b >= 1) {
-    block.Line(b) = TagLineText(record, CharSet, block.LineWidth);
+  if (tag_line_shown && b >= 1) {
+    block.Line(b) = TagLineText(record, char_set, block.LineWidth);
     b -= 1;
   }
   if (b < 1) return;
@@ -43,7 +43,7 @@ void RedrawBorderSet(SigBlock& block, const config::ConfigRecord& record, uint8_
 
   bool warning = false;
   for (int r = 2; r <= b - 1; ++r) {
-    if (CharSet == config::kSevenBitSet) {
+    if (char_set == config::kSevenBitSet) {
       const SigLine& line = block.Line(r);
       const int last = std::min<int>(block.DividerColumn - 1, static_cast<int>(line.size()));
       for (int p = 2; p <= last; ++p) {

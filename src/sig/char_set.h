@@ -21,11 +21,11 @@ inline constexpr std::string_view kSigExtendedMessage = "WARNING! Sig contains e
 // no CP437 code at all.
 bool IsExtendedGlyph(const Glyph& g);
 
-// REQUIRES: the block is bordered; CharSet holds the set just chosen.
+// REQUIRES: the block is bordered; char_set holds the set just chosen.
 // Rewrites every border character in that set and the tag-line with its
 // mark; with the 7-bit set, warns once through show_message when the sig
 // text holds a code of 128 or more. Draws nothing and places no phrase.
-void RedrawBorderSet(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
-                     bool TagLineShown, const ShowMessageFn& show_message);
+void RedrawBorderSet(SigBlock& block, const config::ConfigRecord& record, uint8_t char_set,
+                     bool tag_line_shown, const ShowMessageFn& show_message);
 
 }  // namespace pelko::sig

@@ -54,11 +54,11 @@ int VisibleLength(std::span<const Glyph> word) {
   return length - 1;
 }
 
-void RemoveCodes(PhraseWord& word, bool FormatActive, uint8_t* new_row_alignment) {
+void RemoveCodes(PhraseWord& word, bool format_active, uint8_t* new_row_alignment) {
   if (!word.empty() && Is(word[0], '~')) {
     DropFront(word, 1);
     if (!word.empty() && BreakDigit(word[0]) >= 0) {
-      if (new_row_alignment != nullptr && FormatActive) {
+      if (new_row_alignment != nullptr && format_active) {
         *new_row_alignment = static_cast<uint8_t>(BreakDigit(word[0]));
       }
       DropFront(word, 1);
@@ -67,7 +67,7 @@ void RemoveCodes(PhraseWord& word, bool FormatActive, uint8_t* new_row_alignment
   if (word.empty()) return;
   std::size_t carets = 0;
   while (carets < word.size() && Is(word[carets], '^')) ++carets;
-  if (FormatActive) {
+  if (format_active) {
     for (std::size_t i = 0; i < carets; ++i) word[i] = kBlank;
   } else {
     DropFront(word, carets);

@@ -41,10 +41,10 @@ void NextWord(std::span<const Glyph> phrase, std::size_t& P, PhraseWord& word);
 // alignment digit).
 int VisibleLength(std::span<const Glyph> word);
 
-// Removes the break code, then the indentation code: with FormatActive each
+// Removes the break code, then the indentation code: with format_active each
 // leading "^" becomes a blank, without it they are dropped. When the word
-// opens a new row (new_row_alignment not null) and FormatActive is on, a
+// opens a new row (new_row_alignment not null) and format_active is on, a
 // break digit is stored into *new_row_alignment.
-void RemoveCodes(PhraseWord& word, bool FormatActive, uint8_t* new_row_alignment);
+void RemoveCodes(PhraseWord& word, bool format_active, uint8_t* new_row_alignment);
 
 }  // namespace pelko::sig

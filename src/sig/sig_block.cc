@@ -75,8 +75,8 @@ Status LoadSig(SigBlock& block, std::string_view name, config::TextMode mode) {
   return status;
 }
 
-void BuildBorder(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet) {
-  auto role = [&](int k) { return Cp437TextGlyph(config::BorderChar(record, CharSet, k)); };
+void BuildBorder(SigBlock& block, const config::ConfigRecord& record, uint8_t char_set) {
+  auto role = [&](int k) { return Cp437TextGlyph(config::BorderChar(record, char_set, k)); };
   const int width = block.LineWidth;
   const int run = std::max(width - 2, 0);
 
@@ -124,14 +124,14 @@ void BuildBorder(SigBlock& block, const config::ConfigRecord& record, uint8_t Ch
   block.MinLineCount = SaturatingAdd(block.MinLineCount, 2);
 }
 
-void RebuildSigBlock(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
-                     bool& TagLineShown) {
-  if (record.BorderOn != 0) BuildBorder(block, record, CharSet);
-  if (TagLineShown) {
+void RebuildSigBlock(SigBlock& block, const config::ConfigRecord& record, uint8_t char_set,
+                     bool& tag_line_shown) {
+  if (record.BorderOn != 0) BuildBorder(block, record, char_set);
+  if (tag_line_shown) {
     if (!record.TagLine.empty() && block.LineCount < kMaxBlockLines) {
-      AddTagLine(block, record, CharSet);
+      AddTagLine(block, record, char_set);
     } else {
-      TagLineShown = false;  // the block has no tag-line
+      tag_line_shown = false;  // the block has no tag-line
     }
   }
 }

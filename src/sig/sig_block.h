@@ -54,17 +54,17 @@ struct SigBlock {
 // only tells why.
 Status LoadSig(SigBlock& block, std::string_view name, config::TextMode mode);
 
-// Frames lines 1 to LineCount with the border set CharSet (0 or 12) of the
+// Frames lines 1 to LineCount with the border set char_set (0 or 12) of the
 // record: at least BorderHeight inner lines, never more than 8, so the block
 // never exceeds 10 lines. LineCount and MinLineCount grow by 2,
 // DividerColumn by 3 (saturating at 255).
-void BuildBorder(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet);
+void BuildBorder(SigBlock& block, const config::ConfigRecord& record, uint8_t char_set);
 
 // BuildBorder when the record's BorderOn, then the tag-line while
-// TagLineShown; TagLineShown goes off when the tag-line cannot be added (no
+// tag_line_shown; tag_line_shown goes off when the tag-line cannot be added (no
 // TagLine, or already 10 lines).
-void RebuildSigBlock(SigBlock& block, const config::ConfigRecord& record, uint8_t CharSet,
-                     bool& TagLineShown);
+void RebuildSigBlock(SigBlock& block, const config::ConfigRecord& record, uint8_t char_set,
+                     bool& tag_line_shown);
 
 // Positions 1 to LineWidth of line i become blanks, length LineWidth.
 void BlankLine(SigBlock& block, int i);

@@ -1,4 +1,4 @@
-// The frame of both programs' main(): the body runs over the terminal
+// The wrapper of both programs' main(): the body runs over the terminal
 // display, and what it has to say on standard error waits until the
 // terminal is given back, or it would be lost with the screen.
 #pragma once

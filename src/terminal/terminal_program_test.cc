@@ -1,4 +1,4 @@
-// The programs' frame: the status and the one line on standard error of each
+// The programs' wrapper: the status and the one line on standard error of each
 // failure that escapes a program's body, written after what the body held.
 #include "terminal/terminal_program.h"
 
@@ -87,7 +87,7 @@ TEST(RunOnTerminalTest, TheBodysStatusIsTheProgramsWhenNothingEscapes) {
 
 // A flush of out delivers what it holds at once and tells the body whether
 // that went through: standard output a full device fails it, once, and the
-// frame's line and status follow.
+// wrapper's line and status follow.
 TEST(RunOnTerminalTest, AFlushDeliversAtOnceAndTellsTheBodyWhetherItWentThrough) {
   for (const bool full : {false, true}) {
     SCOPED_TRACE(full ? "/dev/full" : "/dev/null");

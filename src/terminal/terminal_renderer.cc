@@ -14,7 +14,7 @@
 #include "base/code_points.h"
 #include "terminal/terminal_cell_text.h"
 #include "terminal/terminal_colors.h"
-#include "terminal/terminal_frame.h"
+#include "terminal/terminal_view.h"
 
 namespace pelko::terminal {
 
@@ -306,7 +306,7 @@ void TerminalRenderer::Impl::Render(const screen::VideoModel& model) {
     werase(stdscr);
     clearok(curscr, TRUE);
   }
-  const FrameView view = ViewOfTerminal(lines, columns);
+  const TerminalView view = ViewOfTerminal(lines, columns);
   const int rows = view.rows;
   const int shown_columns = view.columns;
 
@@ -315,7 +315,7 @@ void TerminalRenderer::Impl::Render(const screen::VideoModel& model) {
   if (last_frame == nullptr) last_frame = std::make_unique<screen::ScreenImage>();
   std::vector<CellSpan> spans =
       have_frame ? ChangedSpans(*last_frame, image, rows, shown_columns, view.first_row)
-                 : WholeFrame(rows, shown_columns, view.first_row);
+                 : WholeView(rows, shown_columns, view.first_row);
   first_row = view.first_row;
   spans = WithRowsOfGlyphsByThemselves(spans, shown_columns);
   for (const CellSpan& span : spans) {

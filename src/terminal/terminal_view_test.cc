@@ -1,4 +1,4 @@
-#include "terminal/terminal_frame.h"
+#include "terminal/terminal_view.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +27,11 @@ void SetWide(screen::ScreenImage& image, int column, int row, std::string_view u
   image[index + 1] = screen::Cell{Glyph::Continuation(), attribute};
 }
 
-TEST(TerminalFrameTest, SameFrameSendsNothing) {
+TEST(TerminalViewTest, SamePageSendsNothing) {
   EXPECT_TRUE(ChangedSpans(Blank(), Blank(), 25, 80).empty());
 }
 
-TEST(TerminalFrameTest, ChangedCellsComeAsRunsPerRow) {
+TEST(TerminalViewTest, ChangedCellsComeAsRunsPerRow) {
   screen::ScreenImage before = Blank(), after = Blank();
   Set(after, 5, 0, 'x', 0x07);    // character changed
   Set(after, 0, 3, ' ', 0x70);    // only the attribute changed
@@ -43,7 +43,7 @@ TEST(TerminalFrameTest, ChangedCellsComeAsRunsPerRow) {
   EXPECT_EQ(ChangedSpans(before, after, 25, 80), expected);
 }
 
-TEST(TerminalFrameTest, OnlyTheShownPartOfASmallTerminalCounts) {
+TEST(TerminalViewTest, OnlyTheShownPartOfASmallTerminalCounts) {
   screen::ScreenImage before = Blank(), after = Blank();
   Set(after, 39, 9, 'a', 0x07);
   Set(after, 40, 9, 'b', 0x07);  // beyond 40 columns
@@ -53,11 +53,11 @@ TEST(TerminalFrameTest, OnlyTheShownPartOfASmallTerminalCounts) {
   EXPECT_TRUE(ChangedSpans(before, after, 0, 0).empty());
 }
 
-TEST(TerminalFrameTest, TwentyFourLinesLeaveOutTheTopRowAndSmallerSaySo) {
+TEST(TerminalViewTest, TwentyFourLinesLeaveOutTheTopRowAndSmallerSaySo) {
   const struct {
     int lines;
     int columns;
-    FrameView view;
+    TerminalView view;
   } cases[] = {
       {25, 80, {0, 25, 80, false}},  {60, 200, {0, 25, 80, false}}, {24, 80, {1, 24, 80, false}},
       {24, 132, {1, 24, 80, false}}, {23, 80, {0, 22, 80, true}},   {24, 79, {0, 23, 79, true}},
@@ -68,20 +68,20 @@ TEST(TerminalFrameTest, TwentyFourLinesLeaveOutTheTopRowAndSmallerSaySo) {
   }
 }
 
-TEST(TerminalFrameTest, AViewFromRowOneCountsItsRowsFromThere) {
+TEST(TerminalViewTest, AViewFromRowOneCountsItsRowsFromThere) {
   screen::ScreenImage before = Blank(), after = Blank();
   Set(after, 3, 0, 'x', 0x07);  // the row left out
   Set(after, 4, 1, 'y', 0x07);
   Set(after, 5, 24, 'z', 0x07);  // the last row, on the terminal's last line
   std::vector<CellSpan> expected = {{1, 4, 4}, {24, 5, 5}};
   EXPECT_EQ(ChangedSpans(before, after, 24, 80, 1), expected);
-  std::vector<CellSpan> whole = WholeFrame(24, 80, 1);
+  std::vector<CellSpan> whole = WholeView(24, 80, 1);
   ASSERT_EQ(whole.size(), 24u);
   EXPECT_EQ(whole.front(), (CellSpan{1, 0, 79}));
   EXPECT_EQ(whole.back(), (CellSpan{24, 0, 79}));
 }
 
-TEST(TerminalFrameTest, WideGlyphsAreSentWhole) {
+TEST(TerminalViewTest, WideGlyphsAreSentWhole) {
   screen::ScreenImage before = Blank();
   SetWide(before, 10, 2, "日", 0x07);
   SetWide(before, 20, 2, "🙂", 0x07);
@@ -96,11 +96,11 @@ TEST(TerminalFrameTest, WideGlyphsAreSentWhole) {
   EXPECT_EQ(ChangedSpans(before, after, 25, 80), expected);
 }
 
-TEST(TerminalFrameTest, WholeFrameCoversEveryShownRow) {
+TEST(TerminalViewTest, WholeViewCoversEveryShownRow) {
   std::vector<CellSpan> expected = {{0, 0, 79}, {1, 0, 79}};
-  EXPECT_EQ(WholeFrame(2, 80), expected);
-  EXPECT_EQ(WholeFrame(25, 80).size(), 25u);
-  EXPECT_TRUE(WholeFrame(3, 0).empty());
+  EXPECT_EQ(WholeView(2, 80), expected);
+  EXPECT_EQ(WholeView(25, 80).size(), 25u);
+  EXPECT_TRUE(WholeView(3, 0).empty());
 }
 
 }  // namespace

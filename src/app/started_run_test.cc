@@ -1,6 +1,6 @@
 // The start and end of a run on the headless display: the user's screen,
 // page and cursor given back, the main screen drawn, the loads in order.
-#include "app/run_frame.h"
+#include "app/started_run.h"
 
 #include <gtest/gtest.h>
 
@@ -50,19 +50,19 @@ struct RunFixture {
   sig::SigBlock block;
   phrases::TagPhraseList phrases;
   editor::EditorState state{screen, record, block, phrases};
-  RunFrame frame;
+  StartedRun started;
 };
 
-TEST(RunFrameTest, ScreenAndCursorComeBackCellForCell) {
+TEST(StartedRunTest, ScreenAndCursorComeBackCellForCell) {
   RunFixture r;
   const screen::ScreenImage before = r.display.Page(0);
-  StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
+  StartRun(r.state, r.started, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
   EXPECT_EQ(r.state.page, 0);
   EXPECT_EQ(r.display.ReadCursorShape(), screen::HiddenCursor);
   EXPECT_EQ(CellBytes(r.display, 0, 5, 1, 10), "Pelko 3.30");
   EXPECT_EQ(r.display.CellAt(0, 0, 0).Character(), 0xDA);
   r.screen.PutString(0, 0x07, 10, 10, "drawn during the run");
-  EXPECT_TRUE(EndRun(r.state, r.frame).ok());
+  EXPECT_TRUE(EndRun(r.state, r.started).ok());
   EXPECT_EQ(r.display.Page(0), before);
   EXPECT_EQ(r.display.ReadCursorShape(), 0x0607);
   uint8_t column = 0, row = 0;
@@ -71,15 +71,15 @@ TEST(RunFrameTest, ScreenAndCursorComeBackCellForCell) {
   EXPECT_EQ(row, 7);
 }
 
-TEST(RunFrameTest, SecondPageLeavesPageZeroAlone) {
+TEST(StartedRunTest, SecondPageLeavesPageZeroAlone) {
   RunFixture r;
   const screen::ScreenImage before = r.display.Page(0);
-  StartRun(r.state, r.frame, true, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
+  StartRun(r.state, r.started, true, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
   EXPECT_EQ(r.state.page, 1);
   EXPECT_EQ(r.display.ShownPage(), 1);
   EXPECT_EQ(CellBytes(r.display, 1, 5, 1, 10), "Pelko 3.30");
   EXPECT_EQ(r.display.Page(0), before);
-  EXPECT_TRUE(EndRun(r.state, r.frame).ok());
+  EXPECT_TRUE(EndRun(r.state, r.started).ok());
   EXPECT_EQ(r.display.ShownPage(), 0);
   EXPECT_EQ(r.display.Page(0), before);
   uint8_t column = 0, row = 0;
@@ -89,7 +89,7 @@ TEST(RunFrameTest, SecondPageLeavesPageZeroAlone) {
   EXPECT_EQ(r.display.ReadCursorShape(), 0x0607);
 }
 
-TEST(RunFrameTest, LoadsAllThreeInputsAndAMissingOneStopsNone) {
+TEST(StartedRunTest, LoadsAllThreeInputsAndAMissingOneStopsNone) {
   for (bool phrase_file_there : {true, false}) {
     RunFixture r;
     if (phrase_file_there)
@@ -98,62 +98,62 @@ TEST(RunFrameTest, LoadsAllThreeInputsAndAMissingOneStopsNone) {
       r.record.PhraseFile.Assign(r.dir.Path("NONE.TXT"));
     r.state.SigFileName.Assign(r.dir.Write("SIG.TXT", "Jane\r\n"));
     std::string reply = r.dir.Write("REPLY.TXT", "Hello\r\nworld\r\n");
-    StartRun(r.state, r.frame, false, platform::FilePath(reply), "SHOWN");
+    StartRun(r.state, r.started, false, platform::FilePath(reply), "SHOWN");
     EXPECT_EQ(r.phrases.PhraseCount(), phrase_file_there ? 2 : 0);
     EXPECT_EQ(r.block.LineCount, 1) << phrase_file_there;
     EXPECT_EQ(r.block.Line(1).ToCp437String().substr(0, 4), "Jane");
     EXPECT_EQ(r.state.reply_view.ReplyHead[1].view(), "world");
     EXPECT_EQ(r.state.reply_path.str(), reply);
     EXPECT_EQ(r.state.reply_shown_name, "SHOWN");
-    EXPECT_TRUE(EndRun(r.state, r.frame).ok());
+    EXPECT_TRUE(EndRun(r.state, r.started).ok());
     EXPECT_EQ(r.phrases.PhraseCount(), 0) << "the phrases are released";
   }
 }
 
-TEST(RunFrameTest, PhraseFileRewrittenOnlyWhenChanged) {
+TEST(StartedRunTest, PhraseFileRewrittenOnlyWhenChanged) {
   for (bool modified : {false, true}) {
     RunFixture r;
     r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "; comment\r\nOne\r\n"));
-    StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
+    StartRun(r.state, r.started, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
     if (modified) {
       phrases::AppendPhrase(r.phrases, "Two", r.state.mode());
       r.phrases.PhrasesModified = true;
     }
-    EXPECT_TRUE(EndRun(r.state, r.frame).ok());
+    EXPECT_TRUE(EndRun(r.state, r.started).ok());
     EXPECT_EQ(r.dir.Read("TAGS.TXT"),
               modified ? "; comment\r\nOne\r\nTwo\r\n" : "; comment\r\nOne\r\n");
   }
 }
 
-TEST(RunFrameTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
+TEST(StartedRunTest, UnicodeModeReadsAndRewritesInTheRunsMode) {
   RunFixture r;
   config::SetTextMode(r.state.record, config::TextMode::kUnicode);
   r.record.PhraseFile.Assign(r.dir.Write("TAGS.TXT", "; c\nEins \xFF\nZwei"));
   r.state.SigFileName.Assign(r.dir.Write("SIG.TXT", "Jörg\nlast"));
   std::string reply = r.dir.Write("REPLY.TXT", "Grüße\nWelt");
-  StartRun(r.state, r.frame, false, platform::FilePath(reply), "SHOWN");
+  StartRun(r.state, r.started, false, platform::FilePath(reply), "SHOWN");
   ASSERT_EQ(r.phrases.PhraseCount(), 2);
   EXPECT_EQ(r.block.LineCount, 2);
   EXPECT_EQ(ToUtf8(r.block.Line(1).view()).substr(0, 5), "Jörg");
   EXPECT_EQ(r.state.reply_view.ReplyHead[1].view(), "Welt");
   phrases::AppendPhrase(r.phrases, "Drei — ß", r.state.mode());
   r.phrases.PhrasesModified = true;
-  EXPECT_TRUE(EndRun(r.state, r.frame).ok());
+  EXPECT_TRUE(EndRun(r.state, r.started).ok());
   EXPECT_EQ(r.dir.Read("TAGS.TXT"), "; c\nEins \xFF\nZwei\nDrei — ß\n");
 }
 
-TEST(RunFrameTest, TheRecentPicksComeFromTheStateDirectoryAndGoBack) {
+TEST(StartedRunTest, TheRecentPicksComeFromTheStateDirectoryAndGoBack) {
   for (bool kept : {false, true}) {
     TempDir dir;
     const std::string tags = dir.Write("TAGS.TXT", "One\r\nTwo\r\nThree\r\n");
     const auto run = [&](const char* picked) {
       RunFixture r;
       r.record.PhraseFile.Assign(tags);
-      if (kept) r.frame.state_directory = dir.Path("state");
-      StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
+      if (kept) r.started.state_directory = dir.Path("state");
+      StartRun(r.state, r.started, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
       const std::vector<uint64_t> loaded = r.state.recent_picks.hashes;
       phrases::RememberPick(r.state.recent_picks, picked, r.phrases.PhraseCount());
-      EXPECT_TRUE(EndRun(r.state, r.frame).ok());
+      EXPECT_TRUE(EndRun(r.state, r.started).ok());
       return loaded;
     };
     EXPECT_TRUE(run("One").empty());
@@ -163,20 +163,20 @@ TEST(RunFrameTest, TheRecentPicksComeFromTheStateDirectoryAndGoBack) {
   }
 }
 
-TEST(RunFrameTest, AFileFoundButNotReadIsToldAndSuppliesNothing) {
+TEST(StartedRunTest, AFileFoundButNotReadIsToldAndSuppliesNothing) {
   RunFixture r;
   fs::create_directory(r.dir.Path("TAGS.TXT"));
   fs::create_directory(r.dir.Path("SIG.TXT"));
   r.record.PhraseFile.Assign(r.dir.Path("TAGS.TXT"));
   r.state.SigFileName.Assign(r.dir.Path("SIG.TXT"));
-  StartRun(r.state, r.frame, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
+  StartRun(r.state, r.started, false, platform::FilePath(r.dir.Path("REPLY.TXT")), "REPLY.TXT");
   EXPECT_EQ(r.phrases.PhraseCount(), 0);
   EXPECT_EQ(r.block.LineCount, 0);
-  EXPECT_EQ(r.frame.unloaded,
+  EXPECT_EQ(r.started.unloaded,
             (std::vector<std::string>{
                 "tag-phrase file not read: " + r.dir.Path("TAGS.TXT") + ": Is a directory",
                 "sig file not read: " + r.dir.Path("SIG.TXT") + ": Is a directory"}));
-  EXPECT_TRUE(EndRun(r.state, r.frame).ok());
+  EXPECT_TRUE(EndRun(r.state, r.started).ok());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace pelko::app {
 
 // What the start remembers for the end. The user's screen image is used by
 // nothing else.
-struct RunFrame {
+struct StartedRun {
   // Set by the caller: where the recent random picks are kept; empty: the
   // run has no such memory.
   std::string state_directory;
@@ -52,31 +52,31 @@ struct RunFrame {
   screen::ScreenImage user_screen{};
 };
 
-// In this order: the page in use (1 with SecondPage, else 0) into
+// In this order: the page in use (1 with second_page, else 0) into
 // state.page; cursor position and shape remembered; the cursor hidden; page
 // 1 shown, or page 0 saved; DrawMainScreen; LoadPhraseList from the record's
-// PhraseFile with its recent random picks (from frame.state_directory), LoadSig
+// PhraseFile with its recent random picks (from started.state_directory), LoadSig
 // from state.SigFileName, both names found from state.record_directory (the
 // phrase file's kept in state.phrase_file, either one found nowhere or not
-// read noted in frame.unloaded), LoadReplyView from reply_path (kept in
+// read noted in started.unloaded), LoadReplyView from reply_path (kept in
 // state.reply_path, with reply_shown_name in state.reply_shown_name for the
 // view's titles), each read in the run's mode
 // (state.mode(), the record's; the rewrite at the end uses the same).
 // A file that cannot be read supplies nothing and keeps none of the others
 // from being read. Precondition: the record and the
 // working values are loaded into state (TakeWorkingValues).
-void StartRun(editor::EditorState& state, RunFrame& frame, bool SecondPage,
+void StartRun(editor::EditorState& state, StartedRun& started, bool second_page,
               platform::FilePath reply_path, std::string reply_shown_name);
 
 // SavePhraseList to state.phrase_file (only when a phrase was added or edited, the
 // run's changes are applied to the file as it is now, under its lock; the
-// phrases are released in every case; frame.PhraseNumber the number of
+// phrases are released in every case; started.PhraseNumber the number of
 // state.CurrentPhrase in the file as written; a tag-phrase file made there
-// no longer told as not found) and, with frame.keep_picks, the recent
+// no longer told as not found) and, with started.keep_picks, the recent
 // random picks, when a pick changed them (a failure there is dropped); then page 0 shown again, or
 // restored from the remembered image; then the cursor shape and position given back. Returns how
 // the rewrite of the tag-phrase file went (on failure its message names the run's phrases), so that
 // the caller can tell the user once the screen is given back.
-Status EndRun(editor::EditorState& state, RunFrame& frame);
+Status EndRun(editor::EditorState& state, StartedRun& started);
 
 }  // namespace pelko::app

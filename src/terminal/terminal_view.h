@@ -1,4 +1,4 @@
-// Which cells of the shown page changed since the frame last sent to the
+// Which cells of the shown page changed since the last render sent them to the
 // terminal, so that a render writes only those, and which part of the page
 // a terminal of a given size shows.
 #pragma once
@@ -20,12 +20,12 @@ struct CellSpan {
 // The part of the 80 x 25 page a terminal shows: page rows first_row to
 // first_row + rows - 1 on its lines from the top, columns 0 to columns - 1,
 // and whether a notice on its last line asks for a larger terminal.
-struct FrameView {
+struct TerminalView {
   int first_row = 0;
   int rows = screen::kRows;
   int columns = screen::kColumns;
   bool notice = false;
-  friend bool operator==(const FrameView&, const FrameView&) = default;
+  friend bool operator==(const TerminalView&, const TerminalView&) = default;
 };
 
 // 25 lines or more of 80 columns or more: the whole page at the top left.
@@ -33,7 +33,7 @@ struct FrameView {
 // its top row, which every screen of both programs gives to the top line of
 // a frame, so that nothing a user needs is lost. Smaller: what fits from the
 // top left above the notice on the last line.
-FrameView ViewOfTerminal(int lines, int columns);
+TerminalView ViewOfTerminal(int lines, int columns);
 
 // The runs of cells, row by row from the top, in which after differs from
 // before (glyph or attribute), within page rows first_row to first_row +
@@ -45,7 +45,7 @@ std::vector<CellSpan> ChangedSpans(const screen::ScreenImage& before,
                                    const screen::ScreenImage& after, int rows, int columns,
                                    int first_row = 0);
 
-// Every cell within those rows and columns, one span a row: the first frame.
-std::vector<CellSpan> WholeFrame(int rows, int columns, int first_row = 0);
+// Every cell within those rows and columns, one span a row: the first render.
+std::vector<CellSpan> WholeView(int rows, int columns, int first_row = 0);
 
 }  // namespace pelko::terminal

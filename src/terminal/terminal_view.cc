@@ -1,4 +1,4 @@
-#include "terminal/terminal_frame.h"
+#include "terminal/terminal_view.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ bool SameCell(const screen::ScreenImage& a, const screen::ScreenImage& b, int in
 }
 }  // namespace
 
-FrameView ViewOfTerminal(int lines, int columns) {
+TerminalView ViewOfTerminal(int lines, int columns) {
   if (columns >= screen::kColumns && lines >= screen::kRows) return {};
   if (columns >= screen::kColumns && lines == screen::kRows - 1) {
     return {.first_row = 1, .rows = screen::kRows - 1};
@@ -44,7 +44,7 @@ std::vector<CellSpan> ChangedSpans(const screen::ScreenImage& before,
   return spans;
 }
 
-std::vector<CellSpan> WholeFrame(int rows, int columns, int first_row) {
+std::vector<CellSpan> WholeView(int rows, int columns, int first_row) {
   std::vector<CellSpan> spans;
   if (columns <= 0) return spans;
   for (int row = first_row; row < first_row + rows; ++row) spans.push_back({row, 0, columns - 1});
