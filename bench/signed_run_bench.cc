@@ -47,7 +47,8 @@ struct Scene {
   std::string tags = dir.Path("PELKO.TAG");
   std::string reply_text;
 
-  explicit Scene(pelko::config::TextMode mode = pelko::config::TextMode::kPc) {
+  explicit Scene(pelko::config::TextMode mode = pelko::config::TextMode::kPc,
+                 uint8_t border_width = 76) {
     dir.Write("PELKO.TAG", pelko::test_support::NumberedPhraseFile(kPhrases));
     for (int i = 0; i < 40; ++i) reply_text += "> a quoted line of the message answered\r\n";
     reply_text += "My answer.\r\n";
@@ -55,7 +56,7 @@ struct Scene {
     pelko::config::ConfigRecord record;
     record.CutLineOn = pelko::config::kFlagOn;
     record.BorderOn = pelko::config::kFlagOn;
-    record.BorderWidth = 76;
+    record.BorderWidth = border_width;
     record.BorderHeight = 4;
     record.PhraseFile.Assign(tags);
     record.UnicodeOn = mode == pelko::config::TextMode::kUnicode ? pelko::config::kFlagOn : 0;
@@ -339,12 +340,12 @@ BENCHMARK(BM_SignatureCommandAgainstLinePicker)
     ->Iterations(300);
 
 // When no phrase fits the border, against the run where the current one
-// does: 8192 phrases of 250 characters, each too long for the four lines
-// of the border, so that every one is tried. That run fails (status 1,
-// nothing written) as it should.
+// does: 8192 phrases of 250 characters, each too long for the four lines of
+// a border 40 columns wide, so that every one is tried. That run fails
+// (status 1, nothing written) as it should.
 void BM_SignatureCommandNoPhraseFits(benchmark::State& state) {
   Scene fits(pelko::config::TextMode::kUnicode);
-  Scene none(pelko::config::TextMode::kUnicode);
+  Scene none(pelko::config::TextMode::kUnicode, 40);
   std::string long_phrases;
   for (int i = 0; i < kPhrases; ++i) {
     std::string phrase = "Phrase " + std::to_string(i) + " ";

@@ -27,6 +27,16 @@ void EditorState::PlaceCurrentPhrase() {
                    phrases, CurrentPhrase);
 }
 
+bool EditorState::CurrentPhraseCertainlyTooLarge() {
+  if (!phrases::HasPhrase(phrases, CurrentPhrase)) return false;
+  return sig::CertainlyTooLarge({.block = block,
+                                 .record = record,
+                                 .layout = layout,
+                                 .TagLineShown = TagLineShown,
+                                 .AutoMode = AutoMode},
+                                phrases::ReadPhrase(phrases, CurrentPhrase).view());
+}
+
 std::string EditorState::SigFileToOpen() const {
   return config::FindBesideRecord(SigFileName.view(), record_directory).path;
 }

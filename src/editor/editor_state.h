@@ -106,6 +106,9 @@ struct EditorState {
   // Places CurrentPhrase; a number the list does not have (an empty list
   // included) is composed as a phrase of blanks.
   void PlaceCurrentPhrase();
+  // Can the current phrase be seen not to fit without placing it
+  // (sig::CertainlyTooLarge)?
+  bool CurrentPhraseCertainlyTooLarge();
 };
 
 // How the composition shows its warnings in this run: the editor's message

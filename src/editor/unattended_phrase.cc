@@ -25,6 +25,8 @@ bool PlaceFittingPhrase(EditorState& state) {
     const std::size_t pick = state.random(static_cast<uint16_t>(left));
     std::swap(others[pick], others[left - 1]);
     state.CurrentPhrase = others[left - 1];
+    // Most phrases that cannot fit are told so without being placed.
+    if (state.CurrentPhraseCertainlyTooLarge()) continue;
     state.AutoMode = true;
     state.PlaceCurrentPhrase();
     if (state.AutoMode) return true;

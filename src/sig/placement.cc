@@ -312,6 +312,52 @@ void PlacePhraseGlyphs(const PlacementArgs& args, std::span<const Glyph> phrase)
   placement.Run(phrase);
 }
 
+namespace {
+
+// 1 for a printable ASCII character that no format code and no wrap can
+// take away, 0 for any other byte.
+constexpr std::array<uint8_t, 256> kCountedByBound = [] {
+  std::array<uint8_t, 256> table{};
+  for (int c = '!'; c < 0x7F; ++c) {
+    table[static_cast<std::size_t>(c)] = c != '~' && c != '^' && !(c >= '0' && c <= '9');
+  }
+  return table;
+}();
+
+}  // namespace
+
+bool CertainlyTooLarge(const PlacementArgs& args, std::string_view phrase) {
+  // Only within a border, whose rows are fixed, is a phrase told too large
+  // for every glyph it cannot place.
+  if (config::TextModeOf(args.record) != config::TextMode::kUnicode || args.record.BorderOn == 0) {
+    return false;
+  }
+  const SigBlock& block = args.block;
+  // The rows and the columns that Placement::Run gives the phrase.
+  const int first_row = 2;
+  int last_row = block.LineCount - 1;
+  if (args.TagLineShown) last_row -= 1;
+  last_row = std::min(last_row, kSigSlots);
+  const int limit = block.LineWidth - 1;
+  const int start = block.DividerColumn + args.layout.PhraseLeft - 1;
+  // Without a row, or with less than two columns before the right margin,
+  // the placement may place nothing and find nothing too large: no claim.
+  const int margin = std::min<int>(args.layout.PhraseRight - 3, limit);
+  if (last_row < first_row || margin < start + 1) return false;
+  // Cells to the line's end: a glyph may pass the margin in the last column.
+  const long cells = static_cast<long>(last_row - first_row + 1) * (limit - start + 1);
+  // Counted in blocks, each looked at only once the cells could be full.
+  long printable = 0;
+  constexpr std::size_t kBlock = 32;
+  for (std::size_t at = 0; at < phrase.size(); at += kBlock) {
+    for (const char c : phrase.substr(at, kBlock)) {
+      printable += kCountedByBound[static_cast<uint8_t>(c)];
+    }
+    if (printable > cells) return true;
+  }
+  return false;
+}
+
 void PlacePhraseText(const PlacementArgs& args, std::string_view phrase) {
   const PhraseGlyphs glyphs = DecodePhrase(phrase, config::TextModeOf(args.record));
   PlacePhraseGlyphs(args, glyphs.view());

@@ -59,6 +59,13 @@ void PlacePhrase(const PlacementArgs& args, const phrases::TagPhraseList& list, 
 // record's mode).
 void PlacePhraseText(const PlacementArgs& args, std::string_view phrase);
 
+// A quick bound that places nothing: in Unicode mode, where a placement
+// breaks a long word rather than cut it, true when the phrase (its stored
+// bytes) holds more printable ASCII characters, blanks, digits and the
+// format codes' ~ and ^ not counted, than the rows of its area have cells,
+// so that placing it could only find it too large. False says nothing.
+bool CertainlyTooLarge(const PlacementArgs& args, std::string_view phrase);
+
 // The same for a phrase given as glyphs: what the placement does with text
 // that is not CP437 (tests and fuzzing reach it with decoded UTF-8). The
 // 7-bit set makes the phrase ASCII first (SevenBitGlyphs), in both modes.

@@ -395,6 +395,7 @@ TEST(PlacePhraseTest, InvariantsOverManyShapes) {
   // Unicode mode breaks long words: ideographs, a slash, a hyphen, a mark.
   const std::vector<std::string> unicode_alphabet = {"a",  "b",  " ", "~", "^",       "1",
                                                      "日", "。", "/", "-", "e\u0301", "🇫🇮"};
+  int certain_count = 0;
   for (int round = 0; round < 4000; ++round) {
     const bool unicode = round >= 3000;
     const auto width = static_cast<uint8_t>(next(2) == 0 ? next(8) : 20 + next(236));
@@ -419,9 +420,16 @@ TEST(PlacePhraseTest, InvariantsOverManyShapes) {
           phrase += alphabet[next(alphabet.size())];
         }
       }
+      // The quick bound never calls a phrase too large that the placement fits.
+      const bool certainly_too_large = CertainlyTooLarge(comp.Args(), phrase);
+      comp.AutoMode = true;
       comp.Place(phrase);
       SCOPED_TRACE("round " + std::to_string(round) + " width " + std::to_string(width) +
                    " phrase \"" + phrase + "\"");
+      if (certainly_too_large) {
+        ASSERT_FALSE(comp.AutoMode);
+      }
+      certain_count += certainly_too_large ? 1 : 0;
       ASSERT_LE(comp.block.LineCount, kMaxBlockLines);
       for (int i = 1; i <= kMaxBlockLines; ++i) ASSERT_EQ(comp.block.Line(i).size(), width) << i;
       if (border_on) {
@@ -444,6 +452,36 @@ TEST(PlacePhraseTest, InvariantsOverManyShapes) {
       }
     }
   }
+  EXPECT_GT(certain_count, 0) << "the quick bound was put to the test";
+}
+
+TEST(PlacePhraseTest, TheQuickBoundCatchesPhrasesFarTooLargeAndNoOther) {
+  uint32_t seed = 777;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const std::vector<std::string> words = {"word", "a", "longer-word", "日本語", "x/y", "~1", "é"};
+  int too_large = 0;
+  int caught = 0;
+  for (int round = 0; round < 1500; ++round) {
+    const auto width = static_cast<uint8_t>(30 + next(51));
+    Composition comp({"Sig line one", "two", "three"}, width, true,
+                     static_cast<uint8_t>(2 + next(7)));
+    comp.record.UnicodeOn = config::kFlagOn;
+    comp.layout.FormatActive = next(2) == 0;
+    std::string phrase;
+    for (std::size_t n = next(70); n > 0; --n) phrase += words[next(words.size())] + " ";
+    const bool certainly = CertainlyTooLarge(comp.Args(), phrase);
+    comp.Place(phrase);
+    if (certainly) {
+      ASSERT_FALSE(comp.AutoMode) << "width " << int(width) << " phrase \"" << phrase << "\"";
+    }
+    too_large += comp.AutoMode ? 0 : 1;
+    caught += certainly ? 1 : 0;
+  }
+  // Most phrases that are far too large are told without a placement.
+  EXPECT_GT(caught, too_large / 4) << caught << " of " << too_large;
 }
 
 struct WideCase {
