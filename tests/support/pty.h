@@ -31,6 +31,10 @@ class PseudoTerminal {
     if (openpty(&master_, &slave_, name, nullptr, &size) != 0) {
       throw std::runtime_error("openpty failed");
     }
+    // A program started from here opens the terminal by its path: were it
+    // to keep these, it would hold its own terminal open and never see it go.
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
     path_ = name;
     if (collect) reader_ = std::thread([this] { ReadLoop(); });
   }
