@@ -140,10 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     const int status = app::PelkoMain(args, display, out, err);
     // A run that found its record rewrites it whole, signed or not; a file
-    // that is not exactly a record is left as it was.
+    // that is not exactly a record (an empty one too) is left as it was.
     if (status != 2) {
       const std::string after = fuzz::ReadScratchFile("PELKO.PKO");
-      const bool no_record = !record.empty() && record.size() != config::kRecordSize;
+      const bool no_record = record.size() != config::kRecordSize;
       fuzz::Check((no_record ? after == record : after.size() == config::kRecordSize) ||
                       (flags & 0x20) != 0,
                   "a finished run leaves a 448-byte record, or what is none as it was");

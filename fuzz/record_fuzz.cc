@@ -52,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   config::ConfigRecord& record = load.record;
   const config::WorkingValues& values = load.values;
   const config::LoadedRecord& as_loaded = load.loaded;
-  Check(as_loaded.read.ok() == (file.size() == config::kRecordSize) || file.empty(),
-        "exactly a record loads");
+  Check(as_loaded.read.ok() == (file.size() == config::kRecordSize), "exactly a record loads");
   config::FoldBackValues fold;
   fold.TagLineShown = (flags & 1) != 0;
   fold.FormatActive = (flags & 2) != 0;
@@ -63,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fold.SigFileName = values.SigFileName;
   Status stored = config::StoreRecord(path, record, fold, as_loaded);
   const std::string after_store = fuzz::ReadScratchFile("PELKO.PKO");
-  if (!file.empty() && file.size() != config::kRecordSize) {
-    // Not exactly a record: never written over.
+  if (file.size() != config::kRecordSize) {
+    // Not exactly a record, an empty file too: never written over.
     Check(!stored.ok() && after_store == file, "what is not a record is left as it is");
   } else {
     Check(stored.ok(), "the store succeeds");
