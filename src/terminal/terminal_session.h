@@ -16,7 +16,7 @@
 namespace pelko::terminal {
 
 struct TerminalOptions {
-  std::string program_name;  // for the frame's one-line messages on standard error
+  std::string program_name;  // for the wrapper's one-line messages on standard error
   // The terminal device to use; empty means standard input and output when
   // they are a terminal, else the controlling terminal (/dev/tty).
   std::string device;
