@@ -200,8 +200,10 @@ double Median(std::vector<double> values) {
 
 // A command line spawned as a signature command is: in a session of its
 // own, standard input and error on /dev/null, standard output to a file.
-void RunSignatureCommand(const std::vector<std::string>& args, const std::string& out) {
-  SpawnAndWait(args, "/dev/null", out, O_WRONLY | O_CREAT | O_TRUNC, true);
+// Any exit status is taken when any_status is set (a run that signs nothing).
+void RunSignatureCommand(const std::vector<std::string>& args, const std::string& out,
+                         bool any_status = false) {
+  SpawnAndWait(args, "/dev/null", out, O_WRONLY | O_CREAT | O_TRUNC, true, any_status);
 }
 
 // Runs the two command lines alternately, one pair an iteration, so that
@@ -210,13 +212,14 @@ void RunSignatureCommand(const std::vector<std::string>& args, const std::string
 // their ratio.
 void Alternate(benchmark::State& state, const std::vector<std::string>& first,
                const std::vector<std::string>& second, const std::string& out,
-               const std::string& first_name, const std::string& second_name) {
+               const std::string& first_name, const std::string& second_name,
+               bool first_any_status = false) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> first_ms;
   std::vector<double> second_ms;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    RunSignatureCommand(first, out);
+    RunSignatureCommand(first, out, first_any_status);
     const Clock::time_point middle = Clock::now();
     RunSignatureCommand(second, out);
     const Clock::time_point end = Clock::now();
@@ -355,25 +358,8 @@ void BM_SignatureCommandNoPhraseFits(benchmark::State& state) {
   }
   none.dir.Write("PELKO.TAG", long_phrases);
   fits.UseOwnStateDirectory();
-  const std::string out = fits.dir.Path("signature");
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> none_ms;
-  std::vector<double> fits_ms;
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    SpawnAndWait({PelkoBinary(), "-", none.config, "A"}, "/dev/null", out,
-                 O_WRONLY | O_CREAT | O_TRUNC, true, true);
-    const Clock::time_point middle = Clock::now();
-    RunSignatureCommand({PelkoBinary(), "-", fits.config, "A"}, out);
-    const Clock::time_point end = Clock::now();
-    const std::chrono::duration<double> none_run = middle - start;
-    state.SetIterationTime(none_run.count());
-    none_ms.push_back(none_run.count() * 1e3);
-    fits_ms.push_back(std::chrono::duration<double>(end - middle).count() * 1e3);
-  }
-  state.counters["none_fit_ms"] = Median(none_ms);
-  state.counters["fits_ms"] = Median(fits_ms);
-  state.counters["ratio"] = Median(fits_ms) > 0 ? Median(none_ms) / Median(fits_ms) : 0;
+  Alternate(state, {PelkoBinary(), "-", none.config, "A"}, {PelkoBinary(), "-", fits.config, "A"},
+            fits.dir.Path("signature"), "none_fit_ms", "fits_ms", true);
 }
 BENCHMARK(BM_SignatureCommandNoPhraseFits)
     ->Unit(benchmark::kMillisecond)
