@@ -52,7 +52,11 @@ std::string Counted(std::size_t n, std::string_view noun) {
 EntryPhrase PhraseOfEntry(std::string_view entry, config::TextMode mode) {
   if (entry.empty() || entry.front() == ';') return {};
   if (mode == config::TextMode::kUnicode) {
-    if (CodePoints(entry) > phrases::kUnicodePhraseCharacters) return {};
+    // Never more characters than bytes: a short entry needs no count.
+    if (entry.size() > phrases::kUnicodePhraseCharacters &&
+        CodePoints(entry) > phrases::kUnicodePhraseCharacters) {
+      return {};
+    }
     return {EntryFit::kFits, std::string(entry)};
   }
   std::string bytes = Cp437Bytes(entry);

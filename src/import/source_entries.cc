@@ -127,14 +127,14 @@ std::string SourceLineText(std::string_view line) {
 
 namespace {
 
-// Appends the line's text as SourceLineText gives it, and the blank that
-// joins it to the next line. Most lines are plain ASCII, which needs no
-// text of its own.
+// Appends the line's text as SourceLineText gives it (but for the tabs of
+// an ASCII line, which the join takes for blanks) and the blank that joins
+// it to the next line. Most lines are plain ASCII, which needs no text of
+// its own.
 void AppendEntryLine(std::string& joined, std::string_view line) {
   if (line.size() <= kPieceBytes && IsPlainAscii(line)) {
-    const std::size_t at = joined.size();
+    // Its tabs stay: the join takes them for the blanks they are.
     joined += line;
-    std::replace(joined.begin() + static_cast<std::ptrdiff_t>(at), joined.end(), '\t', ' ');
   } else {
     joined += SourceLineText(line);
   }
@@ -146,8 +146,9 @@ void AppendEntryLine(std::string& joined, std::string_view line) {
 std::string EntryOfJoined(std::string_view joined) {
   // A byte-order mark where sources were joined (cat a.txt b.txt) is no
   // character of the entry that follows it.
-  while (!joined.empty() && (joined.front() == ' ' || joined.starts_with(kByteOrderMark))) {
-    joined.remove_prefix(joined.front() == ' ' ? 1 : kByteOrderMark.size());
+  while (!joined.empty() &&
+         (joined.front() == ' ' || joined.front() == '\t' || joined.starts_with(kByteOrderMark))) {
+    joined.remove_prefix(joined.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 1);
   }
   return CollapseBlanks(joined);
 }
