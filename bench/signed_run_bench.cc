@@ -245,17 +245,27 @@ void CheckBlock(benchmark::State& state, const std::string& out) {
   if (!block.starts_with("-- \n")) state.SkipWithError("no block on standard output");
 }
 
+// The scene's signature command alternated with a reference command line,
+// then run once more to check that it writes a block.
+void AgainstReference(benchmark::State& state, const Scene& scene,
+                      const std::vector<std::string>& reference, const std::string& name) {
+  const std::string out = scene.dir.Path("signature");
+  Alternate(state, {PelkoBinary(), "-", scene.config, "A"}, reference, out, "pelko_ms", name);
+  RunSignatureCommand({PelkoBinary(), "-", scene.config, "A"}, out);
+  CheckBlock(state, out);
+}
+
+std::vector<std::string> ShufThroughSh(const Scene& scene) {
+  return {"/bin/sh", "-c", "shuf -n 1 '" + scene.tags + "'"};
+}
+
 // What a reader's signature command runs: `pelko - CONFIG A` in Unicode mode,
 // without a terminal, the block to standard output (a file), against
 // `sh -c 'shuf -n 1 TAGS'` with the same input and output.
 void BM_SignatureCommandAgainstShuf(benchmark::State& state) {
   Scene scene(pelko::config::TextMode::kUnicode);
   scene.UseOwnStateDirectory();
-  const std::string out = scene.dir.Path("signature");
-  Alternate(state, {PelkoBinary(), "-", scene.config, "A"},
-            {"/bin/sh", "-c", "shuf -n 1 '" + scene.tags + "'"}, out, "pelko_ms", "sh_shuf_ms");
-  RunSignatureCommand({PelkoBinary(), "-", scene.config, "A"}, out);
-  CheckBlock(state, out);
+  AgainstReference(state, scene, ShufThroughSh(scene), "sh_shuf_ms");
 }
 BENCHMARK(BM_SignatureCommandAgainstShuf)
     ->Unit(benchmark::kMillisecond)
@@ -274,11 +284,7 @@ void BM_SignatureCommandBreakingALongCjkLine(benchmark::State& state) {
   }
   scene.dir.Write("PELKO.TAG", phrases);
   scene.UseOwnStateDirectory();
-  const std::string out = scene.dir.Path("signature");
-  Alternate(state, {PelkoBinary(), "-", scene.config, "A"},
-            {"/bin/sh", "-c", "shuf -n 1 '" + scene.tags + "'"}, out, "pelko_ms", "sh_shuf_ms");
-  RunSignatureCommand({PelkoBinary(), "-", scene.config, "A"}, out);
-  CheckBlock(state, out);
+  AgainstReference(state, scene, ShufThroughSh(scene), "sh_shuf_ms");
 }
 BENCHMARK(BM_SignatureCommandBreakingALongCjkLine)
     ->Unit(benchmark::kMillisecond)
@@ -291,7 +297,6 @@ BENCHMARK(BM_SignatureCommandBreakingALongCjkLine)
 void BM_SignatureCommandAgainstShufOnABusyDisk(benchmark::State& state) {
   Scene scene(pelko::config::TextMode::kUnicode);
   scene.UseOwnStateDirectory();
-  const std::string out = scene.dir.Path("signature");
   const std::string writer_line = "while :; do head -c 262144 /dev/zero > '" +
                                   scene.dir.Path("busy") + "' && sync '" + scene.dir.Path("busy") +
                                   "'; done";
@@ -302,12 +307,9 @@ void BM_SignatureCommandAgainstShufOnABusyDisk(benchmark::State& state) {
     state.SkipWithError("no background writer");
     return;
   }
-  Alternate(state, {PelkoBinary(), "-", scene.config, "A"},
-            {"/bin/sh", "-c", "shuf -n 1 '" + scene.tags + "'"}, out, "pelko_ms", "sh_shuf_ms");
+  AgainstReference(state, scene, ShufThroughSh(scene), "sh_shuf_ms");
   kill(writer, SIGTERM);
   waitpid(writer, nullptr, 0);
-  RunSignatureCommand({PelkoBinary(), "-", scene.config, "A"}, out);
-  CheckBlock(state, out);
 }
 BENCHMARK(BM_SignatureCommandAgainstShufOnABusyDisk)
     ->Unit(benchmark::kMillisecond)
@@ -324,12 +326,9 @@ void BM_SignatureCommandAgainstLinePicker(benchmark::State& state) {
   {
     Scene scene(pelko::config::TextMode::kUnicode);
     scene.UseOwnStateDirectory();
-    const std::string out = scene.dir.Path("signature");
-    Alternate(state, {PelkoBinary(), "-", scene.config, "A"},
-              {std::string(PELKO_BINARY_DIR) + "/bench/line_picker", scene.tags}, out, "pelko_ms",
-              "picker_ms");
-    RunSignatureCommand({PelkoBinary(), "-", scene.config, "A"}, out);
-    CheckBlock(state, out);
+    AgainstReference(state, scene,
+                     {std::string(PELKO_BINARY_DIR) + "/bench/line_picker", scene.tags},
+                     "picker_ms");
   }
   if (old_tmpdir != nullptr) {
     setenv("TMPDIR", kept.c_str(), 1);

@@ -17,23 +17,22 @@ sig::ShowMessageFn ShowMessageFor(EditorState& state) {
   };
 }
 
+sig::PlacementArgs EditorState::PlacementOfPhrase() {
+  return {.block = block,
+          .record = record,
+          .layout = layout,
+          .TagLineShown = TagLineShown,
+          .AutoMode = AutoMode,
+          .show_message = ShowMessageFor(*this)};
+}
+
 void EditorState::PlaceCurrentPhrase() {
-  sig::PlacePhrase({.block = block,
-                    .record = record,
-                    .layout = layout,
-                    .TagLineShown = TagLineShown,
-                    .AutoMode = AutoMode,
-                    .show_message = ShowMessageFor(*this)},
-                   phrases, CurrentPhrase);
+  sig::PlacePhrase(PlacementOfPhrase(), phrases, CurrentPhrase);
 }
 
 bool EditorState::CurrentPhraseCertainlyTooLarge() {
   if (!phrases::HasPhrase(phrases, CurrentPhrase)) return false;
-  return sig::CertainlyTooLarge({.block = block,
-                                 .record = record,
-                                 .layout = layout,
-                                 .TagLineShown = TagLineShown,
-                                 .AutoMode = AutoMode},
+  return sig::CertainlyTooLarge(PlacementOfPhrase(),
                                 phrases::ReadPhrase(phrases, CurrentPhrase).view());
 }
 

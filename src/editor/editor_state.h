@@ -109,6 +109,8 @@ struct EditorState {
   // Can the current phrase be seen not to fit without placing it
   // (sig::CertainlyTooLarge)?
   bool CurrentPhraseCertainlyTooLarge();
+  // What a placement of the current phrase writes into, reads and reports.
+  sig::PlacementArgs PlacementOfPhrase();
 };
 
 // How the composition shows its warnings in this run: the editor's message

@@ -9,25 +9,15 @@
 #include <filesystem>
 #include <string>
 
+#include "support/lock_probe.h"
 #include "support/temp_dir.h"
 
 namespace pelko::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using pelko::test_support::FreeForOthers;
 using pelko::test_support::TempDir;
-
-// Whether another process could take the lock of the file at once.
-bool FreeForOthers(const std::string& name) {
-  pid_t child = fork();
-  if (child == 0) {
-    int fd = ::open(name.c_str(), O_RDONLY);
-    _exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Where the file the change sees and writes is, and what is left there.
 TEST(RewriteLockedTest, AFileNotThereIsMadeWhereTheLinkRuleSaysAndLockedThere) {
