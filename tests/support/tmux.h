@@ -87,10 +87,12 @@ class Tmux {
     return options;
   }
 
-  // One tmux command on this server; its standard output.
+  // One tmux command on this server; its standard output. The server runs
+  // each pane's command with the shell that SHELL names, else the user's
+  // login shell, which for a service account is nologin: so name one.
   std::string Run(const std::string& arguments) const {
-    return RunShellCommand("env -u TMUX tmux -S " + ShellQuoted(socket_) + " " + arguments +
-                           " 2>/dev/null");
+    return RunShellCommand("env -u TMUX SHELL=/bin/sh tmux -S " + ShellQuoted(socket_) + " " +
+                           arguments + " 2>/dev/null");
   }
 
   // The server's socket.
