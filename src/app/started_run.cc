@@ -26,7 +26,7 @@ void StartRun(editor::EditorState& state, StartedRun& started, bool second_page,
   if (second_page) {
     screen.ShowPage(1);
   } else if (!state.unattended) {
-    screen.SaveScreen(0, started.user_screen);
+    screen.SaveScreen(0, started.user_screen.image());
   }
   if (!state.unattended) editor::DrawMainScreen(screen, state.page, state.record);
 
@@ -91,7 +91,7 @@ Status EndRun(editor::EditorState& state, StartedRun& started) {
   if (started.SecondPage) {
     screen.ShowPage(0);
   } else if (!state.unattended) {
-    screen.RestoreScreen(0, started.user_screen);
+    screen.RestoreScreen(0, started.user_screen.image());
   }
   screen.SetCursorShape(started.cursor_shape);
   screen.SetCursor(state.page, started.cursor_column, started.cursor_row);

@@ -15,6 +15,7 @@
 #include "platform/fault_plan.h"
 #include "platform/file_path.h"
 #include "screen/display.h"
+#include "screen/saved_image.h"
 
 namespace pelko::app {
 
@@ -49,7 +50,7 @@ struct StartedRun {
   uint8_t cursor_column = 0;
   uint8_t cursor_row = 0;
   uint16_t cursor_shape = 0;
-  screen::ScreenImage user_screen{};
+  screen::SavedImage user_screen;
 };
 
 // In this order: the page in use (1 with second_page, else 0) into

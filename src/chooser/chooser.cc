@@ -111,7 +111,7 @@ ChooserVariant SetupChooserVariant() {
   return variant;
 }
 
-ConfigChoice ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
+ConfigChoice ChooseConfigFile(screen::Screen& screen, screen::SavedImage& popup_image,
                               const ChooserVariant& variant, std::string_view config_name,
                               bool named_config, std::ostream& out) {
   config::ChooserSearch search =
@@ -141,11 +141,11 @@ ConfigChoice ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup
   if (variant.save_screen) {
     screen.GetCursor(kPage, column, row);
     screen.SetCursorShape(screen::HiddenCursor);
-    screen.SaveScreen(kPage, popup_image);
+    screen.SaveScreen(kPage, popup_image.image());
   }
   int chosen = RunList(screen, variant, entries);
   if (variant.save_screen) {
-    screen.RestoreScreen(kPage, popup_image);
+    screen.RestoreScreen(kPage, popup_image.image());
     screen.SetCursorShape(screen::NormalCursor);
     screen.SetCursor(kPage, column, row);
   }

@@ -12,6 +12,7 @@
 
 #include "config/config_search.h"
 #include "screen/display.h"
+#include "screen/saved_image.h"
 #include "screen/screen.h"
 
 namespace pelko::chooser {
@@ -59,7 +60,7 @@ struct [[nodiscard]] ConfigChoice {
 // the message line to out; with list_unavailable, several files end the
 // choice having drawn nothing. Draws on page 0 only when it shows the list;
 // popup_image keeps the screen under it when save_screen is set.
-ConfigChoice ChooseConfigFile(screen::Screen& screen, screen::ScreenImage& popup_image,
+ConfigChoice ChooseConfigFile(screen::Screen& screen, screen::SavedImage& popup_image,
                               const ChooserVariant& variant, std::string_view config_name,
                               bool named_config, std::ostream& out);
 

@@ -39,7 +39,7 @@ struct Choice {
 Choice Choose(HeadlessDisplay& display, const ChooserVariant& variant, const std::string& name,
               bool named = false) {
   screen::Screen screen(display);
-  screen::ScreenImage image{};
+  screen::SavedImage image;
   std::ostringstream out;
   Choice run;
   const ConfigChoice choice = ChooseConfigFile(screen, image, variant, name, named, out);
@@ -107,7 +107,7 @@ TEST(Chooser, TwoFilesListedNewestFirstAndScreenGivenBack) {
   before.MoveCursor(0, 33, 17);
 
   screen::Screen screen(display);
-  screen::ScreenImage image{};
+  screen::SavedImage image;
   std::ostringstream out;
   ChooserVariant variant = Main();
   variant.draw_title = [&](screen::Screen& s, uint8_t page, uint8_t attribute) {
@@ -127,7 +127,7 @@ HeadlessDisplay ListShown(const ChooserVariant& variant, const std::string& name
                           std::initializer_list<uint16_t> keys = {}) {
   HeadlessDisplay display(keys);
   screen::Screen screen(display);
-  screen::ScreenImage image{};
+  screen::SavedImage image;
   std::ostringstream out;
   // The choice never comes: the wait for a key throws.
   EXPECT_THROW(static_cast<void>(ChooseConfigFile(screen, image, variant, name, false, out)),

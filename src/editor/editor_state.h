@@ -20,6 +20,7 @@
 #include "platform/file_path.h"
 #include "screen/display.h"
 #include "screen/line_editor.h"
+#include "screen/saved_image.h"
 #include "screen/screen.h"
 #include "sig/placement.h"
 #include "sig/show_message.h"
@@ -84,7 +85,7 @@ struct EditorState {
 
   KeyReader keys;
   // Shared by every pop-up window; only one is open at a time.
-  screen::ScreenImage popup_image{};
+  screen::SavedImage popup_image;
   screen::PromptState prompt;
   phrases::RandomPick random;
   // The tag-phrases the random pick gave lately, which it does not give again.

@@ -16,7 +16,7 @@ bool ShowHelp(EditorState& state) {
   screen::Screen& screen = state.screen;
   const uint8_t page = state.page;
   const uint8_t colour = state.record.HelpColor;
-  screen.SaveRect(page, kCovered, state.popup_image);
+  screen.SaveRect(page, kCovered, state.popup_image.image());
   screen.DrawBox(page, kBox, colour);
   screen.DrawDivider(page, colour, 3, 38, 3);
   screen.DrawShadow(page, kBox);
@@ -25,7 +25,7 @@ bool ShowHelp(EditorState& state) {
     screen.PutString(page, colour, 5, static_cast<uint8_t>(4 + i), kHelpLines[i]);
   }
   ReadKey(screen, state.keys);
-  screen.RestoreRect(page, kCovered, state.popup_image);
+  screen.RestoreRect(page, kCovered, state.popup_image.image());
   return true;
 }
 

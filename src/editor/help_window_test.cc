@@ -40,7 +40,7 @@ TEST(HelpWindowTest, ShowsNineteenLinesThenRestoresEveryCell) {
   EXPECT_NE(f.display.CellAt(0, 39, 10), before[10 * 80 + 39]) << "the shadow covers column 39";
 
   // Put back what the interrupted window covered, then open it properly.
-  f.screen.RestoreRect(0, screen::Rect{0, 0, 40, 24}, f.state.popup_image);
+  f.screen.RestoreRect(0, screen::Rect{0, 0, 40, 24}, f.state.popup_image.image());
   ASSERT_EQ(f.display.Page(0), before);
   f.display.PushKey(key::F(1));
   EXPECT_TRUE(ShowHelp(f.state));

@@ -16,7 +16,7 @@ constexpr screen::Rect kCovered{1, 8, 79, 11};
 void ShowMessage(const Popup& popup, uint8_t message_color, std::string_view text) {
   screen::Screen& screen = popup.screen;
   const uint8_t page = popup.page;
-  screen.SaveRect(page, kCovered, popup.image);
+  screen.SaveRect(page, kCovered, popup.image.image());
   screen.DrawBox(page, kBox, message_color);
   screen.DrawShadow(page, kBox);
   std::string line(text);
@@ -30,7 +30,7 @@ void ShowMessage(const Popup& popup, uint8_t message_color, std::string_view tex
   // code pending in the editor's own read is neither taken nor changed.
   while (!screen::IsEscKey(screen.ReadKeyCode())) {
   }
-  screen.RestoreRect(page, kCovered, popup.image);
+  screen.RestoreRect(page, kCovered, popup.image.image());
 }
 
 }  // namespace pelko::editor

@@ -28,7 +28,7 @@ TEST(MessageBoxTest, TextCentredWithPressEsc) {
                         Case{"WARNING! Sig contains extended ASCII", 15}}) {
     HeadlessDisplay d;
     screen::Screen s(d);
-    screen::ScreenImage image{};
+    screen::SavedImage image;
     EXPECT_THROW(ShowMessage(Popup{s, 0, image}, 0x5F, c.text), KeysExhausted);
     std::string line = c.text + ": Press <ESC>";
     EXPECT_EQ(CellBytes(d, 0, c.column, 9, static_cast<int>(line.size())), line) << c.text;
@@ -46,7 +46,7 @@ TEST(MessageBoxTest, OnlyEscClosesAndTheScreenComesBack) {
   screen::Screen s(d);
   FillPattern(s);
   const screen::ScreenImage before = d.Page(0);
-  screen::ScreenImage image{};
+  screen::SavedImage image;
   ShowMessage(Popup{s, 0, image}, 0x5F, "Text not found");
   EXPECT_EQ(d.KeysLeft(), 1u) << "every key up to Esc is read, none after it";
   EXPECT_EQ(d.Page(0), before);

@@ -89,7 +89,7 @@ std::optional<std::size_t> PickEntry(EditorState& state, std::string_view title,
   // The box and its shadow.
   const screen::Rect covered{kLeft, kTop, static_cast<uint8_t>(kRight + 1),
                              static_cast<uint8_t>(box.bottom + 1)};
-  screen.SaveRect(page, covered, state.popup_image);
+  screen.SaveRect(page, covered, state.popup_image.image());
   screen.DrawBox(page, box, colour);
   screen.DrawShadow(page, box);
   screen.PutString(page, colour, kLeft + 1, kTop, " " + std::string(title) + " ");
@@ -110,7 +110,7 @@ std::optional<std::size_t> PickEntry(EditorState& state, std::string_view title,
     if (screen::IsEscKey(state.keys.key)) break;
     if (code == 0) Move(at, ReadKey(screen, state.keys), entries.size(), rows);
   }
-  screen.RestoreRect(page, covered, state.popup_image);
+  screen.RestoreRect(page, covered, state.popup_image.image());
   return taken;
 }
 

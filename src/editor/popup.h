@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "screen/display.h"
+#include "screen/saved_image.h"
 #include "screen/screen.h"
 
 namespace pelko::editor {
@@ -13,7 +14,7 @@ namespace pelko::editor {
 struct Popup {
   screen::Screen& screen;
   uint8_t page;
-  screen::ScreenImage& image;
+  screen::SavedImage& image;
 };
 
 }  // namespace pelko::editor

@@ -133,7 +133,7 @@ bool ViewReply(EditorState& state) {
   const uint8_t view_text_color = state.record.ViewTextColor;
   const ReplyView& view = state.reply_view;
   const std::string_view shown_name = state.reply_shown_name;
-  screen.SaveScreen(page, state.popup_image);
+  screen.SaveScreen(page, state.popup_image.image());
   screen.DrawBox(page, kBox, view_frame_color);
   screen.DrawShadow(page, kBox);
   screen.DrawDivider(page, view_frame_color, 0, 78, 12);
@@ -178,7 +178,7 @@ bool ViewReply(EditorState& state) {
     put(i + 12, view.ReplyTail[static_cast<std::size_t>(i - 1)].view());
   }
   ReadKey(screen, state.keys);
-  screen.RestoreScreen(page, state.popup_image);
+  screen.RestoreScreen(page, state.popup_image.image());
   return true;
 }
 

@@ -54,12 +54,12 @@ bool LeaveUnsigned(EditorState& state) {
 bool AskExitWithoutSigning(EditorState& state) {
   screen::Screen& screen = state.screen;
   uint8_t colour = state.record.MessageColor;
-  screen.SaveRect(state.page, kQuestionCovered, state.popup_image);
+  screen.SaveRect(state.page, kQuestionCovered, state.popup_image.image());
   screen.DrawBox(state.page, kQuestionBox, colour);
   screen.DrawShadow(state.page, kQuestionBox);
   screen.PutString(state.page, colour, 14, 9, kExitQuestion);
   if (UpcaseChar(ReadKey(screen, state.keys)) == 'Y') return true;
-  screen.RestoreRect(state.page, kQuestionCovered, state.popup_image);
+  screen.RestoreRect(state.page, kQuestionCovered, state.popup_image.image());
   return false;
 }
 

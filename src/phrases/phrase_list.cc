@@ -25,11 +25,12 @@ std::string_view StoreTyped(TagPhraseList& list, std::string_view text, config::
 }
 
 // Empties the list and parses the file's bytes, which it keeps.
-void ParseFileBytes(TagPhraseList& list, std::string&& bytes, config::TextMode mode) {
+void ParseFileBytes(TagPhraseList& list, platform::FileBytes&& bytes, config::TextMode mode) {
   list.phrases.clear();
   list.edits.clear();
   list.storage.clear();
-  const std::string_view file = list.storage.emplace_back(std::move(bytes));
+  list.file_bytes = std::move(bytes);
+  const std::string_view file = list.file_bytes.view();
   // Lines past the 8192nd phrase stay in the file only: a rewrite applies
   // the run's changes to the file's bytes and so keeps them.
   const std::string_view text = mode == config::TextMode::kUnicode ? file : ReadPart(file);
@@ -98,15 +99,15 @@ Status RewriteWithChanges(const TagPhraseList& list, std::string_view name, conf
 }  // namespace
 
 Status LoadPhraseList(TagPhraseList& list, std::string_view name, config::TextMode mode) {
-  std::string contents;
+  platform::FileBytes contents;
   Status status = platform::ReadFile(name, contents);
-  if (!status.ok()) contents.clear();
+  if (!status.ok()) contents.Clear();
   ParseFileBytes(list, std::move(contents), mode);
   return status;
 }
 
 void ParsePhraseList(TagPhraseList& list, std::string_view bytes, config::TextMode mode) {
-  ParseFileBytes(list, std::string(bytes), mode);
+  ParseFileBytes(list, platform::FileBytes::Copy(bytes), mode);
 }
 
 bool HasPhraseChanges(const TagPhraseList& list) {
@@ -145,6 +146,7 @@ Status SavePhraseList(TagPhraseList& list, std::string_view name, config::TextMo
   list.edits.clear();
   list.loaded_count = 0;
   list.storage.clear();
+  list.file_bytes.Clear();
   return status;
 }
 

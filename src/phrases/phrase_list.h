@@ -21,6 +21,7 @@
 #include "base/status.h"
 #include "config/config_record.h"
 #include "platform/fault_plan.h"
+#include "platform/file_bytes.h"
 
 namespace pelko::phrases {
 
@@ -68,9 +69,11 @@ struct TagPhraseList {
     PhraseText old_text;
   };
   std::vector<Edit> edits;
-  // The bytes the phrases view: the file's as loaded, then the texts typed
-  // in this run (added or edited). A deque's elements never move, not even
-  // when the list does, so the views hold until the phrases are released.
+  // The bytes the phrases view: the file's as loaded, and the texts typed
+  // in this run (added or edited). Neither moves, not even when the list
+  // does (a deque's elements stay where they are), so the views hold until
+  // the phrases are released.
+  platform::FileBytes file_bytes;
   std::deque<std::string> storage;
 };
 

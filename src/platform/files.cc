@@ -214,9 +214,40 @@ std::string ResolveName(std::string_view name, NameCase match) {
   return resolved;
 }
 
-Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes, NameCase match,
-                const FaultPlan* faults) {
-  contents.clear();
+namespace {
+
+// What ReadWhole needs of the buffer it reads into.
+char* RoomFor(std::string& bytes, std::size_t n) {
+  bytes.resize(n);
+  return bytes.data();
+}
+char* RoomFor(FileBytes& bytes, std::size_t n) {
+  bytes.Reserve(n);
+  return bytes.data();
+}
+void KeepFirst(std::string& bytes, std::size_t n) {
+  bytes.resize(n);
+}
+void KeepFirst(FileBytes& bytes, std::size_t n) {
+  bytes.SetSize(n);
+}
+void AppendTo(std::string& bytes, const char* more, std::size_t n) {
+  bytes.append(more, n);
+}
+void AppendTo(FileBytes& bytes, const char* more, std::size_t n) {
+  bytes.Append(more, n);
+}
+void Empty(std::string& bytes) {
+  bytes.clear();
+}
+void Empty(FileBytes& bytes) {
+  bytes.Clear();
+}
+
+template <typename Bytes>
+Status ReadWhole(std::string_view name, Bytes& contents, std::size_t max_bytes, NameCase match,
+                 const FaultPlan* faults) {
+  Empty(contents);
   OpenedFile file;
   const Status opened = OpenRegularFile(ResolveName(name, match), FileAccess::kRead, file, name);
   if (!opened.ok()) return opened;
@@ -229,20 +260,20 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
   // by since then follows in reads of 64 KiB.
   const std::size_t expected =
       std::min<std::size_t>(static_cast<std::size_t>(file.size), max_bytes);
-  contents.resize(expected);
+  char* into = RoomFor(contents, expected);
   std::size_t got = 0;
   while (got < expected) {
-    ssize_t n = read(fd, contents.data() + got, expected - got);
+    ssize_t n = read(fd, into + got, expected - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
-      contents.clear();
+      Empty(contents);
       return PosixError(name, error);
     }
     if (n == 0) break;  // the file shrank
     got += static_cast<std::size_t>(n);
   }
-  contents.resize(got);
+  KeepFirst(contents, got);
   if (got < expected) return Status::Ok();
   char buffer[65536];
   while (contents.size() < max_bytes) {
@@ -251,13 +282,25 @@ Status ReadFile(std::string_view name, std::string& contents, std::size_t max_by
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
-      contents.clear();
+      Empty(contents);
       return PosixError(name, error);
     }
     if (n == 0) break;
-    contents.append(buffer, static_cast<std::size_t>(n));
+    AppendTo(contents, buffer, static_cast<std::size_t>(n));
   }
   return Status::Ok();
+}
+
+}  // namespace
+
+Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes, NameCase match,
+                const FaultPlan* faults) {
+  return ReadWhole(name, contents, max_bytes, match, faults);
+}
+
+Status ReadFile(std::string_view name, FileBytes& contents, std::size_t max_bytes, NameCase match,
+                const FaultPlan* faults) {
+  return ReadWhole(name, contents, max_bytes, match, faults);
 }
 
 bool Exists(std::string_view name, NameCase match) {

@@ -18,6 +18,7 @@
 
 #include "base/status.h"
 #include "platform/fault_plan.h"
+#include "platform/file_bytes.h"
 
 namespace pelko::platform {
 
@@ -78,6 +79,10 @@ std::string ResolveNameForWriting(std::string_view name, NameCase match = NameCa
 // which the read never waits on). contents is empty unless ok.
 // The read fails as faults plans for name.
 Status ReadFile(std::string_view name, std::string& contents, std::size_t max_bytes = SIZE_MAX,
+                NameCase match = NameCase::kBlind, const FaultPlan* faults = nullptr);
+// The same into a buffer that is never cleared first: for the large files
+// a run reads whole.
+Status ReadFile(std::string_view name, FileBytes& contents, std::size_t max_bytes = SIZE_MAX,
                 NameCase match = NameCase::kBlind, const FaultPlan* faults = nullptr);
 
 // Does an ordinary file (or anything else) exist under this name?

@@ -58,7 +58,7 @@ int SetupMain(const std::vector<std::string>& args, screen::Display& display, st
 
   SetupState state;
   state.faults = faults;
-  screen::ScreenImage unused_popup{};
+  screen::SavedImage unused_popup;
   const chooser::ConfigChoice choice =
       chooser::ChooseConfigFile(screen, unused_popup, chooser::SetupChooserVariant(),
                                 options.config_name, options.NamedConfig, out);
