@@ -122,17 +122,18 @@ TEST_F(PackageTest, DependsOnTheLibrariesTheProgramsLink) {
   const std::string depends = RunCommand("dpkg-deb -f " + ShellQuoted(deb_) + " Depends").output;
   const std::string needed = NeededLibraries((usr_ / "bin" / "pelko").string()) +
                              NeededLibraries((usr_ / "bin" / "pelko-setup").string());
-  ASSERT_NE(needed.find("libncursesw"), std::string::npos) << needed;
-  // Each library named by its package: libncursesw6, libtinfo6, and
-  // libutf8proc2 where it is not linked in ...
+  // Each library named by its package: libncursesw6 and libtinfo6 where
+  // curses is linked, libutf8proc2 where it is not linked in ...
   for (const char* library : {"libncursesw", "libtinfo", "libutf8proc", "libstdc++", "libc.so"}) {
     if (needed.find(library) == std::string::npos) continue;
     std::string package = std::string(library);
     if (package.ends_with(".so")) package.resize(package.size() - 3);
     EXPECT_NE(depends.find(package), std::string::npos) << library << "\n" << depends;
   }
-  // Loaded when a word is first broken, so no program names it as needed.
+  // Loaded when a word is first broken and when a terminal is first opened,
+  // so that no program need name them.
   EXPECT_NE(depends.find("libicu"), std::string::npos) << depends;
+  EXPECT_NE(depends.find("libncursesw"), std::string::npos) << depends;
 }
 
 TEST_F(PackageTest, ProgramsRunFromWhereThePackagePutsThem) {

@@ -1,11 +1,13 @@
 #include "terminal/extended_keys.h"
 
 // term.h defines its capabilities as macros (columns, lines, ...), so it is
-// kept to this file.
+// kept to this file; before curses_library.h, which then reaches cur_term.
 #include <curses.h>
 #include <term.h>
 
 #include <climits>
+
+#include "terminal/curses_library.h"
 
 namespace pelko::terminal {
 

@@ -1,6 +1,5 @@
 #include "terminal/terminal_renderer.h"
 
-#include <curses.h>
 #include <langinfo.h>
 #include <wchar.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "base/code_points.h"
+#include "terminal/curses_library.h"
 #include "terminal/terminal_cell_text.h"
 #include "terminal/terminal_colors.h"
 #include "terminal/terminal_view.h"

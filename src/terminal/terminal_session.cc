@@ -2,7 +2,6 @@
 // it is the renderer's (terminal_renderer.h).
 #include "terminal/terminal_session.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "terminal/curses_library.h"
 #include "terminal/extended_keys.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
@@ -53,7 +53,8 @@ void UseTheUsersLocale() {
 
 // A program that ends through exit() with the terminal open still gives it back.
 void RestoreAtExit() {
-  if (!isendwin()) endwin();
+  std::string unloaded;
+  if (LoadCurses(unloaded) && !isendwin()) endwin();
 }
 
 // The terminal to open; empty: standard input and output.
@@ -138,6 +139,9 @@ void TerminalSession::Impl::Open() {
   }
   const char* term = options.term.empty() ? std::getenv("TERM") : options.term.c_str();
   if (term == nullptr || *term == '\0') NoTerminal("TERM is not set");
+
+  std::string unloaded;
+  if (!LoadCurses(unloaded)) NoTerminal("the terminal library cannot be loaded: " + unloaded);
 
   // Ours before curses starts, so that curses leaves these signals alone.
   signals.emplace();
