@@ -1,6 +1,11 @@
 #include "base/text_lines.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -12,6 +17,44 @@ namespace pelko {
 
 TextLineSplitter::TextLineSplitter(std::string_view text)
     : text_(text), position_(text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
+
+#ifdef __SSE2__
+
+namespace {
+
+// The first CR or LF at or after `from`, else the text's size: sixteen bytes
+// at a time, since a tag-phrase file's lines are short and a search for each
+// byte by itself costs two calls a line.
+std::size_t LineEndFrom(std::string_view text, std::size_t from) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; from + 16 <= text.size(); from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    const int ends =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+    if (ends != 0)
+      return from + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(ends)));
+  }
+  while (from < text.size() && text[from] != '\n' && text[from] != '\r') ++from;
+  return from;
+}
+
+}  // namespace
+
+std::optional<TextLine> TextLineSplitter::Next() {
+  if (position_ >= text_.size()) return std::nullopt;
+  const char* const begin = text_.data() + position_;
+  const std::size_t rest = text_.size() - position_;
+  const std::size_t length = LineEndFrom(text_, position_) - position_;
+  std::size_t end_size = 0;
+  if (length < rest) {
+    end_size = begin[length] == '\r' && length + 1 < rest && begin[length + 1] == '\n' ? 2 : 1;
+  }
+  position_ += length + end_size;
+  return TextLine{std::string_view(begin, length), std::string_view(begin + length, end_size)};
+}
+
+#else
 
 std::optional<TextLine> TextLineSplitter::Next() {
   if (position_ >= text_.size()) return std::nullopt;
@@ -33,6 +76,8 @@ std::optional<TextLine> TextLineSplitter::Next() {
   position_ += length + end_size;
   return TextLine{std::string_view(begin, length), std::string_view(begin + length, end_size)};
 }
+
+#endif
 
 bool TextLineStream::Take(std::string_view& piece) {
   if (delivered_) {

@@ -48,11 +48,15 @@ class TextLineSplitter {
  private:
   std::string_view text_;
   std::size_t position_;
+#ifndef __SSE2__
   // Where the next LF and the next CR are (the size when there is none);
   // npos before the first search. Each is looked for again only once
-  // passed, so that a file without one is searched for it once.
+  // passed, so that a file without one is searched for it once. (Where the
+  // processor compares sixteen bytes at once, both are looked for together
+  // instead.)
   std::size_t next_lf_ = std::string_view::npos;
   std::size_t next_cr_ = std::string_view::npos;
+#endif
 };
 
 // The same lines for a text that arrives in pieces (the blocks of a file read

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,22 @@ TEST(TextLinesTest, TheStreamGivesTheSplittersLinesWhateverThePieces) {
   }
   // Pieces of one byte: a CR and its LF always arrive apart.
   EXPECT_EQ(Streamed("a\r\nb\rc\r", 1), Whole("a\r\nb\rc\r"));
+}
+
+// The splitter looks for line ends many bytes at a time: random texts of
+// line ends among runs of other bytes, some longer than such a block, split
+// as the stream splits them byte by byte.
+TEST(TextLinesTest, TheSplitterFindsEveryLineEndWhereverItFalls) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int size = static_cast<int>(random() % 90);
+    for (int i = 0; i < size; ++i) {
+      const unsigned pick = random() % 10;
+      bytes += pick == 0 ? '\n' : pick == 1 ? '\r' : static_cast<char>('a' + pick);
+    }
+    ASSERT_EQ(Whole(bytes), Streamed(bytes, 1)) << bytes;
+  }
 }
 
 TEST(TextLinesTest, TheStreamKeepsAtMostMaxLineBytesOfALine) {
