@@ -3,7 +3,6 @@
 #ifdef PELKO_CURSES_SONAME
 
 #include <dlfcn.h>
-#include <term.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,10 +87,6 @@ int& ColorPairs() {
 }
 cchar_t* Wacs() {
   static cchar_t** const at = &Variable<cchar_t*>("_nc_wacs");
-  return *at;
-}
-TERMINAL*& CurTerm() {
-  static TERMINAL** const at = &Variable<TERMINAL*>("cur_term");
   return *at;
 }
 }  // namespace curses_variables

@@ -40,12 +40,4 @@ cchar_t* Wacs();
 #define COLOR_PAIRS (::pelko::terminal::curses_variables::ColorPairs())
 #define _nc_wacs (::pelko::terminal::curses_variables::Wacs())
 
-// The terminal's entry, for a source that includes <term.h> before this.
-#ifdef NCURSES_TERM_H_incl
-namespace pelko::terminal::curses_variables {
-TERMINAL*& CurTerm();
-}  // namespace pelko::terminal::curses_variables
-#define cur_term (::pelko::terminal::curses_variables::CurTerm())
-#endif
-
 #endif

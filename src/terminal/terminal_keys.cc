@@ -152,6 +152,14 @@ uint16_t PcKeyOfName(std::string_view name) {
   return 0;
 }
 
+std::vector<std::string_view> ExtendedKeyNames() {
+  std::vector<std::string_view> names;
+  for (const NamedKey& named : kNamedKeys) {
+    if (!named.name.starts_with("KEY_")) names.push_back(named.name);
+  }
+  return names;
+}
+
 const std::vector<KeySequence>& XtermKeySequences() {
   static const std::vector<KeySequence> sequences = MakeXtermSequences();
   return sequences;

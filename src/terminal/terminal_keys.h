@@ -22,6 +22,11 @@ namespace pelko::terminal {
 // F25-F34 Ctrl-F1..F10 and F49-F58 Alt-F1..F10.
 uint16_t PcKeyOfName(std::string_view name);
 
+// The names PcKeyOfName knows that are capabilities of a terminal's own
+// ("kLFT5"): curses numbers such keys anew for each terminal entry, past
+// KEY_MAX, so they are found by their capabilities rather than by code.
+std::vector<std::string_view> ExtendedKeyNames();
+
 struct KeySequence {
   std::string bytes;
   uint16_t key;  // PC key code

@@ -24,7 +24,6 @@
 
 #include "base/status.h"
 #include "terminal/curses_library.h"
-#include "terminal/extended_keys.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
 
@@ -267,16 +266,20 @@ void TerminalSession::Impl::MeasureClusters() {
 }
 
 void TerminalSession::Impl::SetUpKeys() {
-  // Curses' own and the terminal's extended keys, by name: numbers of
-  // extended keys such as kLFT5 differ between terminals.
-  // Past the last extended key no code has a name: asking for every code up
-  // to the ones defined here would cost the most of the start.
-  const int last_named = std::min(LastExtendedKeyCode(), kDefinedKeyBase - 1);
+  // Curses' own keys by name, and the terminal's extended keys (kLFT5 and
+  // its kin) by the sequences their capabilities hold, since their numbers
+  // differ between terminals. Asking keyname() for every code past KEY_MAX
+  // instead cost the most of the start.
   std::unordered_map<int, uint16_t> codes;
-  for (int code = KEY_MIN; code <= last_named; ++code) {
+  for (int code = KEY_MIN; code <= KEY_MAX; ++code) {
     const char* name = keyname(code);
     if (name == nullptr) continue;
     if (uint16_t key = PcKeyOfName(name)) codes[code] = key;
+  }
+  for (std::string_view name : ExtendedKeyNames()) {
+    const char* bytes = tigetstr(std::string(name).c_str());
+    if (bytes == nullptr || bytes == reinterpret_cast<const char*>(-1)) continue;
+    if (const int code = key_defined(bytes); code > 0) codes[code] = PcKeyOfName(name);
   }
   decoder = KeyDecoder(std::move(codes));
   // What the terminfo entry lacks, as xterm and tmux send it.
