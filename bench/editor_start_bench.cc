@@ -76,7 +76,7 @@ using Clock = std::chrono::steady_clock;
 // from the spawn to the last byte of its first screen: the output goes quiet
 // for kQuiet once it has begun. Then types the key until the program ends
 // (the first may come before the terminal is set up and be flushed), and
-// drops whatever it left unread.
+// drops whatever it left unread, so that no key of this run reaches the next.
 // With answer, each cursor-position report asked for is answered as xterm
 // answers the clusters pelko writes on the second row to measure the terminal.
 double FirstScreenMs(const std::vector<std::string>& args, pelko::test_support::PseudoTerminal& pty,
@@ -124,11 +124,18 @@ double FirstScreenMs(const std::vector<std::string>& args, pelko::test_support::
     if (Clock::now() - start > std::chrono::seconds(10)) throw std::runtime_error("no screen");
   }
   int status = 0;
+  Clock::time_point fed = Clock::now() - std::chrono::seconds(1);
   while (waitpid(child, &status, WNOHANG) == 0) {
-    pty.Feed(key);
+    // Again only when the program has had time to read the last one: keys
+    // left unread would start the next run.
+    if (Clock::now() - fed > std::chrono::milliseconds(200)) {
+      pty.Feed(key);
+      fed = Clock::now();
+    }
     pollfd p{pty.master(), POLLIN, 0};
     if (poll(&p, 1, 5) > 0) (void)!read(pty.master(), buffer, sizeof buffer);
   }
+  tcflush(pty.slave(), TCIFLUSH);
   tcflush(pty.master(), TCIOFLUSH);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
   return std::chrono::duration<double, std::milli>(last_byte - start).count();

@@ -21,7 +21,7 @@ constexpr std::string_view kProgram = "pelko-import: ";
 
 // The source's bytes and whether it carries a fortune index.
 struct Source {
-  std::string bytes;
+  platform::FileBytes bytes;
   bool has_index = false;
 };
 
@@ -37,7 +37,8 @@ bool IsFortuneIndex(const std::string& name) {
 
 Status ReadSource(const std::string& name, std::istream& in, Source& source) {
   if (name == "-") {
-    source.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string read(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    source.bytes = platform::FileBytes::Copy(read);
     if (in.bad()) return Status::Failed(EIO, "standard input: cannot be read");
     return Status::Ok();
   }
@@ -116,10 +117,14 @@ int ImportMain(const std::vector<std::string>& args, std::istream& in, std::ostr
       err << kProgram << read.message() << '\n';
       return kImportFailedStatus;
     }
-    std::vector<std::string> found =
-        SourceEntries(source.bytes, FormatOf(source.bytes, source.has_index));
-    entries.insert(entries.end(), std::make_move_iterator(found.begin()),
-                   std::make_move_iterator(found.end()));
+    const std::string_view bytes = source.bytes.view();
+    std::vector<std::string> found = SourceEntries(bytes, FormatOf(bytes, source.has_index));
+    if (entries.empty()) {
+      entries = std::move(found);
+    } else {
+      entries.insert(entries.end(), std::make_move_iterator(found.begin()),
+                     std::make_move_iterator(found.end()));
+    }
   }
   const config::TextMode mode = config::TextModeOf(record);
   ImportCounts counts;

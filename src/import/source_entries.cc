@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "base/code_points.h"
@@ -196,6 +197,17 @@ std::vector<std::string> SourceEntries(std::string_view bytes, SourceFormat form
     }
     return entries;
   }
+  // About one entry for each "%" that starts a line, reserved at once so
+  // that the list is never copied as it grows; an entry takes at least four
+  // bytes ("x", its line end, "%" and its line end).
+  std::size_t separators = 0;
+  for (const char* at = bytes.data();
+       (at = static_cast<const char*>(std::memchr(
+            at, '%', static_cast<std::size_t>(bytes.data() + bytes.size() - at)))) != nullptr;
+       ++at) {
+    separators += at == bytes.data() || at[-1] == '\n' || at[-1] == '\r';
+  }
+  entries.reserve(std::min(separators, bytes.size() / 4) + 1);
   auto end_entry = [&] {
     std::string entry = EntryOfJoined(joined);
     if (!entry.empty()) entries.push_back(std::move(entry));

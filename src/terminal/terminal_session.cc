@@ -265,16 +265,44 @@ void TerminalSession::Impl::MeasureClusters() {
   rules.spacing_mark_joins = joined(4);
 }
 
+namespace {
+
+// Curses' own keys that the programs use, under the names keyname() gives
+// them: asking keyname() for them instead costs a search of its table for
+// every code.
+struct CursesKey {
+  int code;
+  const char* name;
+};
+#define PELKO_CURSES_KEY(code) \
+  { code, #code }
+constexpr CursesKey kCursesKeys[] = {
+    PELKO_CURSES_KEY(KEY_UP),        PELKO_CURSES_KEY(KEY_DOWN),      PELKO_CURSES_KEY(KEY_LEFT),
+    PELKO_CURSES_KEY(KEY_RIGHT),     PELKO_CURSES_KEY(KEY_HOME),      PELKO_CURSES_KEY(KEY_END),
+    PELKO_CURSES_KEY(KEY_FIND),      PELKO_CURSES_KEY(KEY_SELECT),    PELKO_CURSES_KEY(KEY_A1),
+    PELKO_CURSES_KEY(KEY_A3),        PELKO_CURSES_KEY(KEY_C1),        PELKO_CURSES_KEY(KEY_C3),
+    PELKO_CURSES_KEY(KEY_PPAGE),     PELKO_CURSES_KEY(KEY_NPAGE),     PELKO_CURSES_KEY(KEY_IC),
+    PELKO_CURSES_KEY(KEY_DC),        PELKO_CURSES_KEY(KEY_BACKSPACE), PELKO_CURSES_KEY(KEY_ENTER),
+    PELKO_CURSES_KEY(KEY_BTAB),      PELKO_CURSES_KEY(KEY_SLEFT),     PELKO_CURSES_KEY(KEY_SRIGHT),
+    PELKO_CURSES_KEY(KEY_SR),        PELKO_CURSES_KEY(KEY_SF),        PELKO_CURSES_KEY(KEY_SHOME),
+    PELKO_CURSES_KEY(KEY_SEND),      PELKO_CURSES_KEY(KEY_SIC),       PELKO_CURSES_KEY(KEY_SDC),
+    PELKO_CURSES_KEY(KEY_SPREVIOUS), PELKO_CURSES_KEY(KEY_SNEXT),
+};
+#undef PELKO_CURSES_KEY
+
+}  // namespace
+
 void TerminalSession::Impl::SetUpKeys() {
-  // Curses' own keys by name, and the terminal's extended keys (kLFT5 and
-  // its kin) by the sequences their capabilities hold, since their numbers
-  // differ between terminals. Asking keyname() for every code past KEY_MAX
-  // instead cost the most of the start.
+  // Curses' own keys by name (function keys as keyname() writes them,
+  // "KEY_F(13)"), and the terminal's extended keys (kLFT5 and its kin) by
+  // the sequences their capabilities hold, since their numbers differ
+  // between terminals.
   std::unordered_map<int, uint16_t> codes;
-  for (int code = KEY_MIN; code <= KEY_MAX; ++code) {
-    const char* name = keyname(code);
-    if (name == nullptr) continue;
-    if (uint16_t key = PcKeyOfName(name)) codes[code] = key;
+  for (const CursesKey& named : kCursesKeys) {
+    if (uint16_t key = PcKeyOfName(named.name)) codes[named.code] = key;
+  }
+  for (int n = 0; n < 64; ++n) {
+    if (uint16_t key = PcKeyOfName("KEY_F(" + std::to_string(n) + ")")) codes[KEY_F(n)] = key;
   }
   for (std::string_view name : ExtendedKeyNames()) {
     const char* bytes = tigetstr(std::string(name).c_str());

@@ -49,6 +49,8 @@ class PseudoTerminal {
 
   const std::string& path() const { return path_; }
   int master() const { return master_; }
+  // The terminal's own side, held open here so that it outlives the programs.
+  int slave() const { return slave_; }
 
   // Bytes as a terminal's keyboard would send them.
   void Feed(std::string_view bytes) const {
