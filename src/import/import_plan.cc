@@ -1,7 +1,10 @@
 #include "import/import_plan.h"
 
 #include <cstdint>
-#include <unordered_set>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "base/glyph.h"
 #include "base/glyph_text.h"
@@ -42,6 +45,77 @@ std::string Cp437Bytes(std::string_view entry) {
   return bytes;
 }
 
+// The duplicate keys met so far. A set of strings would allocate twice for
+// every key, and an import keys every entry of its sources (a hundred
+// thousand and more): here their bytes go into blocks that never move, and
+// an open-addressing table of their numbers finds them by hash.
+class KeySet {
+ public:
+  explicit KeySet(std::size_t expected) {
+    std::size_t capacity = 1024;
+    while (capacity < 2 * expected) capacity *= 2;
+    slots_.assign(capacity, Slot{});
+    keys_.reserve(expected);
+  }
+
+  // Adds key; false when it was there already.
+  bool Insert(std::string_view key) {
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    const auto tag = static_cast<uint32_t>(hash >> 32);
+    std::size_t at = hash & (slots_.size() - 1);
+    for (;; at = (at + 1) & (slots_.size() - 1)) {
+      const Slot& slot = slots_[at];
+      if (slot.number == 0) break;
+      if (slot.tag == tag && keys_[slot.number - 1] == key) return false;
+    }
+    slots_[at] = Slot{static_cast<uint32_t>(keys_.size() + 1), tag};
+    keys_.push_back(Keep(key));
+    // At most half full, so that a search meets a free slot soon.
+    if (2 * keys_.size() > slots_.size()) Grow();
+    return true;
+  }
+
+ private:
+  struct Slot {
+    uint32_t number = 0;  // the key's index + 1; 0: free
+    uint32_t tag = 0;     // the upper half of its hash
+  };
+  static constexpr std::size_t kBlockBytes = 256 * 1024;
+
+  std::string_view Keep(std::string_view key) {
+    if (key.size() > kBlockBytes) {
+      blocks_.push_back(std::make_unique<char[]>(key.size()));
+      std::memcpy(blocks_.back().get(), key.data(), key.size());
+      return {blocks_.back().get(), key.size()};
+    }
+    if (blocks_.empty() || block_used_ + key.size() > kBlockBytes) {
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+      block_used_ = 0;
+    }
+    char* const to = blocks_.back().get() + block_used_;
+    std::memcpy(to, key.data(), key.size());
+    block_used_ += key.size();
+    return {to, key.size()};
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.size() * 2, Slot{});
+    for (const Slot& slot : old) {
+      if (slot.number == 0) continue;
+      const std::size_t hash = std::hash<std::string_view>{}(keys_[slot.number - 1]);
+      std::size_t at = hash & (slots_.size() - 1);
+      while (slots_[at].number != 0) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> keys_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t block_used_ = 0;
+};
+
 // "1 phrase", "2 phrases".
 std::string Counted(std::size_t n, std::string_view noun) {
   return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
@@ -67,12 +141,11 @@ EntryPhrase PhraseOfEntry(std::string_view entry, config::TextMode mode) {
 ImportPlan PlanImport(std::string_view file, config::TextMode mode,
                       std::span<const std::string> entries) {
   ImportPlan plan;
-  std::unordered_set<std::string> keys;
-  keys.reserve(entries.size() + phrases::MaxPhrases);
+  KeySet keys(entries.size() + phrases::MaxPhrases);
   const std::string_view text = mode == config::TextMode::kUnicode ? file : phrases::ReadPart(file);
   std::size_t held = 0;
   phrases::ForEachPhraseLine(text, mode, [&](std::size_t start, std::size_t, std::size_t kept) {
-    keys.insert(phrases::DuplicateKey(mode, text.substr(start, kept)));
+    static_cast<void>(keys.Insert(phrases::DuplicateKey(mode, text.substr(start, kept))));
     ++held;
     return true;
   });
@@ -80,7 +153,7 @@ ImportPlan PlanImport(std::string_view file, config::TextMode mode,
     EntryPhrase phrase = PhraseOfEntry(entry, mode);
     if (phrase.fit != EntryFit::kFits) {
       ++plan.counts.unfit;
-    } else if (!keys.insert(phrases::DuplicateKey(mode, phrase.phrase)).second) {
+    } else if (!keys.Insert(phrases::DuplicateKey(mode, phrase.phrase))) {
       ++plan.counts.duplicates;
     } else if (held >= phrases::MaxPhrases) {
       ++plan.counts.full;
