@@ -123,19 +123,39 @@ std::string Counted(std::size_t n, std::string_view noun) {
 
 }  // namespace
 
-EntryPhrase PhraseOfEntry(std::string_view entry, config::TextMode mode) {
-  if (entry.empty() || entry.front() == ';') return {};
+namespace {
+
+// The phrase an entry becomes, as PhraseOfEntry gives it, without a copy
+// where it is the entry's own bytes (Unicode mode, and ASCII in PC mode):
+// `phrase` views the entry or `converted`. False when it does not fit.
+bool FitPhrase(std::string_view entry, config::TextMode mode, std::string& converted,
+               std::string_view& phrase) {
+  if (entry.empty() || entry.front() == ';') return false;
   if (mode == config::TextMode::kUnicode) {
     // Never more characters than bytes: a short entry needs no count.
     if (entry.size() > phrases::kUnicodePhraseCharacters &&
         CodePoints(entry) > phrases::kUnicodePhraseCharacters) {
-      return {};
+      return false;
     }
-    return {EntryFit::kFits, std::string(entry)};
+    phrase = entry;
+    return true;
   }
-  std::string bytes = Cp437Bytes(entry);
-  if (bytes.empty() || bytes.size() > phrases::kPhraseCapacity) return {};
-  return {EntryFit::kFits, std::move(bytes)};
+  if (IsAscii(entry)) {
+    phrase = entry;
+  } else {
+    converted = Cp437Bytes(entry);
+    phrase = converted;
+  }
+  return !phrase.empty() && phrase.size() <= phrases::kPhraseCapacity;
+}
+
+}  // namespace
+
+EntryPhrase PhraseOfEntry(std::string_view entry, config::TextMode mode) {
+  std::string converted;
+  std::string_view phrase;
+  if (!FitPhrase(entry, mode, converted, phrase)) return {};
+  return {EntryFit::kFits, std::string(phrase)};
 }
 
 ImportPlan PlanImport(std::string_view file, config::TextMode mode,
@@ -149,16 +169,17 @@ ImportPlan PlanImport(std::string_view file, config::TextMode mode,
     ++held;
     return true;
   });
+  std::string converted;
   for (const std::string& entry : entries) {
-    EntryPhrase phrase = PhraseOfEntry(entry, mode);
-    if (phrase.fit != EntryFit::kFits) {
+    std::string_view phrase;
+    if (!FitPhrase(entry, mode, converted, phrase)) {
       ++plan.counts.unfit;
-    } else if (!keys.Insert(phrases::DuplicateKey(mode, phrase.phrase))) {
+    } else if (!keys.Insert(phrases::DuplicateKey(mode, phrase))) {
       ++plan.counts.duplicates;
     } else if (held >= phrases::MaxPhrases) {
       ++plan.counts.full;
     } else {
-      plan.added.push_back(std::move(phrase.phrase));
+      plan.added.emplace_back(phrase);
       ++held;
     }
   }

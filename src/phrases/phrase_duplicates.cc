@@ -50,9 +50,12 @@ std::string SearchKey(config::TextMode mode, std::string_view text) {
 }
 
 std::string DuplicateKey(config::TextMode mode, std::string_view text) {
-  std::string key = mode == config::TextMode::kPc
+  // ASCII is the same in both modes.
+  const bool ascii =
+      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  std::string key = mode == config::TextMode::kPc && !ascii
                         ? SearchKey(config::TextMode::kUnicode, Cp437Utf8(text))
-                        : SearchKey(mode, text);
+                        : SearchKey(config::TextMode::kUnicode, text);
   CollapseBlanksInPlace(key);
   return key;
 }
