@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace pelko {
 
@@ -48,6 +49,10 @@ struct Mapping {
 };
 struct CodePointTable {
   std::array<Mapping, kTableEnd> mapped;
+  // Each ASCII character's one byte, when every one of them maps to one
+  // (true of both tables); a run of ASCII then maps through this alone.
+  std::array<char, 128> ascii{};
+  bool ascii_single = false;
 };
 
 CodePointTable MakeTable(utf8proc_option_t options) {
@@ -67,7 +72,31 @@ CodePointTable MakeTable(utf8proc_option_t options) {
     mapping.size = static_cast<uint8_t>(one->size());
     mapping.usable = true;
   }
+  table.ascii_single = true;
+  for (char32_t c = 0; c < 128; ++c) {
+    table.ascii_single = table.ascii_single && table.mapped[c].size == 1;
+    table.ascii[c] = table.mapped[c].bytes[0];
+  }
   return table;
+}
+
+// Where the run of ASCII from `at` ends that maps byte by byte: each byte
+// of it ASCII with an ASCII byte after it (the last ASCII byte before
+// another character may compose with marks that follow, so it is no part
+// of the run). Eight bytes at a time where the text allows.
+std::size_t AsciiRunEnd(std::string_view text, std::size_t at) {
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  while (at + 9 <= text.size()) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & kHighBits) != 0 || static_cast<uint8_t>(text[at + 8]) >= 0x80) break;
+    at += 8;
+  }
+  while (at + 1 < text.size() && static_cast<uint8_t>(text[at]) < 0x80 &&
+         static_cast<uint8_t>(text[at + 1]) < 0x80) {
+    ++at;
+  }
+  return at;
 }
 
 // The next code point of text at `at` and its length; a length of 0 for a
@@ -106,7 +135,14 @@ std::optional<std::string> MapText(std::string_view text, const CodePointTable& 
   };
   while (at < text.size()) {
     // ASCII followed by ASCII, most of nearly any text, maps byte by byte.
-    if (ascii_run(at)) {
+    if (table.ascii_single && ascii_run(at)) {
+      const std::size_t end = AsciiRunEnd(text, at);
+      const std::size_t old = result.size();
+      result.resize(old + (end - at));
+      char* out = result.data() + old;
+      for (; at < end; ++at) *out++ = table.ascii[static_cast<uint8_t>(text[at])];
+      here = DecodeAt(text, at);
+    } else if (ascii_run(at)) {
       do {
         result += table.mapped[static_cast<uint8_t>(text[at])].bytes[0];
         ++at;

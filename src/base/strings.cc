@@ -1,5 +1,11 @@
 #include "base/strings.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <cstring>
+
 namespace pelko {
 
 ShortString<255> Spaces(uint8_t n) {
@@ -23,7 +29,32 @@ namespace {
 char* CollapseInto(std::string_view text, char* out) {
   char* const start = out;
   bool blank = false;  // blanks passed since the last other character
-  for (const char c : text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+#ifdef __SSE2__
+    // Sixteen bytes that hold no tab and no blank that another follows, the
+    // most of a text, stay as they are: copied at once. Not at the start,
+    // where a blank goes.
+    if (!blank && out != start && i + 17 <= text.size()) {
+      const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
+      const __m128i bytes = _mm_loadu_si128(at);
+      const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+      const __m128i space = _mm_set1_epi8(' ');
+      const __m128i tab = _mm_set1_epi8('\t');
+      const __m128i blanks = _mm_cmpeq_epi8(bytes, space);
+      const __m128i next_blanks =
+          _mm_or_si128(_mm_cmpeq_epi8(after, space), _mm_cmpeq_epi8(after, tab));
+      const __m128i changed =
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_and_si128(blanks, next_blanks));
+      if (_mm_movemask_epi8(changed) == 0) {
+        std::memmove(out, text.data() + i, 16);
+        out += 16;
+        i += 16;
+        continue;
+      }
+    }
+#endif
+    const char c = text[i++];
     if (c == ' ' || c == '\t') {
       blank = true;
       continue;

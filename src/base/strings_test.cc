@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <sstream>
 #include <string>
 
 namespace pelko {
@@ -56,6 +58,28 @@ TEST(StringsTest, CollapseBlanksLeavesOneBlankBetweenWordsAndNoneAtTheEnds) {
       {"\xff\xff x", "\xff\xff x"},
   };
   for (const auto& c : cases) EXPECT_EQ(CollapseBlanks(c.text), c.collapsed) << c.text;
+}
+
+// The collapse copies long stretches without a change whole: random texts
+// of words, single and doubled blanks and tabs, in place and not, against
+// the words split and joined again.
+TEST(StringsTest, CollapseBlanksOfRandomTextsIsTheWordsJoinedByOneBlank) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int size = static_cast<int>(random() % 120);
+    for (int i = 0; i < size; ++i) {
+      const unsigned pick = random() % 12;
+      text += pick == 0 ? '\t' : pick < 3 ? ' ' : static_cast<char>('a' + pick);
+    }
+    std::string expected;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) expected += (expected.empty() ? "" : " ") + word;
+    ASSERT_EQ(CollapseBlanks(text), expected) << text;
+    std::string in_place = text;
+    CollapseBlanksInPlace(in_place);
+    ASSERT_EQ(in_place, expected) << text;
+  }
 }
 
 }  // namespace

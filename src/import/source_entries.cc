@@ -1,5 +1,9 @@
 #include "import/source_entries.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -20,8 +24,20 @@ namespace {
 // Printable ASCII and tabs need none of the work of the other characters:
 // most of a collection is such lines.
 bool IsPlainAscii(std::string_view line) {
-  for (const char c : line) {
-    const auto byte = static_cast<uint8_t>(c);
+  std::size_t i = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time: as signed bytes, those of 0x80 and above are
+  // below 0x20 too.
+  for (; i + 16 <= line.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    const __m128i low = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
+                                         _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+    const __m128i other = _mm_or_si128(low, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+    if (_mm_movemask_epi8(other) != 0) return false;
+  }
+#endif
+  for (; i < line.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(line[i]);
     if ((byte < 0x20 && byte != '\t') || byte >= 0x7F) return false;
   }
   return true;
