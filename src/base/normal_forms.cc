@@ -108,6 +108,12 @@ struct Decoded {
 Decoded DecodeAt(std::string_view text, std::size_t at) {
   const auto byte = static_cast<uint8_t>(text[at]);
   if (byte < 0x80) return {byte, 1};
+  // Two bytes hold all of the table's range: decoded here.
+  if (byte >= 0xC2 && byte < 0xE0 && at + 1 < text.size()) {
+    const auto second = static_cast<uint8_t>(text[at + 1]);
+    if ((second & 0xC0) == 0x80)
+      return {static_cast<char32_t>((byte & 0x1F) << 6 | (second & 0x3F)), 2};
+  }
   utf8proc_int32_t c = 0;
   const utf8proc_ssize_t n =
       utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
