@@ -41,23 +41,13 @@ std::size_t LineEndFrom(std::string_view text, std::size_t from) {
 
 }  // namespace
 
-std::optional<TextLine> TextLineSplitter::Next() {
-  if (position_ >= text_.size()) return std::nullopt;
-  const char* const begin = text_.data() + position_;
-  const std::size_t rest = text_.size() - position_;
-  const std::size_t length = LineEndFrom(text_, position_) - position_;
-  std::size_t end_size = 0;
-  if (length < rest) {
-    end_size = begin[length] == '\r' && length + 1 < rest && begin[length + 1] == '\n' ? 2 : 1;
-  }
-  position_ += length + end_size;
-  return TextLine{std::string_view(begin, length), std::string_view(begin + length, end_size)};
+std::size_t TextLineSplitter::NextLineEnd() {
+  return LineEndFrom(text_, position_);
 }
 
 #else
 
-std::optional<TextLine> TextLineSplitter::Next() {
-  if (position_ >= text_.size()) return std::nullopt;
+std::size_t TextLineSplitter::NextLineEnd() {
   const char* const begin = text_.data() + position_;
   const std::size_t rest = text_.size() - position_;
   auto next = [&](std::size_t& found, char byte) {
@@ -67,8 +57,16 @@ std::optional<TextLine> TextLineSplitter::Next() {
   };
   next(next_lf_, '\n');
   next(next_cr_, '\r');
-  const std::size_t length = std::min(next_lf_, next_cr_) - position_;
+  return std::min(next_lf_, next_cr_);
+}
 
+#endif
+
+std::optional<TextLine> TextLineSplitter::Next() {
+  if (position_ >= text_.size()) return std::nullopt;
+  const char* const begin = text_.data() + position_;
+  const std::size_t rest = text_.size() - position_;
+  const std::size_t length = NextLineEnd() - position_;
   std::size_t end_size = 0;
   if (length < rest) {
     end_size = begin[length] == '\r' && length + 1 < rest && begin[length + 1] == '\n' ? 2 : 1;
@@ -76,8 +74,6 @@ std::optional<TextLine> TextLineSplitter::Next() {
   position_ += length + end_size;
   return TextLine{std::string_view(begin, length), std::string_view(begin + length, end_size)};
 }
-
-#endif
 
 bool TextLineStream::Take(std::string_view& piece) {
   if (delivered_) {

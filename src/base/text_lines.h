@@ -46,6 +46,9 @@ class TextLineSplitter {
   std::size_t position() const { return position_; }
 
  private:
+  // Where the line at position_ ends: its first CR or LF, else the size.
+  std::size_t NextLineEnd();
+
   std::string_view text_;
   std::size_t position_;
 #ifndef __SSE2__
