@@ -46,6 +46,7 @@ struct Mapping {
   std::array<char, 7> bytes{};
   uint8_t size = 0;
   bool usable = false;
+  bool same = false;  // usable, and the code point's own bytes
 };
 struct CodePointTable {
   std::array<Mapping, kTableEnd> mapped;
@@ -71,6 +72,7 @@ CodePointTable MakeTable(utf8proc_option_t options) {
     std::copy(one->begin(), one->end(), mapping.bytes.begin());
     mapping.size = static_cast<uint8_t>(one->size());
     mapping.usable = true;
+    mapping.same = *one == std::string_view(reinterpret_cast<const char*>(bytes), n);
   }
   table.ascii_single = true;
   for (char32_t c = 0; c < 128; ++c) {
@@ -122,16 +124,59 @@ Decoded DecodeAt(std::string_view text, std::size_t at) {
   return {static_cast<char32_t>(c), static_cast<std::size_t>(n)};
 }
 
+// Is the text its own mapping? Every code point of it ASCII, or two bytes
+// of the table mapped to themselves; then no mark follows any of them, and
+// nothing composes. Most lines of a collection are, for NFC.
+bool MapsToItself(std::string_view text, const CodePointTable& table) {
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (at + 8 <= text.size()) {
+      uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, sizeof word);
+      if ((word & kHighBits) == 0) {
+        for (std::size_t i = 0; i < 8; ++i) {
+          if (!table.mapped[static_cast<uint8_t>(text[at + i])].same) return false;
+        }
+        at += 8;
+        continue;
+      }
+    }
+    const auto byte = static_cast<uint8_t>(text[at]);
+    if (byte < 0x80) {
+      if (!table.mapped[byte].same) return false;
+      ++at;
+      continue;
+    }
+    const Decoded d = DecodeAt(text, at);
+    if (d.length != 2 || d.code_point >= kTableEnd || !table.mapped[d.code_point].same)
+      return false;
+    at += 2;
+  }
+  return true;
+}
+
+// The most bytes the table maps one byte of text to (ASCII mapped to up to
+// seven bytes), so that the output has room before it is written.
+constexpr std::size_t kMostBytesPerByte = 7;
+
 // The text mapped through the table where it can be, through utf8proc
 // where it cannot: a run of code points outside the table, with the one
-// before it (which its marks may compose with), is mapped whole.
+// before it (which its marks may compose with), is mapped whole. The table's
+// bytes are written straight into room made for them beforehand.
 std::optional<std::string> MapText(std::string_view text, const CodePointTable& table,
                                    utf8proc_option_t options) {
+  if (MapsToItself(text, table)) return std::string(text);
   auto tabled = [&table](const Decoded& d) {
     return d.length > 0 && d.code_point < kTableEnd && table.mapped[d.code_point].usable;
   };
   std::string result;
-  result.reserve(text.size());
+  std::size_t used = 0;
+  // Room for what the rest of the text, from `from`, may become.
+  auto make_room = [&](std::size_t from) {
+    result.resize(used + (text.size() - from) * kMostBytesPerByte + 8);
+  };
+  make_room(0);
   std::size_t at = 0;
   Decoded here = at < text.size() ? DecodeAt(text, at) : Decoded{};
   auto ascii_run = [&](std::size_t i) {
@@ -143,14 +188,14 @@ std::optional<std::string> MapText(std::string_view text, const CodePointTable& 
     // ASCII followed by ASCII, most of nearly any text, maps byte by byte.
     if (table.ascii_single && ascii_run(at)) {
       const std::size_t end = AsciiRunEnd(text, at);
-      const std::size_t old = result.size();
-      result.resize(old + (end - at));
-      char* out = result.data() + old;
-      for (; at < end; ++at) *out++ = table.ascii[static_cast<uint8_t>(text[at])];
+      char* out = result.data() + used;
+      for (std::size_t i = at; i < end; ++i) *out++ = table.ascii[static_cast<uint8_t>(text[i])];
+      used += end - at;
+      at = end;
       here = DecodeAt(text, at);
     } else if (ascii_run(at)) {
       do {
-        result += table.mapped[static_cast<uint8_t>(text[at])].bytes[0];
+        result[used++] = table.mapped[static_cast<uint8_t>(text[at])].bytes[0];
         ++at;
       } while (ascii_run(at));
       here = DecodeAt(text, at);
@@ -160,11 +205,8 @@ std::optional<std::string> MapText(std::string_view text, const CodePointTable& 
     const Decoded next = next_at < text.size() ? DecodeAt(text, next_at) : Decoded{0, 1};
     if (tabled(here) && (next_at >= text.size() || tabled(next))) {
       const Mapping& mapping = table.mapped[here.code_point];
-      if (mapping.size == 1) {
-        result += mapping.bytes[0];
-      } else {
-        result.append(mapping.bytes.data(), mapping.size);
-      }
+      std::memcpy(result.data() + used, mapping.bytes.data(), mapping.bytes.size());
+      used += mapping.size;
       at = next_at;
       here = next;
       continue;
@@ -179,10 +221,15 @@ std::optional<std::string> MapText(std::string_view text, const CodePointTable& 
     }
     std::optional<std::string> part = Mapped(text.substr(at, end - at), options);
     if (!part) return std::nullopt;
+    // utf8proc's part may be longer than any table mapping of its bytes.
+    result.resize(used);
     result += *part;
+    used = result.size();
+    make_room(end);
     at = end;
     here = after;
   }
+  result.resize(used);
   return result;
 }
 

@@ -33,7 +33,7 @@ void ForEachPhraseLine(std::string_view text, config::TextMode mode, OnPhrase&& 
     };
     // Most files end their lines with LF alone: one search of the file for
     // a CR, then one search for each LF, is all their lines need.
-    if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
+    if (text.empty() || std::memchr(text.data(), '\r', text.size()) == nullptr) {
       std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
       while (at < text.size()) {
         const auto* lf =

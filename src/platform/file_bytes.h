@@ -22,11 +22,14 @@ class FileBytes {
   // A copy of bytes.
   static FileBytes Copy(std::string_view bytes);
 
+  // Where to write, after Reserve.
   char* data() { return data_; }
-  const char* data() const { return data_; }
+  // Never null, not even when empty, as a string's: the C library's
+  // searches take no null pointer, whatever the length.
+  const char* data() const { return data_ != nullptr ? data_ : ""; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  std::string_view view() const { return {data_, size_}; }
+  std::string_view view() const { return {data(), size_}; }
 
   // Room for at least capacity bytes, the first size() kept; what lies past
   // them is unset.
