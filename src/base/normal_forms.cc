@@ -54,6 +54,10 @@ struct CodePointTable {
   // (true of both tables); a run of ASCII then maps through this alone.
   std::array<char, 128> ascii{};
   bool ascii_single = false;
+  // Every ASCII character maps to itself (NFC), or every one but A to Z,
+  // which map to a to z (folding): eight bytes are then mapped at once.
+  bool ascii_same = false;
+  bool ascii_lowered = false;
 };
 
 CodePointTable MakeTable(utf8proc_option_t options) {
@@ -75,11 +79,28 @@ CodePointTable MakeTable(utf8proc_option_t options) {
     mapping.same = *one == std::string_view(reinterpret_cast<const char*>(bytes), n);
   }
   table.ascii_single = true;
+  table.ascii_same = true;
+  table.ascii_lowered = true;
   for (char32_t c = 0; c < 128; ++c) {
     table.ascii_single = table.ascii_single && table.mapped[c].size == 1;
     table.ascii[c] = table.mapped[c].bytes[0];
+    const char lowered =
+        c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+    table.ascii_same = table.ascii_same && table.mapped[c].same;
+    table.ascii_lowered = table.ascii_lowered && table.ascii_single && table.ascii[c] == lowered;
   }
   return table;
+}
+
+// Eight ASCII bytes with A to Z made a to z, all at once: a byte gets 0x20
+// added when it is at least 'A' and at most 'Z' (each test a carry into
+// the byte's top bit, which ASCII leaves free).
+uint64_t LoweredAscii(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  const uint64_t at_least_a = word + kOnes * (0x80 - 'A');
+  const uint64_t above_z = word + kOnes * (0x80 - 'Z' - 1);
+  const uint64_t upper = (at_least_a & ~above_z) & (kOnes * 0x80);
+  return word | (upper >> 2);
 }
 
 // Where the run of ASCII from `at` ends that maps byte by byte: each byte
@@ -135,7 +156,7 @@ bool MapsToItself(std::string_view text, const CodePointTable& table) {
       uint64_t word = 0;
       std::memcpy(&word, text.data() + at, sizeof word);
       if ((word & kHighBits) == 0) {
-        for (std::size_t i = 0; i < 8; ++i) {
+        for (std::size_t i = 0; !table.ascii_same && i < 8; ++i) {
           if (!table.mapped[static_cast<uint8_t>(text[at + i])].same) return false;
         }
         at += 8;
@@ -189,7 +210,16 @@ std::optional<std::string> MapText(std::string_view text, const CodePointTable& 
     if (table.ascii_single && ascii_run(at)) {
       const std::size_t end = AsciiRunEnd(text, at);
       char* out = result.data() + used;
-      for (std::size_t i = at; i < end; ++i) *out++ = table.ascii[static_cast<uint8_t>(text[i])];
+      std::size_t i = at;
+      if (table.ascii_same || table.ascii_lowered) {
+        for (; i + 8 <= end; i += 8, out += 8) {
+          uint64_t word = 0;
+          std::memcpy(&word, text.data() + i, sizeof word);
+          if (table.ascii_lowered) word = LoweredAscii(word);
+          std::memcpy(out, &word, sizeof word);
+        }
+      }
+      for (; i < end; ++i) *out++ = table.ascii[static_cast<uint8_t>(text[i])];
       used += end - at;
       at = end;
       here = DecodeAt(text, at);
@@ -233,11 +263,19 @@ std::optional<std::string> MapText(std::string_view text, const CodePointTable& 
   return result;
 }
 
+const CodePointTable& ComposeTable() {
+  static const CodePointTable table = MakeTable(kCompose);
+  return table;
+}
+
 }  // namespace
 
 std::optional<std::string> ComposedText(std::string_view text) {
-  static const CodePointTable table = MakeTable(kCompose);
-  return MapText(text, table, kCompose);
+  return MapText(text, ComposeTable(), kCompose);
+}
+
+bool IsOwnComposedText(std::string_view text) {
+  return MapsToItself(text, ComposeTable());
 }
 
 std::optional<std::string> CaseFoldedText(std::string_view text) {

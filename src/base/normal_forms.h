@@ -14,6 +14,10 @@ namespace pelko {
 // The NFC of text; nothing when it is not valid UTF-8.
 std::optional<std::string> ComposedText(std::string_view text);
 
+// Is the text its own NFC by the quick rule (each character ASCII, or a
+// letter of the table that no mark follows)? False may still be one.
+bool IsOwnComposedText(std::string_view text);
+
 // The case folding of text, in NFC; nothing when it is not valid UTF-8.
 std::optional<std::string> CaseFoldedText(std::string_view text);
 

@@ -69,6 +69,35 @@ TEST(NormalFormsTest, AgreesOnRandomTextsOfLettersAndMarks) {
   }
 }
 
+// Runs of ASCII are mapped many bytes at a time: long texts of mostly
+// printable ASCII (every one of its characters), with letters and marks
+// between them.
+TEST(NormalFormsTest, AgreesOnLongRandomTextsOfMostlyAscii) {
+  const std::vector<char32_t> beyond = {0xC5, 0xDF, 0x130, 0x17F, 0x301, 0x308,
+                                        0x391, 0x3C2, 0x401, 0x439, 0x1100, 0x212B};
+  std::mt19937 engine(13);
+  std::uniform_int_distribution<int> ascii(0x20, 0x7E);
+  std::uniform_int_distribution<std::size_t> pick(0, beyond.size() - 1);
+  std::uniform_int_distribution<int> length(0, 60);
+  std::uniform_int_distribution<int> percent(0, 99);
+  for (int i = 0; i < 5000; ++i) {
+    std::string text;
+    for (int n = length(engine); n > 0; --n) {
+      if (percent(engine) < 85) {
+        text += static_cast<char>(ascii(engine));
+        continue;
+      }
+      utf8proc_uint8_t bytes[4];
+      const utf8proc_ssize_t size =
+          utf8proc_encode_char(static_cast<utf8proc_int32_t>(beyond[pick(engine)]), bytes);
+      text.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    }
+    ASSERT_EQ(ComposedText(text), Whole(text, false)) << text;
+    ASSERT_EQ(CaseFoldedText(text), Whole(text, true)) << text;
+    ASSERT_EQ(IsOwnComposedText(text) && ComposedText(text) != text, false) << text;
+  }
+}
+
 TEST(NormalFormsTest, TextThatIsNotUtf8IsNone) {
   for (const std::string text : {"\xFF", "ab\xC3", "\xC3(", "ok \xED\xA0\x80"}) {
     EXPECT_EQ(ComposedText(text), std::nullopt) << text;

@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <bit>
 #include <cstring>
 
 namespace pelko {
@@ -46,12 +47,20 @@ char* CollapseInto(std::string_view text, char* out) {
           _mm_or_si128(_mm_cmpeq_epi8(after, space), _mm_cmpeq_epi8(after, tab));
       const __m128i changed =
           _mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_and_si128(blanks, next_blanks));
-      if (_mm_movemask_epi8(changed) == 0) {
+      const int mask = _mm_movemask_epi8(changed);
+      if (mask == 0) {
         std::memmove(out, text.data() + i, 16);
         out += 16;
         i += 16;
         continue;
       }
+      // The bytes before the first change stay too (the last of them is no
+      // blank: a blank before a change is one itself); the change is taken
+      // byte by byte below.
+      const auto clean = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+      std::memmove(out, text.data() + i, clean);
+      out += clean;
+      i += clean;
     }
 #endif
     const char c = text[i++];

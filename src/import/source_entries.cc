@@ -50,7 +50,20 @@ bool IsLoneSeparator(std::string_view line) {
 // Does the line hold a control character (C0, DEL or C1, a tab included),
 // which needs the glyph by glyph reading?
 bool HasControl(std::string_view line) {
-  for (std::size_t i = 0; i < line.size(); ++i) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time past those that can start no control: below
+  // 0x20, DEL, and 0xC2 (the lead byte of C1).
+  for (; i + 16 <= line.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    const __m128i low =
+        _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    const __m128i del = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F));
+    const __m128i c1 = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC2)));
+    if (_mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(del, c1))) != 0) break;
+  }
+#endif
+  for (; i < line.size(); ++i) {
     const auto byte = static_cast<uint8_t>(line[i]);
     if (byte < 0x20 || byte == 0x7F) return true;
     if (byte == 0xC2 && i + 1 < line.size() && static_cast<uint8_t>(line[i + 1]) < 0xA0) {
@@ -149,8 +162,10 @@ namespace {
 // it to the next line. Most lines are plain ASCII, which needs no text of
 // its own.
 void AppendEntryLine(std::string& joined, std::string_view line) {
-  if (line.size() <= kPieceBytes && IsPlainAscii(line)) {
-    // Its tabs stay: the join takes them for the blanks they are.
+  if (line.size() <= kPieceBytes &&
+      (IsPlainAscii(line) || (!HasControl(line) && IsOwnComposedText(line)))) {
+    // Its own text: an ASCII line's tabs stay, the join takes them for the
+    // blanks they are.
     joined += line;
   } else {
     joined += SourceLineText(line);
