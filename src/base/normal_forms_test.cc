@@ -73,7 +73,7 @@ TEST(NormalFormsTest, AgreesOnRandomTextsOfLettersAndMarks) {
 // printable ASCII (every one of its characters), with letters and marks
 // between them.
 TEST(NormalFormsTest, AgreesOnLongRandomTextsOfMostlyAscii) {
-  const std::vector<char32_t> beyond = {0xC5, 0xDF, 0x130, 0x17F, 0x301, 0x308,
+  const std::vector<char32_t> beyond = {0xC5,  0xDF,  0x130, 0x17F, 0x301,  0x308,
                                         0x391, 0x3C2, 0x401, 0x439, 0x1100, 0x212B};
   std::mt19937 engine(13);
   std::uniform_int_distribution<int> ascii(0x20, 0x7E);
