@@ -5,6 +5,7 @@
 #endif
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace pelko {
@@ -82,6 +83,51 @@ std::string CollapseBlanks(std::string_view text) {
   collapsed.resize(
       static_cast<std::size_t>(CollapseInto(text, collapsed.data()) - collapsed.data()));
   return collapsed;
+}
+
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101;
+constexpr uint64_t kHighBits = kOnes * 0x80;
+
+// Eight ASCII bytes with A to Z made a to z: a byte gets 0x20 where it is
+// at least 'A' and at most 'Z' (each test a carry into the byte's top bit,
+// which ASCII leaves free).
+uint64_t LoweredWord(uint64_t word) {
+  const uint64_t at_least_a = word + kOnes * (0x80 - 'A');
+  const uint64_t above_z = word + kOnes * (0x80 - 'Z' - 1);
+  return word | (((at_least_a & ~above_z) & kHighBits) >> 2);
+}
+
+}  // namespace
+
+bool IsAsciiText(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<uint8_t>(text[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string LowercasedAscii(std::string_view text) {
+  std::string lowered(text);
+  std::size_t i = 0;
+  for (; i + 8 <= lowered.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, lowered.data() + i, sizeof word);
+    word = LoweredWord(word);
+    std::memcpy(lowered.data() + i, &word, sizeof word);
+  }
+  for (; i < lowered.size(); ++i) {
+    if (lowered[i] >= 'A' && lowered[i] <= 'Z')
+      lowered[i] = static_cast<char>(lowered[i] - 'A' + 'a');
+  }
+  return lowered;
 }
 
 void CollapseBlanksInPlace(std::string& text) {

@@ -47,6 +47,12 @@ inline std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes)
 // either end: how a phrase's words are compared and how an imported entry's
 // lines are joined.
 std::string CollapseBlanks(std::string_view text);
+
+// Is every byte below 128? Eight bytes at a time.
+bool IsAsciiText(std::string_view text);
+
+// A copy of ASCII text with A to Z made a to z, eight bytes at a time.
+std::string LowercasedAscii(std::string_view text);
 // The same in place.
 void CollapseBlanksInPlace(std::string& text);
 

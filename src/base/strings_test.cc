@@ -82,5 +82,27 @@ TEST(StringsTest, CollapseBlanksOfRandomTextsIsTheWordsJoinedByOneBlank) {
   }
 }
 
+// Both go eight bytes at a time: every ASCII character at every place of
+// texts of 0 to 19 bytes, and one byte of 128 or more at each place.
+TEST(StringsTest, AsciiTextIsToldAndLoweredWhereverItsBytesFall) {
+  for (std::size_t size = 0; size < 20; ++size) {
+    for (int c = 0; c < 128; ++c) {
+      std::string text(size, 'Q');
+      std::string lowered(size, 'q');
+      if (size > 0) {
+        text[c % size] = static_cast<char>(c);
+        lowered[c % size] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c);
+      }
+      EXPECT_TRUE(IsAsciiText(text)) << size << " " << c;
+      EXPECT_EQ(LowercasedAscii(text), lowered) << size << " " << c;
+    }
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string text(size, 'a');
+      text[at] = '\x80';
+      EXPECT_FALSE(IsAsciiText(text)) << size << " " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelko

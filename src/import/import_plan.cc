@@ -8,6 +8,7 @@
 
 #include "base/glyph.h"
 #include "base/glyph_text.h"
+#include "base/strings.h"
 #include "phrases/either_mode_phrase_lines.h"
 #include "phrases/pc_phrase_lines.h"
 #include "phrases/phrase_changes.h"
@@ -25,17 +26,10 @@ std::size_t CodePoints(std::string_view utf8) {
   return n;
 }
 
-bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<uint8_t>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 // The entry's code page 437 bytes; empty when a character has none the file
 // can hold.
 std::string Cp437Bytes(std::string_view entry) {
-  if (IsAscii(entry)) return std::string(entry);
+  if (IsAsciiText(entry)) return std::string(entry);
   std::string bytes;
   for (const Glyph& g : SplitGlyphs(entry)) {
     const int byte = ToCp437(g);
@@ -140,7 +134,7 @@ bool FitPhrase(std::string_view entry, config::TextMode mode, std::string& conve
     phrase = entry;
     return true;
   }
-  if (IsAscii(entry)) {
+  if (IsAsciiText(entry)) {
     phrase = entry;
   } else {
     converted = Cp437Bytes(entry);

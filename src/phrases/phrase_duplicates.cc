@@ -35,14 +35,7 @@ std::string Cp437Utf8(std::string_view text) {
 std::string SearchKey(config::TextMode mode, std::string_view text) {
   if (mode == config::TextMode::kPc) return UpcasedCopy(ShortString<255>(text)).str();
   // ASCII is its own NFC, and folds a to z only: most phrases need no more.
-  if (std::all_of(text.begin(), text.end(),
-                  [](char c) { return static_cast<uint8_t>(c) < 0x80; })) {
-    std::string key(text);
-    for (char& c : key) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
-  }
+  if (IsAsciiText(text)) return LowercasedAscii(text);
   if (std::optional<std::string> key = CaseFoldedText(text)) return std::move(*key);
   // Bytes that are not UTF-8 read as their CP437 characters, as the glyphs read them.
   const std::string utf8 = ToUtf8(SplitGlyphs(text, InvalidByte::kCp437));
@@ -50,12 +43,15 @@ std::string SearchKey(config::TextMode mode, std::string_view text) {
 }
 
 std::string DuplicateKey(config::TextMode mode, std::string_view text) {
-  // ASCII is the same in both modes.
-  const bool ascii =
-      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-  std::string key = mode == config::TextMode::kPc && !ascii
-                        ? SearchKey(config::TextMode::kUnicode, Cp437Utf8(text))
-                        : SearchKey(config::TextMode::kUnicode, text);
+  // ASCII is the same in both modes, and folds a to z only.
+  std::string key;
+  if (IsAsciiText(text)) {
+    key = LowercasedAscii(text);
+  } else if (mode == config::TextMode::kPc) {
+    key = SearchKey(config::TextMode::kUnicode, Cp437Utf8(text));
+  } else {
+    key = SearchKey(config::TextMode::kUnicode, text);
+  }
   CollapseBlanksInPlace(key);
   return key;
 }
