@@ -41,73 +41,68 @@ std::string Cp437Bytes(std::string_view entry) {
 
 // The duplicate keys met so far. A set of strings would allocate twice for
 // every key, and an import keys every entry of its sources (a hundred
-// thousand and more): here their bytes go into blocks that never move, and
-// an open-addressing table of their numbers finds them by hash.
+// thousand and more): here each key is kept as the text it was made from
+// (a view of the file's bytes or of an entry, both kept by the caller),
+// found through an open-addressing table of numbers and hashes, and made
+// again from its text only when a hash matches, to compare it whole.
 class KeySet {
  public:
-  explicit KeySet(std::size_t expected) {
+  // The key of a kept text, as it was made when the text was inserted.
+  using KeyOf = std::function<std::string(std::string_view text, bool entry)>;
+
+  KeySet(std::size_t expected, KeyOf key_of) : key_of_(std::move(key_of)) {
     std::size_t capacity = 1024;
     while (capacity < 2 * expected) capacity *= 2;
     slots_.assign(capacity, Slot{});
-    keys_.reserve(expected);
+    texts_.reserve(expected);
   }
 
-  // Adds key; false when it was there already.
-  bool Insert(std::string_view key) {
+  // Adds the key made from text (an entry's, or a phrase of the file);
+  // false when it was there already.
+  bool Insert(std::string_view key, std::string_view text, bool entry) {
     const std::size_t hash = std::hash<std::string_view>{}(key);
     const auto tag = static_cast<uint32_t>(hash >> 32);
     std::size_t at = hash & (slots_.size() - 1);
     for (;; at = (at + 1) & (slots_.size() - 1)) {
       const Slot& slot = slots_[at];
       if (slot.number == 0) break;
-      if (slot.tag == tag && keys_[slot.number - 1] == key) return false;
+      if (slot.tag == tag) {
+        const Kept& kept = texts_[slot.number - 1];
+        if (key_of_(kept.text, kept.entry) == key) return false;
+      }
     }
-    slots_[at] = Slot{static_cast<uint32_t>(keys_.size() + 1), tag};
-    keys_.push_back(Keep(key));
+    slots_[at] = Slot{static_cast<uint32_t>(texts_.size() + 1), tag, static_cast<uint32_t>(hash)};
+    texts_.push_back(Kept{text, entry});
     // At most half full, so that a search meets a free slot soon.
-    if (2 * keys_.size() > slots_.size()) Grow();
+    if (2 * texts_.size() > slots_.size()) Grow();
     return true;
   }
 
  private:
   struct Slot {
-    uint32_t number = 0;  // the key's index + 1; 0: free
-    uint32_t tag = 0;     // the upper half of its hash
+    uint32_t number = 0;  // the text's index + 1; 0: free
+    uint32_t tag = 0;     // the upper half of its key's hash
+    uint32_t low = 0;     // and the lower, where the table grows into it
   };
-  static constexpr std::size_t kBlockBytes = 256 * 1024;
-
-  std::string_view Keep(std::string_view key) {
-    if (key.size() > kBlockBytes) {
-      blocks_.push_back(std::make_unique<char[]>(key.size()));
-      std::memcpy(blocks_.back().get(), key.data(), key.size());
-      return {blocks_.back().get(), key.size()};
-    }
-    if (blocks_.empty() || block_used_ + key.size() > kBlockBytes) {
-      blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
-      block_used_ = 0;
-    }
-    char* const to = blocks_.back().get() + block_used_;
-    std::memcpy(to, key.data(), key.size());
-    block_used_ += key.size();
-    return {to, key.size()};
-  }
+  struct Kept {
+    std::string_view text;
+    bool entry = false;
+  };
 
   void Grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.size() * 2, Slot{});
     for (const Slot& slot : old) {
       if (slot.number == 0) continue;
-      const std::size_t hash = std::hash<std::string_view>{}(keys_[slot.number - 1]);
-      std::size_t at = hash & (slots_.size() - 1);
+      std::size_t at = slot.low & (slots_.size() - 1);
       while (slots_[at].number != 0) at = (at + 1) & (slots_.size() - 1);
       slots_[at] = slot;
     }
   }
 
+  KeyOf key_of_;
   std::vector<Slot> slots_;
-  std::vector<std::string_view> keys_;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t block_used_ = 0;
+  std::vector<Kept> texts_;
 };
 
 // "1 phrase", "2 phrases".
@@ -155,11 +150,19 @@ EntryPhrase PhraseOfEntry(std::string_view entry, config::TextMode mode) {
 ImportPlan PlanImport(std::string_view file, config::TextMode mode,
                       std::span<const std::string> entries) {
   ImportPlan plan;
-  KeySet keys(entries.size() + phrases::MaxPhrases);
+  // An entry's key is that of the phrase it becomes.
+  KeySet keys(entries.size() + phrases::MaxPhrases, [mode](std::string_view text, bool entry) {
+    if (!entry) return phrases::DuplicateKey(mode, text);
+    std::string converted;
+    std::string_view phrase;
+    return FitPhrase(text, mode, converted, phrase) ? phrases::DuplicateKey(mode, phrase)
+                                                    : std::string();
+  });
   const std::string_view text = mode == config::TextMode::kUnicode ? file : phrases::ReadPart(file);
   std::size_t held = 0;
   phrases::ForEachPhraseLine(text, mode, [&](std::size_t start, std::size_t, std::size_t kept) {
-    static_cast<void>(keys.Insert(phrases::DuplicateKey(mode, text.substr(start, kept))));
+    const std::string_view phrase = text.substr(start, kept);
+    static_cast<void>(keys.Insert(phrases::DuplicateKey(mode, phrase), phrase, false));
     ++held;
     return true;
   });
@@ -168,7 +171,7 @@ ImportPlan PlanImport(std::string_view file, config::TextMode mode,
     std::string_view phrase;
     if (!FitPhrase(entry, mode, converted, phrase)) {
       ++plan.counts.unfit;
-    } else if (!keys.Insert(phrases::DuplicateKey(mode, phrase))) {
+    } else if (!keys.Insert(phrases::DuplicateKey(mode, phrase), entry, true)) {
       ++plan.counts.duplicates;
     } else if (held >= phrases::MaxPhrases) {
       ++plan.counts.full;
