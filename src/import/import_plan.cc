@@ -61,7 +61,7 @@ class KeySet {
   // false when it was there already.
   bool Insert(std::string_view key, std::string_view text, bool entry) {
     const std::size_t hash = std::hash<std::string_view>{}(key);
-    const auto tag = static_cast<uint32_t>(hash >> 32);
+    const auto tag = static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32);
     std::size_t at = hash & (slots_.size() - 1);
     for (;; at = (at + 1) & (slots_.size() - 1)) {
       const Slot& slot = slots_[at];
