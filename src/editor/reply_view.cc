@@ -89,6 +89,8 @@ void LoadUnicodeView(int fd, int64_t size, ReplyView& view) {
 void LoadReplyView(const platform::FilePath& reply_path, ReplyView& view, config::TextMode mode) {
   for (auto& line : view.ReplyHead) line.clear();
   for (auto& line : view.ReplyTail) line.clear();
+  // No reply to show (the block goes to standard output).
+  if (reply_path.view().empty()) return;
   // Found as the other inputs are: as it stands, else without regard to case.
   platform::OpenedFile file;
   if (!platform::OpenRegularFile(platform::ResolveName(reply_path.view()),

@@ -1,6 +1,7 @@
 #include "sig/sig_block.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "base/text_lines.h"
@@ -63,7 +64,9 @@ Status LoadSig(SigBlock& block, std::string_view name, config::TextMode mode) {
   block.DividerColumn = 0;
 
   std::string contents;
-  const Status status = platform::ReadFile(name, contents);
+  // No name is no file, found without asking the system.
+  const Status status =
+      name.empty() ? Status::OfError(name, ENOENT) : platform::ReadFile(name, contents);
   if (mode == config::TextMode::kUnicode) {
     ReadUnicodeSig(block, contents);
   } else {
