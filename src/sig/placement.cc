@@ -1,5 +1,9 @@
 #include "sig/placement.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -324,6 +328,36 @@ constexpr std::array<uint8_t, 256> kCountedByBound = [] {
   return table;
 }();
 
+// How many bytes of piece kCountedByBound counts: sixteen at a time where
+// the processor compares them at once, the matches summed in its lanes
+// (a match is -1 there) without a count of bits, which the baseline
+// processor lacks.
+long CountedByBound(std::string_view piece) {
+  long counted = 0;
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= piece.size()) {
+    __m128i lanes = zero;
+    // At most 255 matches a lane before the lanes are summed.
+    for (int n = 0; n < 255 && i + 16 <= piece.size(); ++n, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + i));
+      // As signed bytes, those of 0x80 and above are below '!' too.
+      const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(' ')),
+                                              _mm_cmplt_epi8(bytes, _mm_set1_epi8('~')));
+      const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                          _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+      const __m128i left_out = _mm_or_si128(digit, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('^')));
+      lanes = _mm_sub_epi8(lanes, _mm_andnot_si128(left_out, printable));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    counted += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+  }
+#endif
+  for (; i < piece.size(); ++i) counted += kCountedByBound[static_cast<uint8_t>(piece[i])];
+  return counted;
+}
+
 }  // namespace
 
 bool CertainlyTooLarge(const PlacementArgs& args, std::string_view phrase) {
@@ -350,9 +384,7 @@ bool CertainlyTooLarge(const PlacementArgs& args, std::string_view phrase) {
   long printable = 0;
   constexpr std::size_t kBlock = 32;
   for (std::size_t at = 0; at < phrase.size(); at += kBlock) {
-    for (const char c : phrase.substr(at, kBlock)) {
-      printable += kCountedByBound[static_cast<uint8_t>(c)];
-    }
+    printable += CountedByBound(phrase.substr(at, kBlock));
     if (printable > cells) return true;
   }
   return false;
