@@ -4,8 +4,10 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace pelko::terminal {
 namespace {
@@ -53,10 +55,9 @@ T& Variable(const char* name) {
 
 }  // namespace
 
-bool LoadCurses(std::string& reason) {
+Status LoadCurses() {
   const CursesHandle& handle = Curses();
-  if (handle.library == nullptr) reason = handle.error;
-  return handle.library != nullptr;
+  return handle.library != nullptr ? Status::Ok() : Status::Failed(ELIBACC, handle.error);
 }
 
 namespace curses_variables {
@@ -226,8 +227,8 @@ void(wtimeout)(WINDOW* w, int ms) {
 
 namespace pelko::terminal {
 
-bool LoadCurses(std::string&) {
-  return true;
+Status LoadCurses() {
+  return Status::Ok();
 }
 
 }  // namespace pelko::terminal

@@ -10,13 +10,13 @@
 
 #include <curses.h>
 
-#include <string>
+#include "base/status.h"
 
 namespace pelko::terminal {
 
-// Loads curses when it is not loaded yet; false, with the reason, when it
+// Loads curses when it is not loaded yet; Failed, saying why, when it
 // cannot be loaded. Before any other curses call.
-bool LoadCurses(std::string& reason);
+Status LoadCurses();
 
 }  // namespace pelko::terminal
 

@@ -52,8 +52,7 @@ void UseTheUsersLocale() {
 
 // A program that ends through exit() with the terminal open still gives it back.
 void RestoreAtExit() {
-  std::string unloaded;
-  if (LoadCurses(unloaded) && !isendwin()) endwin();
+  if (LoadCurses().ok() && !isendwin()) endwin();
 }
 
 // The terminal to open; empty: standard input and output.
@@ -139,8 +138,9 @@ void TerminalSession::Impl::Open() {
   const char* term = options.term.empty() ? std::getenv("TERM") : options.term.c_str();
   if (term == nullptr || *term == '\0') NoTerminal("TERM is not set");
 
-  std::string unloaded;
-  if (!LoadCurses(unloaded)) NoTerminal("the terminal library cannot be loaded: " + unloaded);
+  if (const Status loaded = LoadCurses(); !loaded.ok()) {
+    NoTerminal("the terminal library cannot be loaded: " + loaded.message());
+  }
 
   // Ours before curses starts, so that curses leaves these signals alone.
   signals.emplace();
