@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/strings.h"
+
 namespace pelko {
 
 namespace {
@@ -90,17 +92,6 @@ CodePointTable MakeTable(utf8proc_option_t options) {
     table.ascii_lowered = table.ascii_lowered && table.ascii_single && table.ascii[c] == lowered;
   }
   return table;
-}
-
-// Eight ASCII bytes with A to Z made a to z, all at once: a byte gets 0x20
-// added when it is at least 'A' and at most 'Z' (each test a carry into
-// the byte's top bit, which ASCII leaves free).
-uint64_t LoweredAscii(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  const uint64_t at_least_a = word + kOnes * (0x80 - 'A');
-  const uint64_t above_z = word + kOnes * (0x80 - 'Z' - 1);
-  const uint64_t upper = (at_least_a & ~above_z) & (kOnes * 0x80);
-  return word | (upper >> 2);
 }
 
 // Where the run of ASCII from `at` ends that maps byte by byte: each byte
@@ -215,7 +206,7 @@ std::optional<std::string> MapText(std::string_view text, const CodePointTable& 
         for (; i + 8 <= end; i += 8, out += 8) {
           uint64_t word = 0;
           std::memcpy(&word, text.data() + i, sizeof word);
-          if (table.ascii_lowered) word = LoweredAscii(word);
+          if (table.ascii_lowered) word = LoweredAsciiWord(word);
           std::memcpy(out, &word, sizeof word);
         }
       }

@@ -90,16 +90,15 @@ namespace {
 constexpr uint64_t kOnes = 0x0101010101010101;
 constexpr uint64_t kHighBits = kOnes * 0x80;
 
-// Eight ASCII bytes with A to Z made a to z: a byte gets 0x20 where it is
-// at least 'A' and at most 'Z' (each test a carry into the byte's top bit,
-// which ASCII leaves free).
-uint64_t LoweredWord(uint64_t word) {
+}  // namespace
+
+// A byte gets 0x20 where it is at least 'A' and at most 'Z': each test is a
+// carry into the byte's top bit, which ASCII leaves free.
+uint64_t LoweredAsciiWord(uint64_t word) {
   const uint64_t at_least_a = word + kOnes * (0x80 - 'A');
   const uint64_t above_z = word + kOnes * (0x80 - 'Z' - 1);
   return word | (((at_least_a & ~above_z) & kHighBits) >> 2);
 }
-
-}  // namespace
 
 bool IsAsciiText(std::string_view text) {
   std::size_t i = 0;
@@ -120,7 +119,7 @@ std::string LowercasedAscii(std::string_view text) {
   for (; i + 8 <= lowered.size(); i += 8) {
     uint64_t word = 0;
     std::memcpy(&word, lowered.data() + i, sizeof word);
-    word = LoweredWord(word);
+    word = LoweredAsciiWord(word);
     std::memcpy(lowered.data() + i, &word, sizeof word);
   }
   for (; i < lowered.size(); ++i) {

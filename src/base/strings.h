@@ -53,6 +53,9 @@ bool IsAsciiText(std::string_view text);
 
 // A copy of ASCII text with A to Z made a to z, eight bytes at a time.
 std::string LowercasedAscii(std::string_view text);
+
+// Eight ASCII bytes (in any order) with A to Z made a to z.
+uint64_t LoweredAsciiWord(uint64_t word);
 // The same in place.
 void CollapseBlanksInPlace(std::string& text);
 
