@@ -15,6 +15,7 @@
 
 #include "config/config_record.h"
 #include "screen/video_model.h"
+#include "support/examples.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
 
@@ -690,10 +691,7 @@ TEST(PelkoUnicodeScreenTest, TheFramesRightEdgeStaysInItsColumn) {
   if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   if (!fs::exists(kPelko)) GTEST_SKIP() << kPelko << " is not built";
   test_support::TempDir dir;
-  const std::string examples = std::string(PELKO_SOURCE_DIR) + "/examples";
-  for (const char* name : {"PELKO.PKO", "REPLY.TXT"}) {
-    fs::copy_file(examples + "/" + name, dir.path() / name);
-  }
+  test_support::CopyExamples(dir, {"PELKO.PKO", "REPLY.TXT"});
   fs::create_directory(dir.path() / "state");
   const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
   dir.Write("PELKO.SIG", "Mira " + family +
@@ -749,10 +747,7 @@ TEST(PelkoUnicodeScreenTest, ALocaleWithoutUtf8GetsNoUtf8) {
   if (!test_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   if (!fs::exists(kPelko)) GTEST_SKIP() << kPelko << " is not built";
   test_support::TempDir dir;
-  const std::string examples = std::string(PELKO_SOURCE_DIR) + "/examples";
-  for (const char* name : {"PELKO.PKO", "REPLY.TXT"}) {
-    fs::copy_file(examples + "/" + name, dir.path() / name);
-  }
+  test_support::CopyExamples(dir, {"PELKO.PKO", "REPLY.TXT"});
   fs::create_directory(dir.path() / "state");
   dir.Write("PELKO.SIG", "Mira \u65E5\u672C family\n");
   dir.Write("PELKO.TAG", "Fam \U0001F44D\U0001F3FD x \u00E9t\u00E9\n");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/config_record.h"
+#include "support/examples.h"
 #include "support/record_text.h"
 #include "support/run_program.h"
 #include "support/shell.h"
@@ -28,9 +29,7 @@ constexpr bool kDetached = true;
 
 // The shipped Unicode-mode files, copied into dir.
 void CopyExamples(const TempDir& dir) {
-  for (const char* name : {"PELKO.PKO", "PELKO.SIG", "PELKO.TAG"}) {
-    fs::copy_file(kSourceDir + "/examples/" + name, dir.Path(name));
-  }
+  test_support::CopyExamples(dir, {"PELKO.PKO", "PELKO.SIG", "PELKO.TAG"});
 }
 
 std::vector<std::string> StateFiles(const TempDir& dir) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/examples.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
 
@@ -21,7 +22,6 @@ using test_support::Tmux;
 using test_support::TmuxOptions;
 
 const std::string kBinaries = PELKO_BINARY_DIR;
-const std::string kExamples = std::string(PELKO_SOURCE_DIR) + "/examples";
 
 // The same command in two sessions, 80 x 25 and 80 x 24, sharing the keys.
 class TwoSizes {
@@ -82,9 +82,7 @@ class SmallTerminalTest : public ::testing::Test {
     for (const char* name : {"pelko", "pelko-setup"}) {
       if (!fs::exists(kBinaries + "/" + name)) GTEST_SKIP() << name << " is not built";
     }
-    for (const char* name : {"PELKO.PKO", "PELKO.SIG", "PELKO.TAG", "REPLY.TXT"}) {
-      fs::copy_file(kExamples + "/" + name, dir_.path() / name);
-    }
+    test_support::CopyExamples(dir_, {"PELKO.PKO", "PELKO.SIG", "PELKO.TAG", "REPLY.TXT"});
   }
   std::string Program(const char* name) const { return ShellQuoted(kBinaries + "/" + name); }
 
@@ -124,9 +122,7 @@ TEST_F(SmallTerminalTest, EveryScreenOfPelkoShowsWhatMattersAt80x24) {
 
 TEST_F(SmallTerminalTest, TheNewsSetShowsFourLinesThatDoNotStandOut) {
   test_support::TempDir news;
-  for (const char* name : {"PELKO.PKO", "PELKO.SIG", "PELKO.TAG"}) {
-    fs::copy_file(kExamples + "/news/" + name, news.path() / name);
-  }
+  test_support::CopyExamples(news, {"PELKO.PKO", "PELKO.SIG", "PELKO.TAG"}, "news");
   TmuxOptions options;
   options.directory = dir_.path().string();
   options.environment = {{"PELKO_CONFIG", news.path().string() + "/"}};

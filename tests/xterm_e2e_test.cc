@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/examples.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 
@@ -124,10 +125,7 @@ TEST(PelkoXtermTest, TheFramesRightEdgeStaysInItsColumn) {
   if (!fs::exists(kPelko)) GTEST_SKIP() << kPelko << " is not built";
   std::setlocale(LC_CTYPE, "C.UTF-8");
   test_support::TempDir dir;
-  const std::string examples = std::string(PELKO_SOURCE_DIR) + "/examples";
-  for (const char* name : {"PELKO.PKO", "REPLY.TXT"}) {
-    fs::copy_file(examples + "/" + name, dir.path() / name);
-  }
+  test_support::CopyExamples(dir, {"PELKO.PKO", "REPLY.TXT"});
   const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
   dir.Write("PELKO.SIG",
             "Mira " + family +

@@ -1,12 +1,12 @@
 #include "terminal/terminal_cell_text.h"
 
 #include <gtest/gtest.h>
-#include <utf8proc.h>
 
 #include <string>
 #include <vector>
 
 #include "base/glyph_text.h"
+#include "support/code_points.h"
 
 namespace pelko::terminal {
 namespace {
@@ -37,6 +37,10 @@ Glyph One(std::string_view utf8) {
   std::vector<Glyph> glyphs = SplitGlyphs(utf8);
   EXPECT_EQ(glyphs.size(), 1u) << utf8;
   return glyphs.empty() ? Glyph() : glyphs[0];
+}
+
+Glyph OfPoints(std::u32string_view points, int width) {
+  return Glyph::FromCodePoints(std::span<const char32_t>(points.data(), points.size()), width);
 }
 
 TEST(GlyphCellsTest, EveryCodePointInTheCellTheTerminalGivesIt) {
@@ -78,13 +82,8 @@ TEST(GlyphCellsTest, WhatCursesCannotHoldIsNotSent) {
   for (const char* family : {"\U0001F468\u200D\U0001F469\u200D\U0001F467",
                              "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",
                              "\U0001F3F3\uFE0F\u200D\U0001F308"}) {
-    std::vector<char32_t> points;
-    for (const char* p = family; *p != 0;) {
-      utf8proc_int32_t u = 0;
-      p += utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(p), -1, &u);
-      points.push_back(static_cast<char32_t>(u));
-    }
-    const Glyph g = Glyph::FromCodePoints(points, 2);
+    const std::u32string points = test_support::CodePointsOf(family);
+    const Glyph g = OfPoints(points, 2);
     std::array<TerminalCellText, 2> cells;
     ASSERT_EQ(GlyphCells(g, cells), 1) << family;
     EXPECT_TRUE(cells[0].joined) << family;
@@ -96,25 +95,6 @@ TEST(GlyphCellsTest, WhatCursesCannotHoldIsNotSent) {
   // not sent, or the terminal would join the next glyph to this one.
   const char32_t cut[] = {0x1F468, 0x200D};
   EXPECT_EQ(CellsOf(Glyph::FromCodePoints(cut)), (std::vector<std::u32string>{U"0:\U0001F468"}));
-}
-
-std::u32string PointsOf(const Glyph& g) {
-  std::u32string points;
-  const std::string_view utf8 = g.Utf8();
-  for (std::size_t at = 0; at < utf8.size();) {
-    utf8proc_int32_t u = 0;
-    const utf8proc_ssize_t n =
-        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + at),
-                         static_cast<utf8proc_ssize_t>(utf8.size() - at), &u);
-    if (n <= 0) break;
-    points += static_cast<char32_t>(u);
-    at += static_cast<std::size_t>(n);
-  }
-  return points;
-}
-
-Glyph OfPoints(std::u32string_view points, int width) {
-  return Glyph::FromCodePoints(std::span<const char32_t>(points.data(), points.size()), width);
 }
 
 TEST(SendingOfTest, EachGlyphInItsColumnsOnTheTerminalsRules) {
@@ -153,7 +133,7 @@ TEST(SendingOfTest, EachGlyphInItsColumnsOnTheTerminalsRules) {
   };
   for (const Case& c : cases) {
     const GlyphSending sending = SendingOf(c.glyph, c.rules);
-    const std::u32string curses = PointsOf(sending.glyph);
+    const std::u32string curses = test_support::CodePointsOf(sending.glyph.Utf8());
     EXPECT_EQ(curses, c.curses) << c.what;
     EXPECT_EQ(sending.by_itself, !c.by_itself.empty()) << c.what;
     EXPECT_EQ(sending.utf8, c.by_itself) << c.what;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <utf8proc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include <thread>
 
 #include "screen/keys.h"
+#include "support/code_points.h"
 #include "support/in_child.h"
 #include "support/pty.h"
 #include "support/stand_in_terminal.h"
@@ -428,21 +428,6 @@ TEST(TerminalDisplayTest, ASignalIgnoredAtStartStaysIgnored) {
   }
 }
 
-// The code points of UTF-8 text.
-std::u32string CodePoints(std::string_view utf8) {
-  std::u32string out;
-  for (std::size_t at = 0; at < utf8.size();) {
-    utf8proc_int32_t u = 0;
-    const utf8proc_ssize_t n =
-        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + at),
-                         static_cast<utf8proc_ssize_t>(utf8.size() - at), &u);
-    if (n <= 0) break;
-    out += static_cast<char32_t>(u);
-    at += static_cast<std::size_t>(n);
-  }
-  return out;
-}
-
 // Every glyph of the shown page is on the stand-in in its own columns: a
 // glyph of one code point exactly there (the border, the text around a
 // cluster, the blanks a shorter phrase leaves), any other as clusters that
@@ -455,7 +440,7 @@ void ExpectEachGlyphInItsColumns(StandInTerminal& terminal, const screen::VideoM
     for (int column = 0; column < screen::kColumns; ++column) {
       const Glyph g = model.CellAt(0, column, row).glyph;
       if (g.IsContinuation()) continue;
-      const std::u32string points = CodePoints(g.Utf8());
+      const std::u32string points = test_support::CodePointsOf(g.Utf8());
       const std::string where = what + ", row " + std::to_string(row) + " column " +
                                 std::to_string(column) + ": " + terminal.RowText(row);
       if (points.size() == 1 && g.Width() == 1) {
