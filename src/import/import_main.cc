@@ -37,8 +37,10 @@ bool IsFortuneIndex(const std::string& name) {
 
 Status ReadSource(const std::string& name, std::istream& in, Source& source) {
   if (name == "-") {
-    const std::string read(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-    source.bytes = platform::FileBytes::Copy(read);
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+      source.bytes.Append(piece, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) return Status::Failed(EIO, "standard input: cannot be read");
     return Status::Ok();
   }

@@ -26,10 +26,9 @@ std::size_t CodePoints(std::string_view utf8) {
   return n;
 }
 
-// The entry's code page 437 bytes; empty when a character has none the file
-// can hold.
+// The code page 437 bytes of an entry beyond ASCII (ASCII is its own);
+// empty when a character has none the file can hold.
 std::string Cp437Bytes(std::string_view entry) {
-  if (IsAsciiText(entry)) return std::string(entry);
   std::string bytes;
   for (const Glyph& g : SplitGlyphs(entry)) {
     const int byte = ToCp437(g);
