@@ -1,8 +1,8 @@
 // The bytes of a file read whole, in a buffer that is never zero-filled: a
-// large one is mapped with its pages made present in one call, since
-// faulting in a tag-phrase file page by page and clearing it before the read
-// overwrites it cost a signature command about as much as the rest of its
-// work.
+// large one is mapped with its pages made present in one call (from 1 MiB
+// on, in huge pages where the kernel gives them), since faulting in a
+// tag-phrase file page by page and clearing it before the read overwrites it
+// cost a signature command about as much as the rest of its work.
 #pragma once
 
 #include <cstddef>
