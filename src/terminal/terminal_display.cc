@@ -3,7 +3,11 @@
 namespace pelko::terminal {
 
 void TerminalBackend::Show(const screen::VideoModel& model) {
-  if (session_.EnsureOpen()) renderer_.Start(session_.Rules());
+  if (session_.EnsureOpen()) {
+    // Set up while the terminal answers the measurement Rules waits for.
+    renderer_.Start();
+    renderer_.UseRules(session_.Rules());
+  }
   renderer_.Render(model);
 }
 

@@ -366,13 +366,16 @@ TerminalRenderer::TerminalRenderer() : impl_(std::make_unique<Impl>()) {}
 
 TerminalRenderer::~TerminalRenderer() = default;
 
-void TerminalRenderer::Start(const ClusterRules& rules) {
+void TerminalRenderer::Start() {
   impl_->SetUpColors();
-  impl_->rules = rules;
   const char* codeset = nl_langinfo(CODESET);
   impl_->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   impl_->have_frame = false;
   impl_->by_itself_rows = {};
+}
+
+void TerminalRenderer::UseRules(const ClusterRules& rules) {
+  impl_->rules = rules;
 }
 
 void TerminalRenderer::Render(const screen::VideoModel& model) {

@@ -21,9 +21,11 @@ class TerminalRenderer {
   TerminalRenderer(const TerminalRenderer&) = delete;
   TerminalRenderer& operator=(const TerminalRenderer&) = delete;
 
-  // The terminal was opened just now, and draws clusters by these rules:
-  // its colours are set up and the next frame is drawn whole.
-  void Start(const ClusterRules& rules);
+  // The terminal was opened just now: its colours are set up and the next
+  // frame is drawn whole.
+  void Start();
+  // How the terminal draws the clusters on which terminals differ.
+  void UseRules(const ClusterRules& rules);
   // Sends what changed on the model's shown page since the last frame, and
   // the cursor.
   void Render(const screen::VideoModel& model);

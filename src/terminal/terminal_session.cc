@@ -78,7 +78,10 @@ struct TerminalSession::Impl {
   void ActOnSignal();
   bool TerminalGone();
   void SetUpKeys();
-  void MeasureClusters();
+  // The measurement in two halves, so that the set-up between them is done
+  // while the terminal answers.
+  void SendProbes();
+  void CollectAnswers();
 
   TerminalOptions options;
   ClusterRules rules;
@@ -89,6 +92,9 @@ struct TerminalSession::Impl {
   std::optional<SignalGuard> signals;
   KeyDecoder decoder;
   int end_of_file_reads = 0;
+  // The probes' answers not yet read, and when to stop waiting for them.
+  bool answers_pending = false;
+  std::chrono::steady_clock::time_point answers_deadline;
 };
 
 bool TerminalReachable(const TerminalOptions& options) {
@@ -165,11 +171,11 @@ void TerminalSession::Impl::Open() {
   set_escdelay(kEscapeDelayMs);
   // Draw every frame whole even when keys are already waiting.
   typeahead(-1);
-  SetUpKeys();
   end_of_file_reads = 0;
   rules = ClusterRules{};
   const char* codeset = nl_langinfo(CODESET);
-  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) MeasureClusters();
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) SendProbes();
+  SetUpKeys();
 }
 
 namespace {
@@ -222,7 +228,7 @@ std::vector<int> ReportedColumns(const std::string& input, std::string& rest) {
 
 }  // namespace
 
-void TerminalSession::Impl::MeasureClusters() {
+void TerminalSession::Impl::SendProbes() {
   std::string probe;
   // On the second row: an answer there ("ESC [ 2 ; col R") is no key's
   // sequence, so one that comes after the bound is dropped as an unknown
@@ -236,13 +242,19 @@ void TerminalSession::Impl::MeasureClusters() {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+  answers_pending = true;
+  answers_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMeasureMs);
+}
+
+void TerminalSession::Impl::CollectAnswers() {
+  if (!answers_pending) return;
+  answers_pending = false;
   std::string input;
   std::string rest;
   std::vector<int> columns;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMeasureMs);
   while (columns.size() < kProbeCount) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+        answers_deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{input_fd, POLLIN, 0};
     const int ready = poll(&p, 1, static_cast<int>(left.count()));
@@ -326,6 +338,8 @@ void TerminalSession::Impl::SetUpKeys() {
 
 void TerminalSession::Impl::Close() {
   if (screen == nullptr) return;
+  // Answers left unread would reach whatever reads the terminal next.
+  CollectAnswers();
   endwin();
   delscreen(screen);
   screen = nullptr;
@@ -405,6 +419,7 @@ TerminalSession::~TerminalSession() {
 }
 
 ClusterRules TerminalSession::Rules() const {
+  impl_->CollectAnswers();
   return impl_->rules;
 }
 
@@ -415,6 +430,7 @@ bool TerminalSession::EnsureOpen() {
 }
 
 screen::KeyPress TerminalSession::NextKey(const std::function<void()>& redraw) {
+  impl_->CollectAnswers();
   for (;;) {
     std::optional<KeyInput> first = impl_->decoder.TakePending();
     if (!first) first = impl_->Read(true, redraw);

@@ -61,7 +61,8 @@ class TerminalSession {
   // when it was opened: each written at the second row's start and the cursor's
   // position asked for (CSI 6n), all within kMeasureMs. A rule the terminal
   // did not answer for, or a terminal that does not take UTF-8, keeps the
-  // default.
+  // default. The answers are read when first needed (here, the first key
+  // wait or the close), so that the opening's caller sets up meanwhile.
   ClusterRules Rules() const;
 
   // Waits for the next key press. A resize calls redraw (the terminal is to
