@@ -17,9 +17,9 @@ constexpr std::size_t kMiB = 1024 * 1024;
 
 // Each size either side of where the buffer moves from the heap to a mapping
 // of its own and on to one in huge pages, and tails past whole huge pages.
-const std::size_t kSizes[] = {1,           4095,        65535,           65536,
-                              kMiB - 1,    kMiB,        2 * kMiB - 1,    2 * kMiB,
-                              2 * kMiB + 1, 3 * kMiB - 7, 3 * kMiB + 4097, 5 * kMiB};
+const std::size_t kSizes[] = {
+    1,        4095,         65535,        65536,           kMiB - 1, kMiB, 2 * kMiB - 1,
+    2 * kMiB, 2 * kMiB + 1, 3 * kMiB - 7, 3 * kMiB + 4097, 5 * kMiB};
 
 std::string Pattern(std::size_t n) {
   std::string bytes(n, '\0');
