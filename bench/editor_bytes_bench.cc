@@ -93,7 +93,7 @@ std::vector<std::string> RunPelko(const char* term, std::vector<uint16_t> keys) 
   test_support::PseudoTerminal pty;
   ScriptedTerminal terminal(pty, term, std::move(keys));
   screen::Display display(terminal);
-  std::ostringstream out, err;
+  pelko::StringOut out, err;
   app::PelkoMain({files.dir.Path("REPLY.TXT"), files.dir.Path("PELKO.PKO")}, display, out, err);
   terminal.Close();
   return terminal.renders;

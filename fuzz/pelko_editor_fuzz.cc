@@ -135,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   screen::HeadlessDisplay display;
   for (uint16_t key : keys) display.PushKey(key);
-  std::ostringstream out;
-  std::ostringstream err;
+  pelko::StringOut out;
+  pelko::StringOut err;
   try {
     const int status = app::PelkoMain(args, display, out, err);
     // A run that found its record rewrites it whole, signed or not; a file

@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   screen::HeadlessDisplay display;
   for (uint16_t key : keys) display.PushKey(key);
-  std::ostringstream out;
-  std::ostringstream err;
+  pelko::StringOut out;
+  pelko::StringOut err;
   try {
     setup::SetupMain(args, display, out, err);
   } catch (const screen::KeysExhausted&) {

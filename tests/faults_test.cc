@@ -169,8 +169,8 @@ struct ChildResult {
 // The program's logic for the path, with its keys: the one file chosen and
 // saved in the set-up, a phrase added in pelko, or the block signed, or a
 // phrase picked at random and signed (option A) for the recent picks.
-int RunPath(WritePath path, const Files& files, screen::HeadlessDisplay& display, std::ostream& out,
-            std::ostream& err, const platform::FaultPlan* faults = nullptr) {
+int RunPath(WritePath path, const Files& files, screen::HeadlessDisplay& display,
+            pelko::TextOut& out, pelko::TextOut& err, const platform::FaultPlan* faults = nullptr) {
   if (path == WritePath::kSetupSave) {
     // The one file, End SetUp, Save Changes.
     display.PushKeys({key::kEnter, key::kEnd, key::kEnter, key::kEnter});
@@ -217,7 +217,7 @@ ChildResult RunChild(WritePath path, Fault fault, const Files& files) {
           }
         };
         const screen::ScreenImage start_page = display.Page(0);
-        std::ostringstream out, err;
+        pelko::StringOut out, err;
         int status = 0;
         try {
           status = RunPath(path, files, display, out, err);
@@ -478,7 +478,7 @@ struct PlannedRun {
 PlannedRun RunPlanned(WritePath path, const Files& files, const platform::FaultPlan* faults) {
   screen::HeadlessDisplay display;
   const screen::ScreenImage start_page = display.Page(0);
-  std::ostringstream out, err;
+  pelko::StringOut out, err;
   PlannedRun run;
   run.status = RunPath(path, files, display, out, err, faults);
   run.err = err.str();

@@ -80,7 +80,7 @@ class AnsweringDisplay : public screen::HeadlessDisplay {
 HeadlessRun RunHeadless(const std::vector<std::string>& args, std::vector<uint16_t> keys) {
   AnsweringDisplay display;
   for (uint16_t k : keys) display.PushKey(k);
-  std::ostringstream out, err;
+  pelko::StringOut out, err;
   HeadlessRun run;
   try {
     run.status = app::PelkoMain(args, display, out, err);

@@ -69,7 +69,7 @@ std::vector<std::string> ExplainLines(const RulePick& pick) {
   return lines;
 }
 
-int ExplainRules(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int ExplainRules(const CommandLine& line, TextOut& out, TextOut& err) {
   if (line.argument_count < 2 || line.HeaderWithoutValue) {
     out << kUsageLine << '\n';
     return 0;

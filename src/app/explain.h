@@ -3,11 +3,11 @@
 // and changes no file.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/rule_pick.h"
+#include "base/text_out.h"
 
 namespace pelko::app {
 
@@ -19,6 +19,6 @@ std::vector<std::string> ExplainLines(const RulePick& pick);
 // pelko --explain REPLY CONFIG [--header 'Name: value']...: the lines on
 // out, the rules file's warnings on err; the usage line with fewer than two
 // arguments. Returns 0.
-int ExplainRules(const CommandLine& line, std::ostream& out, std::ostream& err);
+int ExplainRules(const CommandLine& line, TextOut& out, TextOut& err);
 
 }  // namespace pelko::app

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   return pelko::terminal::RunOnTerminal(
       terminal, argc, argv,
       [&options](const std::vector<std::string>& args, pelko::screen::Display& display,
-                 std::ostream& out, std::ostream& err) {
+                 pelko::TextOut& out, pelko::TextOut& err) {
         return pelko::app::PelkoMain(args, display, out, err, options);
       });
 }

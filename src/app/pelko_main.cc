@@ -105,14 +105,13 @@ Outcome Ended(int status, std::string message) {
   return Outcome{status, {std::move(message)}};
 }
 
-void Tell(std::ostream& err, std::span<const std::string> lines) {
+void Tell(TextOut& err, std::span<const std::string> lines) {
   for (const std::string& line : lines) err << kProgramName << ": " << line << '\n';
 }
 
 // The answers that need no run: the version, the usage line, what the
 // rules choose.
-std::optional<int> AnswerOnly(const CommandLine& command_line, std::ostream& out,
-                              std::ostream& err) {
+std::optional<int> AnswerOnly(const CommandLine& command_line, TextOut& out, TextOut& err) {
   if (command_line.VersionRequest) {
     out << kProgramName << ' ' << kPelkoVersion << '\n';
     return 0;
@@ -146,7 +145,7 @@ struct ChosenRecord {
 };
 
 ChosenRecord ChooseRecord(Run& run, const CommandLine& command_line, const RulePick& pick,
-                          bool unattended, std::ostream& chooser_out) {
+                          bool unattended, TextOut& chooser_out) {
   if (pick.choice.chosen) return {platform::FilePath(pick.RecordPath()), {}};
   // What the user typed is searched and opened as typed; the chooser keeps
   // the upper-case form for what it shows.
@@ -216,11 +215,11 @@ struct OwnBlocks {
 // The signed block to the reader: onto the reply (in the place of an own
 // block at its end, then remembered), or to standard output. Whether it
 // reached the reader; a failed append is told in outcome.
-bool Deliver(Run& run, const CommandLine& command_line, const OwnBlocks& own, std::ostream& out,
+bool Deliver(Run& run, const CommandLine& command_line, const OwnBlocks& own, TextOut& out,
              Outcome& outcome) {
   if (command_line.ReplyToOutput) {
     out << SignOffText(run.editor.mode(), "", run.record.CutLineOn != 0, BlockLines(run.block));
-    return static_cast<bool>(out.flush());
+    return out.Flush();
   }
   std::string block;
   Status appended =
@@ -263,8 +262,8 @@ void EndAndStore(Run& run, const platform::FilePath& path, bool store, Outcome& 
 
 // The session from the chooser to the stored record. Failures are told once
 // the screen is given back, so that they stay readable.
-Outcome RunSession(Run& run, const CommandLine& command_line, const OwnBlocks& own,
-                   std::ostream& out, std::ostream& err, const PelkoOptions& options) {
+Outcome RunSession(Run& run, const CommandLine& command_line, const OwnBlocks& own, TextOut& out,
+                   TextOut& err, const PelkoOptions& options) {
   // Option A that could not wait for a key, were it to come to one.
   const bool unattended = command_line.AutoMode && !options.terminal_reachable;
   const RulePick pick = PickByRules(command_line);
@@ -301,8 +300,8 @@ Outcome RunSession(Run& run, const CommandLine& command_line, const OwnBlocks& o
 
 }  // namespace
 
-int PelkoMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
-              std::ostream& err, const PelkoOptions& options) {
+int PelkoMain(const std::vector<std::string>& args, screen::Display& display, TextOut& out,
+              TextOut& err, const PelkoOptions& options) {
   auto run = std::make_unique<Run>(display);
   const CommandLine command_line = ParseCommandLine(args);
   if (std::optional<int> status = AnswerOnly(command_line, out, err)) return *status;

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/own_blocks.h"
+#include "base/text_out.h"
 #include "platform/fault_plan.h"
 #include "screen/display.h"
 
@@ -73,7 +73,7 @@ struct PelkoOptions {
 // OwnBlockRule::kRequired a reply that does not end with a remembered block
 // ends the run at once with 0, before the chooser, nothing written. Out of
 // memory escapes as std::bad_alloc for the caller to end with.
-int PelkoMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
-              std::ostream& err, const PelkoOptions& options = {});
+int PelkoMain(const std::vector<std::string>& args, screen::Display& display, TextOut& out,
+              TextOut& err, const PelkoOptions& options = {});
 
 }  // namespace pelko::app

@@ -59,8 +59,8 @@ struct RunResult {
 
 RunResult RunPelko(const std::vector<std::string>& args) {
   screen::HeadlessDisplay display;
-  std::ostringstream out;
-  std::ostringstream err;
+  pelko::StringOut out;
+  pelko::StringOut err;
   RunResult run;
   run.status = PelkoMain(args, display, out, err);
   run.out = out.str();
@@ -79,8 +79,8 @@ int LineCount(const std::string& text) {
 int RunUnprivileged(const std::vector<std::string>& args, const std::string& message) {
   return pelko::test_support::RunInChild(true, [&] {
     screen::HeadlessDisplay display;
-    std::ostringstream out;
-    std::ostringstream err;
+    pelko::StringOut out;
+    pelko::StringOut err;
     int status = PelkoMain(args, display, out, err);
     bool one_line = LineCount(err.str()) == 1 && err.str().find(message) != std::string::npos;
     return one_line ? status : 100 + status;
@@ -254,8 +254,8 @@ TEST(PelkoMainTest, AReplyThatMayBeAppendedToButNotReadIsSigned) {
   ASSERT_EQ(chmod(config.c_str(), 0666), 0);
   int status = pelko::test_support::RunInChild(true, [&] {
     screen::HeadlessDisplay display;
-    std::ostringstream out;
-    std::ostringstream err;
+    pelko::StringOut out;
+    pelko::StringOut err;
     int run_status = PelkoMain({reply, config, "a"}, display, out, err);
     return err.str().empty() ? run_status : 100 + run_status;
   });
@@ -299,8 +299,8 @@ TEST(PelkoMainTest, TheRecordNamesOnlyAPhraseTheFileHolds) {
     screen::HeadlessDisplay display{screen::key::F(2)};
     display.PushText("Added");
     display.PushKeys({screen::key::kEnter, screen::key::F(10)});
-    std::ostringstream out;
-    std::ostringstream err;
+    pelko::StringOut out;
+    pelko::StringOut err;
     PelkoOptions options;
     if (fails) options.faults = &faults;
     EXPECT_EQ(PelkoMain({reply, config}, display, out, err, options), 0);
@@ -348,7 +348,7 @@ TEST(PelkoMainTest, AFileThatIsNotExactlyARecordIsNeverWritten) {
     dir.Write("reply.txt", "answer\r\n");
     screen::HeadlessDisplay display;
     for (uint16_t k : c.keys) display.PushKey(k);
-    std::ostringstream out, err;
+    pelko::StringOut out, err;
     EXPECT_EQ(PelkoMain(c.args, display, out, err), 0) << c.what;
     EXPECT_EQ(err.str(), "pelko: the configuration was not written to " + config +
                              ": longer than a configuration record\n")
@@ -375,7 +375,7 @@ TEST(PelkoMainTest, ARecordMovedAwayDuringTheRunIsNotMadeAgain) {
   HookedDisplay display;
   display.on_first_wait = [&] { fs::rename(config, dir.Path("moved.pko")); };
   display.PushKey(key::F(10));
-  std::ostringstream out, err;
+  pelko::StringOut out, err;
   EXPECT_EQ(PelkoMain({dir.Path("reply.txt"), config}, display, out, err), 0);
   EXPECT_EQ(err.str(), "pelko: the configuration was not written to " + config +
                            ": No such file or directory\n");
@@ -447,8 +447,8 @@ TEST(PelkoMainTest, AnUnreadableSigOrTagPhraseFileIsToldAndOptionASignsNothing) 
           pelko::test_support::RunInChildWithReport(c.drop, [&](std::string& report) {
             screen::HeadlessDisplay display;
             if (!automatic) display.PushKeys({screen::key::F(10)});
-            std::ostringstream out;
-            std::ostringstream err;
+            pelko::StringOut out;
+            pelko::StringOut err;
             const int status = PelkoMain({reply, config, automatic ? "a" : ""}, display, out, err);
             report = err.str();
             return status;
@@ -530,8 +530,8 @@ TEST(PelkoMainTest, AltAReadsTheReplyAsGiven) {
     const std::string reply = dir.Write(c.reply, "> Adopted from the reply\r\n");
     dir.Write("REPLY.TXT", "> Not this one\r\n");
     screen::HeadlessDisplay display{key::kAltA, key::kEnter, key::F(10)};
-    std::ostringstream out;
-    std::ostringstream err;
+    pelko::StringOut out;
+    pelko::StringOut err;
     ASSERT_EQ(PelkoMain({reply, dir.Path("PELKO.PKO")}, display, out, err), 0) << err.str();
     EXPECT_EQ(dir.Read("TAGS.TXT"), "One\r\nAdopted from the reply\r\n");
   }
@@ -573,8 +573,8 @@ TEST(PelkoMainTest, ARecordsRelativeNamesAreFoundBesideItThenInTheCurrentDirecto
           screen::HeadlessDisplay display{key::F(2)};
           display.PushText("Added");
           display.PushKeys({key::kEnter, key::F(10)});
-          std::ostringstream out;
-          std::ostringstream err;
+          pelko::StringOut out;
+          pelko::StringOut err;
           const int status = PelkoMain({reply, records.Path("PELKO.PKO")}, display, out, err);
           report = err.str();
           return status;
@@ -612,8 +612,8 @@ TEST(PelkoMainTest, OptionARemembersItsPicksOnlyWhereTheCallerSays) {
     std::vector<int> picks;
     for (int run = 0; run < 8; ++run) {
       screen::HeadlessDisplay display;
-      std::ostringstream out;
-      std::ostringstream err;
+      pelko::StringOut out;
+      pelko::StringOut err;
       ASSERT_EQ(PelkoMain({dir.Path("reply.txt"), dir.Path("PELKO.PKO"), "a"}, display, out, err,
                           options),
                 0);
@@ -675,8 +675,8 @@ TEST(PelkoMainTest, ABlockOfOursIsReplacedOnlyWhenPelkoEditAsks) {
     RunResult first;
     {
       screen::HeadlessDisplay display;
-      std::ostringstream out;
-      std::ostringstream err;
+      pelko::StringOut out;
+      pelko::StringOut err;
       first.status = PelkoMain({dir.Path("first.txt"), dir.Path("PELKO.PKO"), sign}, display, out,
                                err, options);
     }
@@ -689,8 +689,8 @@ TEST(PelkoMainTest, ABlockOfOursIsReplacedOnlyWhenPelkoEditAsks) {
     options.own_block = c.rule;
     screen::HeadlessDisplay display;
     for (uint16_t k : c.keys) display.PushKey(k);
-    std::ostringstream out;
-    std::ostringstream err;
+    pelko::StringOut out;
+    pelko::StringOut err;
     EXPECT_EQ(PelkoMain({dir.Path("reply.txt"), dir.Path("PELKO.PKO"), c.keys.empty() ? sign : ""},
                         display, out, err, options),
               0);

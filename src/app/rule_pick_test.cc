@@ -53,8 +53,8 @@ class RulePickTest : public ::testing::Test {
   // the chooser, were it shown.
   Run RunPelko(std::vector<std::string> args) {
     screen::HeadlessDisplay display({screen::key::kEsc});
-    std::ostringstream out;
-    std::ostringstream err;
+    pelko::StringOut out;
+    pelko::StringOut err;
     Run run;
     run.status = PelkoMain(args, display, out, err);
     run.out = out.str();

@@ -113,7 +113,7 @@ ChooserVariant SetupChooserVariant() {
 
 ConfigChoice ChooseConfigFile(screen::Screen& screen, screen::SavedImage& popup_image,
                               const ChooserVariant& variant, std::string_view config_name,
-                              bool named_config, std::ostream& out) {
+                              bool named_config, TextOut& out) {
   config::ChooserSearch search =
       config::SearchConfigFiles(config_name, named_config, variant.only_record_size);
   std::vector<config::ChooserEntry>& entries = search.entries;

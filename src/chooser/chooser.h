@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "base/text_out.h"
 #include "config/config_search.h"
 #include "screen/display.h"
 #include "screen/saved_image.h"
@@ -62,6 +62,6 @@ struct [[nodiscard]] ConfigChoice {
 // popup_image keeps the screen under it when save_screen is set.
 ConfigChoice ChooseConfigFile(screen::Screen& screen, screen::SavedImage& popup_image,
                               const ChooserVariant& variant, std::string_view config_name,
-                              bool named_config, std::ostream& out);
+                              bool named_config, TextOut& out);
 
 }  // namespace pelko::chooser

@@ -40,7 +40,7 @@ Choice Choose(HeadlessDisplay& display, const ChooserVariant& variant, const std
               bool named = false) {
   screen::Screen screen(display);
   screen::SavedImage image;
-  std::ostringstream out;
+  pelko::StringOut out;
   Choice run;
   const ConfigChoice choice = ChooseConfigFile(screen, image, variant, name, named, out);
   run.name = choice.file;
@@ -108,7 +108,7 @@ TEST(Chooser, TwoFilesListedNewestFirstAndScreenGivenBack) {
 
   screen::Screen screen(display);
   screen::SavedImage image;
-  std::ostringstream out;
+  pelko::StringOut out;
   ChooserVariant variant = Main();
   variant.draw_title = [&](screen::Screen& s, uint8_t page, uint8_t attribute) {
     s.PutString(page, attribute, 2, 1, "TITLE");
@@ -128,7 +128,7 @@ HeadlessDisplay ListShown(const ChooserVariant& variant, const std::string& name
   HeadlessDisplay display(keys);
   screen::Screen screen(display);
   screen::SavedImage image;
-  std::ostringstream out;
+  pelko::StringOut out;
   // The choice never comes: the wait for a key throws.
   EXPECT_THROW(static_cast<void>(ChooseConfigFile(screen, image, variant, name, false, out)),
                screen::KeysExhausted);

@@ -8,6 +8,6 @@
 int main(int argc, char** argv) {
   return pelko::terminal::RunOnTerminal(
       {"pelko-setup", "", ""}, argc, argv,
-      [](const std::vector<std::string>& args, pelko::screen::Display& display, std::ostream& out,
-         std::ostream& err) { return pelko::setup::SetupMain(args, display, out, err); });
+      [](const std::vector<std::string>& args, pelko::screen::Display& display, pelko::TextOut& out,
+         pelko::TextOut& err) { return pelko::setup::SetupMain(args, display, out, err); });
 }

@@ -27,15 +27,15 @@ constexpr std::array<PageFunction, 7> kMainMenuActions = {
     SignaturePage, PhrasesPage, TagLinePage, BorderPage, TextPage, ColorsPage, EndPage,
 };
 
-int Fail(const Status& status, std::ostream& err) {
+int Fail(const Status& status, TextOut& err) {
   err << "pelko-setup: " << status.message() << " (error " << status.error() << ")\n";
   return status.error();
 }
 
 }  // namespace
 
-int SetupMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
-              std::ostream& err, const platform::FaultPlan* faults) {
+int SetupMain(const std::vector<std::string>& args, screen::Display& display, TextOut& out,
+              TextOut& err, const platform::FaultPlan* faults) {
   screen::Screen screen(display);
   SetupOptions options = ParseSetupCommandLine(args);
   if (options.UsageRequest || options.VersionRequest) {

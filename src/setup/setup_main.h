@@ -2,10 +2,10 @@
 // the record opened for editing, the main menu, and the way back.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "base/text_out.h"
 #include "platform/fault_plan.h"
 #include "screen/display.h"
 
@@ -25,7 +25,7 @@ inline constexpr const char* kMainMenuItems =
 // The save's host calls fail as faults plans (a test's seam; none in the
 // program). On a terminal, a hang-up or a stopping signal during a key wait
 // ends the process there (128 + the signal's number), the record unsaved.
-int SetupMain(const std::vector<std::string>& args, screen::Display& display, std::ostream& out,
-              std::ostream& err, const platform::FaultPlan* faults = nullptr);
+int SetupMain(const std::vector<std::string>& args, screen::Display& display, TextOut& out,
+              TextOut& err, const platform::FaultPlan* faults = nullptr);
 
 }  // namespace pelko::setup

@@ -75,7 +75,7 @@ struct Outcome {
 
 Outcome RunSetup(HeadlessDisplay& display, const std::vector<std::string>& args) {
   Outcome outcome;
-  std::ostringstream out, err;
+  pelko::StringOut out, err;
   try {
     outcome.status = SetupMain(args, display, out, err);
   } catch (const screen::KeysExhausted&) {

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "base/text_out.h"
 #include "screen/display.h"
 #include "terminal/terminal_display.h"
 
@@ -21,9 +21,8 @@ inline constexpr int kNoTerminalStatus = 1;
 inline constexpr int kOutputFailedStatus = 1;
 
 // args: the arguments after the program's name. Returns the exit status.
-using ProgramBody =
-    std::function<int(const std::vector<std::string>& args, screen::Display& display,
-                      std::ostream& out, std::ostream& err)>;
+using ProgramBody = std::function<int(const std::vector<std::string>& args,
+                                      screen::Display& display, TextOut& out, TextOut& err)>;
 
 // Runs body on a TerminalDisplay of these options and returns its status.
 // Failures that escape the body end the run with one line on standard error

@@ -57,7 +57,7 @@ TEST(RunOnTerminalTest, EachEscapingFailureEndsWithItsStatusAndOneLine) {
     std::vector<std::string> seen;
     const Ended ended =
         RunProgram(c.terminal, [&](const std::vector<std::string>& args, screen::Display& display,
-                                   std::ostream&, std::ostream& err) {
+                                   TextOut&, TextOut& err) {
           seen = args;
           err << "held line\n";
           if (c.out_of_memory) throw std::bad_alloc();
@@ -75,12 +75,12 @@ TEST(RunOnTerminalTest, EachEscapingFailureEndsWithItsStatusAndOneLine) {
 }
 
 TEST(RunOnTerminalTest, TheBodysStatusIsTheProgramsWhenNothingEscapes) {
-  const Ended ended = RunProgram(
-      {"prog", "/nonexistent/tty", ""},
-      [](const std::vector<std::string>&, screen::Display&, std::ostream&, std::ostream& err) {
-        err << "said after the screen\n";
-        return 7;
-      });
+  const Ended ended =
+      RunProgram({"prog", "/nonexistent/tty", ""},
+                 [](const std::vector<std::string>&, screen::Display&, TextOut&, TextOut& err) {
+                   err << "said after the screen\n";
+                   return 7;
+                 });
   EXPECT_EQ(ended.status, 7);
   EXPECT_EQ(ended.err, "said after the screen\n");
 }
@@ -101,9 +101,9 @@ TEST(RunOnTerminalTest, AFlushDeliversAtOnceAndTellsTheBodyWhetherItWentThrough)
       std::vector<char*> argv = {name.data(), nullptr};
       const int status = RunOnTerminal(
           {"prog", "/nonexistent/tty", ""}, 1, argv.data(),
-          [](const std::vector<std::string>&, screen::Display&, std::ostream& out, std::ostream&) {
+          [](const std::vector<std::string>&, screen::Display&, TextOut& out, TextOut&) {
             out << "the block\n";
-            return out.flush() ? 0 : 7;
+            return out.Flush() ? 0 : 7;
           });
       _exit(status);
     }
