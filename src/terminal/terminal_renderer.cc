@@ -126,6 +126,10 @@ bool CharsetHas(char32_t u) {
 
 struct TerminalRenderer::Impl {
   void SetUpColors();
+  // The cell look of an attribute, its colour pair defined with curses the
+  // first time it is drawn: a frame uses a few of the mode's pairs, and
+  // defining all 128 at the start cost more than drawing the frame's text.
+  CellLook LookOf(uint8_t attribute);
   void Render(const screen::VideoModel& model);
   // Returns the columns drawn: 2 for a wide glyph, which covers the next cell.
   int DrawCell(int row, int column, int shown_columns, const screen::Cell& cell);
@@ -156,6 +160,7 @@ struct TerminalRenderer::Impl {
   ClusterRules rules;
   bool utf8 = true;  // the locale's character set, the terminal's
   ColorMode color_mode = ColorMode::kMonochrome;
+  std::vector<PairColors> pairs;  // by pair number; pair -1 once defined
   std::array<bool, screen::kRows> by_itself_rows{};  // page rows
   int first_row = 0;                                 // the page row at the terminal's top
   // Made when the terminal is first drawn: a run that never draws needs none.
@@ -169,20 +174,36 @@ void TerminalRenderer::Impl::SetUpColors() {
   bool colors = has_colors();
   if (colors) start_color();
   color_mode = ChooseColorMode(colors, colors ? COLORS : 0, colors ? COLOR_PAIRS : 0);
+  pairs.clear();
   for (const PairColors& p : PairsOfMode(color_mode)) {
     if (p.pair == 0) {
       assume_default_colors(p.foreground, p.background);
-    } else {
+      continue;
+    }
+    if (static_cast<std::size_t>(p.pair) >= pairs.size()) {
+      pairs.resize(static_cast<std::size_t>(p.pair) + 1, PairColors{-1, 0, 0});
+    }
+    pairs[static_cast<std::size_t>(p.pair)] = p;
+  }
+}
+
+CellLook TerminalRenderer::Impl::LookOf(uint8_t attribute) {
+  const CellLook look = LookOfAttribute(attribute, color_mode);
+  if (look.pair > 0 && static_cast<std::size_t>(look.pair) < pairs.size()) {
+    PairColors& p = pairs[static_cast<std::size_t>(look.pair)];
+    if (p.pair > 0) {
       init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
                 static_cast<short>(p.background));
+      p.pair = -1;
     }
   }
+  return look;
 }
 
 int TerminalRenderer::Impl::DrawCellInCharset(int row, int column, int shown_columns,
                                               const screen::Cell& cell) {
   const int width = cell.glyph.IsWide() ? 2 : 1;
-  const CellLook look = LookOfAttribute(cell.attribute, color_mode);
+  const CellLook look = LookOf(cell.attribute);
   const char32_t u = cell.glyph.CodePoint();
   cchar_t curses_cell;
   const cchar_t* shown = LineDrawingOf(u);
@@ -222,7 +243,7 @@ int TerminalRenderer::Impl::DrawCell(int row, int column, int shown_columns,
   if (sending.by_itself && column + width <= shown_columns) {
     // Curses holds blanks in the glyph's columns; the terminal is given the
     // glyph there after curses' update.
-    const CellLook look = LookOfAttribute(cell.attribute, color_mode);
+    const CellLook look = LookOf(cell.attribute);
     const wchar_t blank[2] = {L' ', L'\0'};
     cchar_t curses_cell;
     setcchar(&curses_cell, blank, CursesAttributes(look), static_cast<short>(look.pair), nullptr);
@@ -241,7 +262,7 @@ int TerminalRenderer::Impl::DrawCell(int row, int column, int shown_columns,
     cells[0].count = 1;
     count = 1;
   }
-  const CellLook look = LookOfAttribute(cell.attribute, color_mode);
+  const CellLook look = LookOf(cell.attribute);
   int covered = 0;  // columns the cells drawn take
   for (int i = 0; i < count; ++i) {
     const TerminalCellText& text = cells[static_cast<std::size_t>(i)];
