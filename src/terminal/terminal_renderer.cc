@@ -160,7 +160,7 @@ struct TerminalRenderer::Impl {
   ClusterRules rules;
   bool utf8 = true;  // the locale's character set, the terminal's
   ColorMode color_mode = ColorMode::kMonochrome;
-  std::vector<PairColors> pairs;  // by pair number; pair -1 once defined
+  std::vector<PairColors> pairs;                     // by pair number; pair -1 once defined
   std::array<bool, screen::kRows> by_itself_rows{};  // page rows
   int first_row = 0;                                 // the page row at the terminal's top
   // Made when the terminal is first drawn: a run that never draws needs none.
