@@ -1,8 +1,8 @@
 // Text a program writes for its standard output or standard error, through
 // a sink of its caller's choosing. The programs write their messages here
 // and not through iostreams: the first stream a run makes builds the C++
-// library's locale, which cost every run about 0.2 ms, more than a
-// signature command's own work.
+// library's locale, which cost a signature command about 0.1 ms, a
+// twentieth of its run.
 #pragma once
 
 #include <charconv>
