@@ -196,6 +196,9 @@ int(vid_attr)(attr_t attributes, NCURSES_PAIRS_T pair, void* options) {
 int(wadd_wch)(WINDOW* w, const cchar_t* cell) {
   PELKO_CURSES_CALL(wadd_wch, w, cell);
 }
+int(wadd_wchnstr)(WINDOW* w, const cchar_t* cells, int n) {
+  PELKO_CURSES_CALL(wadd_wchnstr, w, cells, n);
+}
 int(waddnstr)(WINDOW* w, const char* text, int n) {
   PELKO_CURSES_CALL(waddnstr, w, text, n);
 }

@@ -130,6 +130,24 @@ struct TerminalRenderer::Impl {
   // first time it is drawn: a frame uses a few of the mode's pairs, and
   // defining all 128 at the start cost more than drawing the frame's text.
   CellLook LookOf(uint8_t attribute);
+  // What SendingOf and GlyphCells give a glyph beyond ASCII, kept while the
+  // rules stay: a screen repeats a few frame glyphs hundreds of times, and
+  // working each out again cost more than handing it to curses.
+  struct KnownGlyph {
+    Glyph glyph;
+    GlyphSending sending;
+    std::array<TerminalCellText, 2> cells;
+    int count = 0;
+  };
+  static constexpr std::size_t kKnownGlyphs = 64;
+  std::vector<KnownGlyph> known_glyphs;
+  KnownGlyph unkept;  // one more, when the table is full
+  const KnownGlyph& Known(const Glyph& g);
+  // How many cells from first to last are plain: printable ASCII, which
+  // every terminal draws alike in one column, on a UTF-8 terminal.
+  int PlainCells(const screen::Cell* row, int first, int last) const;
+  // Hands curses count plain cells in one call, as DrawCell would one by one.
+  void DrawPlainCells(int row, int column, const screen::Cell* cells, int count);
   void Render(const screen::VideoModel& model);
   // Returns the columns drawn: 2 for a wide glyph, which covers the next cell.
   int DrawCell(int row, int column, int shown_columns, const screen::Cell& cell);
@@ -234,12 +252,52 @@ int TerminalRenderer::Impl::DrawCellInCharset(int row, int column, int shown_col
   return width;
 }
 
+const TerminalRenderer::Impl::KnownGlyph& TerminalRenderer::Impl::Known(const Glyph& g) {
+  const bool ascii = g.Utf8().size() == 1;
+  if (!ascii) {
+    for (const KnownGlyph& k : known_glyphs) {
+      if (std::memcmp(&k.glyph, &g, sizeof(Glyph)) == 0) return k;
+    }
+  }
+  KnownGlyph& made =
+      ascii || known_glyphs.size() >= kKnownGlyphs ? unkept : known_glyphs.emplace_back();
+  made.glyph = g;
+  made.sending = SendingOf(g, rules);
+  made.cells = {};
+  made.count = GlyphCells(made.sending.glyph, made.cells);
+  return made;
+}
+
+int TerminalRenderer::Impl::PlainCells(const screen::Cell* row, int first, int last) const {
+  if (!utf8) return 0;
+  int column = first;
+  while (column <= last) {
+    const std::string_view bytes = row[column].glyph.Utf8();
+    if (bytes.size() != 1 || bytes[0] < 0x20 || bytes[0] > 0x7E) break;
+    ++column;
+  }
+  return column - first;
+}
+
+void TerminalRenderer::Impl::DrawPlainCells(int row, int column, const screen::Cell* cells,
+                                            int count) {
+  std::array<cchar_t, screen::kColumns> line;
+  for (int i = 0; i < count; ++i) {
+    const CellLook look = LookOf(cells[i].attribute);
+    const wchar_t text[2] = {static_cast<wchar_t>(cells[i].glyph.Utf8()[0]), L'\0'};
+    setcchar(&line[static_cast<std::size_t>(i)], text, CursesAttributes(look),
+             static_cast<short>(look.pair), nullptr);
+  }
+  mvwadd_wchnstr(stdscr, row, column, line.data(), count);
+}
+
 int TerminalRenderer::Impl::DrawCell(int row, int column, int shown_columns,
                                      const screen::Cell& cell) {
   static_assert(kCellCodePoints == CCHARW_MAX);
   if (!utf8) return DrawCellInCharset(row, column, shown_columns, cell);
   const int width = cell.glyph.IsWide() ? 2 : 1;
-  const GlyphSending sending = SendingOf(cell.glyph, rules);
+  const KnownGlyph& known = Known(cell.glyph);
+  const GlyphSending& sending = known.sending;
   if (sending.by_itself && column + width <= shown_columns) {
     // Curses holds blanks in the glyph's columns; the terminal is given the
     // glyph there after curses' update.
@@ -253,8 +311,8 @@ int TerminalRenderer::Impl::DrawCell(int row, int column, int shown_columns,
     by_itself_rows[static_cast<std::size_t>(row + first_row)] = true;
     return width;
   }
-  std::array<TerminalCellText, 2> cells;
-  int count = GlyphCells(sending.glyph, cells);
+  std::array<TerminalCellText, 2> cells = known.cells;
+  int count = known.count;
   if (count == 0 || column + width > shown_columns) {
     // A stray second half, or a wide glyph the terminal has no room for.
     cells[0] = TerminalCellText{};
@@ -340,9 +398,17 @@ void TerminalRenderer::Impl::Render(const screen::VideoModel& model) {
   first_row = view.first_row;
   spans = WithRowsOfGlyphsByThemselves(spans, shown_columns);
   for (const CellSpan& span : spans) {
+    const int row = span.row - view.first_row;
     for (int column = span.first; column <= span.last;) {
-      const screen::Cell& cell = image[span.row * screen::kColumns + column];
-      column += DrawCell(span.row - view.first_row, column, shown_columns, cell);
+      const screen::Cell* cells = &image[span.row * screen::kColumns];
+      const int plain = PlainCells(cells, column, std::min(span.last, shown_columns - 1));
+      if (plain > 1) {
+        // All but the last at once; the last as any cell, so that curses'
+        // cursor ends where the cells one by one would leave it.
+        DrawPlainCells(row, column, cells + column, plain - 1);
+        column += plain - 1;
+      }
+      column += DrawCell(row, column, shown_columns, cells[column]);
     }
   }
   if (view.notice && !have_frame && lines >= 1) {
@@ -389,6 +455,7 @@ TerminalRenderer::~TerminalRenderer() = default;
 
 void TerminalRenderer::Start() {
   impl_->SetUpColors();
+  impl_->known_glyphs.clear();
   const char* codeset = nl_langinfo(CODESET);
   impl_->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   impl_->have_frame = false;
@@ -397,6 +464,7 @@ void TerminalRenderer::Start() {
 
 void TerminalRenderer::UseRules(const ClusterRules& rules) {
   impl_->rules = rules;
+  impl_->known_glyphs.clear();
 }
 
 void TerminalRenderer::Render(const screen::VideoModel& model) {
