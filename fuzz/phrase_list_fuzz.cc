@@ -38,7 +38,8 @@ constexpr std::size_t kMaxPicks = 12;
 
 std::vector<std::string> Phrases(const phrases::TagPhraseList& list) {
   std::vector<std::string> out;
-  for (const phrases::PhraseText& phrase : list.phrases) out.emplace_back(phrase.view());
+  for (uint16_t n = 1; n <= list.PhraseCount(); ++n)
+    out.emplace_back(phrases::ReadPhrase(list, n).view());
   return out;
 }
 
@@ -85,8 +86,9 @@ void PickInTurn(const phrases::TagPhraseList& list, std::string_view script) {
     });
     Check(n >= 1 && n <= list.PhraseCount(), "the pick is a phrase number");
     if (lately.count(phrases::PhraseHash(phrases::ReadPhrase(list, n))) != 0) {
-      for (const phrases::PhraseText& phrase : list.phrases) {
-        Check(lately.count(phrases::PhraseHash(phrase)) != 0, "a repeat only when all are recent");
+      for (uint16_t k = 1; k <= list.PhraseCount(); ++k) {
+        Check(lately.count(phrases::PhraseHash(phrases::ReadPhrase(list, k))) != 0,
+              "a repeat only when all are recent");
       }
     }
     phrases::RememberPick(recent, phrases::ReadPhrase(list, n), list.PhraseCount());
@@ -107,7 +109,9 @@ void RunMode(config::TextMode mode, const std::string& file, const std::string& 
   phrases::TagPhraseList list;
   Check(phrases::LoadPhraseList(list, path, mode).ok(), "the file loads");
   Check(list.PhraseCount() <= phrases::MaxPhrases, "at most MaxPhrases");
-  for (const phrases::PhraseText& phrase : list.phrases) Check(!phrase.empty(), "no empty phrase");
+  for (uint16_t n = 1; n <= list.PhraseCount(); ++n) {
+    Check(!phrases::ReadPhrase(list, n).empty(), "no empty phrase");
+  }
   phrases::TagPhraseList parsed;
   phrases::ParsePhraseList(parsed, file, mode);
   Check(Phrases(parsed) == Phrases(list), "parse and load agree");

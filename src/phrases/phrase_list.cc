@@ -18,10 +18,15 @@ namespace {
 
 // The stored form of a text, kept in the list's storage. Empty (and nothing
 // kept) when no text remains.
-std::string_view StoreTyped(TagPhraseList& list, std::string_view text, config::TextMode mode) {
+// The slot of the text as stored (StoredPhraseText) among the typed ones;
+// nullopt when nothing of it is left.
+std::optional<PhraseSlot> StoreTyped(TagPhraseList& list, std::string_view text,
+                                     config::TextMode mode) {
   std::string stored = StoredPhraseText(text, mode);
-  if (stored.empty()) return {};
-  return list.storage.emplace_back(std::move(stored));
+  if (stored.empty()) return std::nullopt;
+  const std::size_t size = stored.size();
+  list.storage.emplace_back(std::move(stored));
+  return PhraseSlot::Typed(list.storage.size() - 1, size);
 }
 
 // Empties the list and parses the file's bytes, which it keeps.
@@ -35,7 +40,8 @@ void ParseFileBytes(TagPhraseList& list, platform::FileBytes&& bytes, config::Te
   // the run's changes to the file's bytes and so keeps them.
   const std::string_view text = mode == config::TextMode::kUnicode ? file : ReadPart(file);
   ForEachPhraseLine(text, mode, [&](std::size_t start, std::size_t, std::size_t kept) {
-    list.phrases.emplace_back(text.substr(start, kept));
+    list.phrases.push_back(
+        PhraseSlot::InFile(static_cast<std::size_t>(text.data() - file.data()) + start, kept));
     return list.phrases.size() < MaxPhrases;
   });
   list.loaded_count = static_cast<uint16_t>(list.phrases.size());
@@ -53,7 +59,7 @@ std::vector<PhraseEdit> EditsOf(const TagPhraseList& list) {
 std::vector<std::string_view> AddedOf(const TagPhraseList& list) {
   std::vector<std::string_view> added;
   for (std::size_t i = list.loaded_count; i < list.phrases.size(); ++i) {
-    added.push_back(list.phrases[i].view());
+    added.push_back(ReadPhrase(list, static_cast<uint16_t>(i + 1)).view());
   }
   return added;
 }
@@ -154,8 +160,11 @@ bool HasPhrase(const TagPhraseList& list, uint16_t n) {
   return n >= 1 && n <= list.phrases.size();
 }
 
-const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n) {
-  return list.phrases[static_cast<std::size_t>(n - 1)];
+PhraseText ReadPhrase(const TagPhraseList& list, uint16_t n) {
+  const PhraseSlot slot = list.phrases[static_cast<std::size_t>(n - 1)];
+  const char* bytes =
+      slot.typed() ? list.storage[slot.at()].data() : list.file_bytes.data() + slot.at();
+  return PhraseText(std::string_view(bytes, slot.size()));
 }
 
 std::string StoredPhraseText(std::string_view text, config::TextMode mode) {
@@ -188,24 +197,23 @@ std::string StoredPhraseText(std::string_view text, config::TextMode mode) {
 
 bool AppendPhrase(TagPhraseList& list, std::string_view text, config::TextMode mode) {
   if (list.phrases.size() >= MaxPhrases) return false;
-  const std::string_view stored = StoreTyped(list, text, mode);
-  if (stored.empty()) return false;
-  list.phrases.emplace_back(stored);
+  const std::optional<PhraseSlot> stored = StoreTyped(list, text, mode);
+  if (!stored) return false;
+  list.phrases.push_back(*stored);
   return true;
 }
 
 bool ReplacePhrase(TagPhraseList& list, uint16_t n, std::string_view text, config::TextMode mode) {
   if (!HasPhrase(list, n)) return false;
-  const std::string_view stored = StoreTyped(list, text, mode);
-  if (stored.empty()) return false;
-  PhraseText& phrase = list.phrases[static_cast<std::size_t>(n - 1)];
+  const std::optional<PhraseSlot> stored = StoreTyped(list, text, mode);
+  if (!stored) return false;
   // An added phrase is simply added with its new text.
   const bool loaded = n <= list.loaded_count;
   if (loaded && std::none_of(list.edits.begin(), list.edits.end(),
                              [n](const TagPhraseList::Edit& e) { return e.number == n; })) {
-    list.edits.push_back({n, phrase});
+    list.edits.push_back({n, ReadPhrase(list, n)});
   }
-  phrase = PhraseText(stored);
+  list.phrases[static_cast<std::size_t>(n - 1)] = *stored;
   return true;
 }
 

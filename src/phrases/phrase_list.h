@@ -4,10 +4,11 @@
 // what the run changed is written: the file is read again as it is then and
 // the run's edits and additions are applied to its bytes (phrase_changes.h).
 //
-// Memory grows with the file: a loaded phrase is a view into the file's
+// Memory grows with the file: a loaded phrase is a place in the file's
 // bytes, which the list keeps, and a phrase typed in the run is a text of its
-// own; the table of 8192 views is reserved once, when the list is made, so a
-// phrase's reference stays valid for the list's life. Running out of memory
+// own; the table of 8192 places (eight bytes each: a run touches every one
+// of them, and each fresh page costs) is reserved once, when the list is
+// made, so that it never moves. Running out of memory
 // throws std::bad_alloc, which the program's edge turns into exit status 203
 // after giving the terminal back; nothing is written then.
 #pragma once
@@ -43,10 +44,37 @@ class PhraseText {
   std::string_view text_;
 };
 
+// Where one phrase's bytes are: at an offset in the file's bytes, or in one
+// of the texts typed in the run (by index), and how many.
+class PhraseSlot {
+ public:
+  static PhraseSlot InFile(std::size_t offset, std::size_t size) {
+    return PhraseSlot(offset, size, false);
+  }
+  static PhraseSlot Typed(std::size_t index, std::size_t size) {
+    return PhraseSlot(index, size, true);
+  }
+  bool typed() const { return (bits_ & kTyped) != 0; }
+  std::size_t at() const { return static_cast<std::size_t>(bits_ & kAtMask); }
+  std::size_t size() const { return static_cast<std::size_t>(bits_ >> kSizeShift & kSizeMask); }
+
+ private:
+  // 47 bits of place (128 TiB), 16 of size (a phrase has at most 1020
+  // bytes), 1 for a typed text.
+  static constexpr uint64_t kAtMask = (uint64_t{1} << 47) - 1;
+  static constexpr uint64_t kTyped = uint64_t{1} << 47;
+  static constexpr int kSizeShift = 48;
+  static constexpr uint64_t kSizeMask = 0xFFFF;
+  PhraseSlot(std::size_t at, std::size_t size, bool typed)
+      : bits_((static_cast<uint64_t>(at) & kAtMask) | (typed ? kTyped : 0) |
+              (static_cast<uint64_t>(size) & kSizeMask) << kSizeShift) {}
+  uint64_t bits_;
+};
+
 struct TagPhraseList {
   TagPhraseList() { phrases.reserve(MaxPhrases); }
-  // The phrases are views into the list's own storage, which a move takes
-  // along in place and a copy would not.
+  // The phrases are in the list's own storage, which a move takes along in
+  // place and a copy would not.
   TagPhraseList(const TagPhraseList&) = delete;
   TagPhraseList& operator=(const TagPhraseList&) = delete;
   TagPhraseList(TagPhraseList&&) = default;
@@ -56,9 +84,9 @@ struct TagPhraseList {
 
   // Set by the add and edit commands when they changed the list.
   bool PhrasesModified = false;
-  // Phrase n at [n - 1]; never empty. Never grows past MaxPhrases, so it
-  // never reallocates.
-  std::vector<PhraseText> phrases;
+  // Phrase n at [n - 1] (read through ReadPhrase); never empty. Never grows
+  // past MaxPhrases, so it never reallocates.
+  std::vector<PhraseSlot> phrases;
   // Phrases 1 to loaded_count came from the file; those after them were
   // added in this run.
   uint16_t loaded_count = 0;
@@ -69,10 +97,10 @@ struct TagPhraseList {
     PhraseText old_text;
   };
   std::vector<Edit> edits;
-  // The bytes the phrases view: the file's as loaded, and the texts typed
-  // in this run (added or edited). Neither moves, not even when the list
-  // does (a deque's elements stay where they are), so the views hold until
-  // the phrases are released.
+  // The bytes of the phrases: the file's as loaded, and the texts typed in
+  // this run (added or edited). Neither moves, not even when the list does
+  // (a deque's elements stay where they are), so a phrase's text read from
+  // the list holds until the phrases are released.
   platform::FileBytes file_bytes;
   std::deque<std::string> storage;
 };
@@ -121,7 +149,7 @@ uint16_t PhraseNumberInFile(const TagPhraseList& list, uint16_t n, std::string_v
                             config::TextMode mode);
 
 // Phrase n; REQUIRES: 1 <= n <= PhraseCount().
-const PhraseText& ReadPhrase(const TagPhraseList& list, uint16_t n);
+PhraseText ReadPhrase(const TagPhraseList& list, uint16_t n);
 // Is n a phrase number of the list?
 bool HasPhrase(const TagPhraseList& list, uint16_t n);
 
