@@ -47,6 +47,8 @@ inline std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes)
 // either end: how a phrase's words are compared and how an imported entry's
 // lines are joined.
 std::string CollapseBlanks(std::string_view text);
+// The same in place.
+void CollapseBlanksInPlace(std::string& text);
 
 // Is every byte below 128? Eight bytes at a time.
 bool IsAsciiText(std::string_view text);
@@ -56,8 +58,6 @@ std::string LowercasedAscii(std::string_view text);
 
 // Eight ASCII bytes (in any order) with A to Z made a to z.
 uint64_t LoweredAsciiWord(uint64_t word);
-// The same in place.
-void CollapseBlanksInPlace(std::string& text);
 
 // Text from a file, which may hold any byte, as a message quotes it: every
 // byte below 32 and DEL as '?', so that none reaches the terminal as a

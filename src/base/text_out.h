@@ -22,8 +22,6 @@ class TextOut {
     if (good_ && !text.empty()) good_ = Write(text);
     return *this;
   }
-  TextOut& operator<<(const char* text) { return *this << std::string_view(text); }
-  TextOut& operator<<(const std::string& text) { return *this << std::string_view(text); }
   TextOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
   // A number in decimal; a char is the character itself, as above.
   template <std::integral Number>

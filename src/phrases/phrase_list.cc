@@ -16,10 +16,8 @@
 namespace pelko::phrases {
 namespace {
 
-// The stored form of a text, kept in the list's storage. Empty (and nothing
-// kept) when no text remains.
-// The slot of the text as stored (StoredPhraseText) among the typed ones;
-// nullopt when nothing of it is left.
+// The stored form of a text (StoredPhraseText), kept in the list's storage,
+// and its slot there; nullopt (and nothing kept) when no text remains.
 std::optional<PhraseSlot> StoreTyped(TagPhraseList& list, std::string_view text,
                                      config::TextMode mode) {
   std::string stored = StoredPhraseText(text, mode);

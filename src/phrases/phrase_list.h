@@ -6,9 +6,9 @@
 //
 // Memory grows with the file: a loaded phrase is a place in the file's
 // bytes, which the list keeps, and a phrase typed in the run is a text of its
-// own; the table of 8192 places (eight bytes each: a run touches every one
-// of them, and each fresh page costs) is reserved once, when the list is
-// made, so that it never moves. Running out of memory
+// own; the table of 8192 places (eight bytes each, since every page of it a
+// large file fills is a fresh page the run pays for) is reserved once, when
+// the list is made, so that it never moves. Running out of memory
 // throws std::bad_alloc, which the program's edge turns into exit status 203
 // after giving the terminal back; nothing is written then.
 #pragma once

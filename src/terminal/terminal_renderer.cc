@@ -256,7 +256,7 @@ const TerminalRenderer::Impl::KnownGlyph& TerminalRenderer::Impl::Known(const Gl
   const bool ascii = g.Utf8().size() == 1;
   if (!ascii) {
     for (const KnownGlyph& k : known_glyphs) {
-      if (std::memcmp(&k.glyph, &g, sizeof(Glyph)) == 0) return k;
+      if (k.glyph == g) return k;
     }
   }
   KnownGlyph& made =
@@ -399,8 +399,8 @@ void TerminalRenderer::Impl::Render(const screen::VideoModel& model) {
   spans = WithRowsOfGlyphsByThemselves(spans, shown_columns);
   for (const CellSpan& span : spans) {
     const int row = span.row - view.first_row;
+    const screen::Cell* cells = &image[span.row * screen::kColumns];
     for (int column = span.first; column <= span.last;) {
-      const screen::Cell* cells = &image[span.row * screen::kColumns];
       const int plain = PlainCells(cells, column, std::min(span.last, shown_columns - 1));
       if (plain > 1) {
         // All but the last at once; the last as any cell, so that curses'
@@ -455,7 +455,6 @@ TerminalRenderer::~TerminalRenderer() = default;
 
 void TerminalRenderer::Start() {
   impl_->SetUpColors();
-  impl_->known_glyphs.clear();
   const char* codeset = nl_langinfo(CODESET);
   impl_->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   impl_->have_frame = false;
