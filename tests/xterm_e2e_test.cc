@@ -152,11 +152,15 @@ TEST(PelkoXtermTest, TheFramesRightEdgeStaysInItsColumn) {
                "XTerm*printerCommand: cat > " + dump, "-xrm", "XTerm*printAttributes: 0", "-xrm",
                "XTerm*printerAutoClose: true", "-e", "sh", "-c", command},
               {"XDG_STATE_HOME=" + dir.Path("state"), "LC_ALL=C.UTF-8"});
-  while (!fs::exists(tty_file) && Clock::now() < deadline) {
+  // The shell makes the file before tty writes its line into it: wait for
+  // the whole line.
+  std::string tty;
+  while (Clock::now() < deadline) {
+    if (fs::exists(tty_file)) tty = dir.Read("tty");
+    if (!tty.empty() && tty.back() == '\n') break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  ASSERT_TRUE(fs::exists(tty_file)) << "xterm did not start on " << display;
-  std::string tty = dir.Read("tty");
+  ASSERT_TRUE(!tty.empty() && tty.back() == '\n') << "xterm did not start on " << display;
   while (!tty.empty() && tty.back() == '\n') tty.pop_back();
 
   // Print the screen until the editor's is there.
